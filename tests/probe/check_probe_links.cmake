@@ -1,0 +1,12 @@
+# Fails when the core probe binary depends on a platform library.
+execute_process(COMMAND readelf -d ${PROBE} OUTPUT_VARIABLE deps RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PROBE}")
+endif()
+string(REGEX MATCHALL "\\[[^]]*\\]" needed "${deps}")
+message(STATUS "core probe needs: ${needed}")
+foreach(lib ${needed})
+  if(lib MATCHES "SDL|sqlite|X11|GL|asound|pulse|wayland")
+    message(FATAL_ERROR "core library pulls in platform library ${lib}")
+  endif()
+endforeach()
