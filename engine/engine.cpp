@@ -1,0 +1,334 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/widgets.h"
+
+namespace engine {
+
+namespace {
+
+Engine* g_current = nullptr;
+
+void CollectActive(Object& object, std::vector<Component*>& out) {
+  if (!object.activeSelf()) return;
+  for (const auto& c : object.components()) out.push_back(c.get());
+  for (const auto& child : object.children()) CollectActive(*child, out);
+}
+
+void VisitTree(Object& object, const std::function<void(Object&)>& visit) {
+  visit(object);
+  // Copy: a visitor may not change the tree, but keep the walk safe if a child list grows.
+  for (size_t i = 0; i < object.children().size(); ++i) VisitTree(*object.children()[i], visit);
+}
+
+bool EndsWithPath(const Object& object, const std::vector<std::string_view>& names) {
+  const Object* o = &object;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (o == nullptr || o->name() != *it) return false;
+    o = o->parent();
+  }
+  return true;
+}
+
+void CallOnDestroy(Object& object) {
+  for (const auto& c : object.components()) c->OnDestroy();
+  for (const auto& child : object.children()) CallOnDestroy(*child);
+}
+
+}  // namespace
+
+std::shared_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
+  auto it = factories_.find(name);
+  if (it == factories_.end()) return nullptr;
+  auto component = it->second();
+  component->type_name_ = name;
+  return component;
+}
+
+Engine::Engine() {
+  if (g_current != nullptr) throw std::logic_error("only one engine may exist at a time");
+  g_current = this;
+  persistent_.name = "DontDestroyOnLoad";
+  registry_.Add<Button>("Button");
+  registry_.Add<Text>("Text");
+  registry_.Add<Image>("Image");
+  registry_.Add<LineRenderer>("LineRenderer");
+  registry_.Add<GridLayout>("GridLayout");
+  registry_.Add<AudioSource>("AudioSource");
+}
+
+Engine::~Engine() {
+  // Free the scenes while this engine is still current: components may look at it as they go.
+  routines_.clear();
+  active_.reset();
+  persistent_.roots.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (g_current == nullptr) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::LoadScene(const std::string& name) {
+  pending_scene_ = name;
+  scene_requested_ = true;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  SwapInScene(std::make_unique<Scene>(ReadScene(name)));
+  Flush();
+}
+
+const std::string& Engine::activeSceneName() const {
+  static const std::string none;
+  return active_ ? active_->name : none;
+}
+
+
+void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
+  if (active_) {
+    for (const auto& root : active_->roots) CallOnDestroy(*root);
+  }
+  active_ = std::move(scene);
+  for (const auto& root : active_->roots) VisitTree(*root, [](Object& o) { o.in_scene_ = true; });
+  // Every creation step of the scene runs before any start step.
+  std::vector<Component*> components;
+  for (const auto& root : active_->roots) CollectActive(*root, components);
+  for (Component* c : components) {
+    if (c->awoken_) continue;
+    c->awoken_ = true;
+    c->Awake();
+  }
+  for (Component* c : components) pending_starts_.push_back(c->self_);
+  Touch();
+}
+
+void Engine::Awaken(Object& root) {
+  std::vector<Component*> components;
+  CollectActive(root, components);
+  for (Component* c : components) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+  }
+  for (Component* c : components)
+    if (!c->started_) pending_starts_.push_back(c->self_);
+}
+
+void Engine::DontDestroyOnLoad(Object& object) {
+  Object* root = &object;
+  while (root->parent() != nullptr) root = root->parent();
+  if (!active_) return;
+  auto& roots = active_->roots;
+  auto it = std::find_if(roots.begin(), roots.end(), [root](const auto& r) { return r.get() == root; });
+  if (it == roots.end()) return;  // already kept, or not in the shown scene
+  persistent_.roots.push_back(*it);
+  roots.erase(it);
+}
+
+std::shared_ptr<Object> Engine::Instantiate(const Object& original, Object& parent) {
+  auto clone = original.CloneTree();
+  parent.AddChild(clone);
+  if (parent.in_scene_) {
+    VisitTree(*clone, [](Object& o) { o.in_scene_ = true; });
+    if (clone->activeInHierarchy()) Awaken(*clone);
+  }
+  Touch();
+  return clone;
+}
+
+void Engine::Destroy(Object& object) {
+  if (object.pending_destroy_) return;
+  VisitTree(object, [](Object& o) { o.pending_destroy_ = true; });
+  pending_destroys_.push_back(object.handle());
+}
+
+void Engine::DestroyNow(Object& object) {
+  CallOnDestroy(object);
+  std::shared_ptr<Object> keep = object.shared_from_this();
+  if (Object* parent = object.parent_) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    object.parent_ = nullptr;
+  } else {
+    for (auto* roots : {active_ ? &active_->roots : nullptr, &persistent_.roots}) {
+      if (roots == nullptr) continue;
+      roots->erase(std::remove(roots->begin(), roots->end(), keep), roots->end());
+    }
+  }
+  Touch();
+}
+
+void Engine::Flush() {
+  for (int round = 0; round < 1000; ++round) {
+    bool did = false;
+    auto starts = std::move(pending_starts_);
+    pending_starts_.clear();
+    for (const auto& weak : starts) {
+      auto c = weak.lock();
+      if (!c || c->started_) continue;
+      Object& o = c->object();
+      if (o.pending_destroy_ || !o.activeInHierarchy()) continue;
+      c->started_ = true;
+      c->Start();
+      did = true;
+    }
+    auto destroys = std::move(pending_destroys_);
+    pending_destroys_.clear();
+    for (const auto& handle : destroys) {
+      if (Object* o = handle.get()) {
+        DestroyNow(*o);
+        did = true;
+      }
+    }
+    if (scene_requested_) {
+      scene_requested_ = false;
+      try {
+        SwapInScene(std::make_unique<Scene>(ReadScene(pending_scene_)));
+      } catch (const SceneError& e) {
+        log_.Error(e.what());
+      }
+      did = true;
+    }
+    if (!did) return;
+  }
+  log_.Error("engine: start steps, destroys or scene loads keep asking for more; stopped");
+}
+
+std::vector<Object*> Engine::Find(std::string_view path, bool activeOnly) const {
+  std::vector<std::string_view> names;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    names.push_back(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  std::vector<Object*> found;
+  ForEachObject([&](Object& o) {
+    if (activeOnly && (!o.activeInHierarchy() || o.pendingDestroy())) return;
+    if (EndsWithPath(o, names)) found.push_back(&o);
+  });
+  return found;
+}
+
+void Engine::ForEachObject(const std::function<void(Object&)>& visit) const {
+  for (const auto& root : persistent_.roots) VisitTree(*root, visit);
+  if (active_)
+    for (const auto& root : active_->roots) VisitTree(*root, visit);
+}
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+  const auto wait = static_cast<int64_t>(std::llround(static_cast<double>(routine.seconds) * 1e6));
+  routines_.push_back({owner.self_, now_us_ + std::max<int64_t>(wait, 0), routine_order_++,
+                       std::move(routine.work)});
+}
+
+int64_t Engine::nextRoutineDueMicros() const {
+  int64_t next = -1;
+  for (const auto& r : routines_)
+    if (!r.owner.expired() && (next < 0 || r.due < next)) next = r.due;
+  return next;
+}
+
+void Engine::Frame(int64_t dtMicros) {
+  now_us_ += std::max<int64_t>(dtMicros, 0);
+  auto hooks = frame_hooks_;
+  for (const auto& [id, hook] : hooks) hook();
+  Flush();
+  while (true) {
+    std::erase_if(routines_, [](const PendingRoutine& r) { return r.owner.expired(); });
+    auto due = std::min_element(routines_.begin(), routines_.end(), [](const auto& a, const auto& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (due == routines_.end() || due->due > now_us_) break;
+    PendingRoutine routine = std::move(*due);
+    routines_.erase(due);
+    if (auto owner = routine.owner.lock()) {
+      routine.work();
+      Touch();
+      Flush();
+    }
+  }
+}
+
+int Engine::AddFrameHook(std::function<void()> hook) {
+  int id = next_hook_id_++;
+  frame_hooks_[id] = std::move(hook);
+  return id;
+}
+
+void Engine::RemoveFrameHook(int id) { frame_hooks_.erase(id); }
+
+Object* Engine::PointerTargetAt(Vec2 p) const {
+  Object* top = nullptr;
+  ForEachObject([&](Object& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    bool target = false;
+    for (const auto& c : o.components())
+      if (c->IsRaycastTarget() || dynamic_cast<PointerHandler*>(c.get()) != nullptr) target = true;
+    if (!target) return;
+    const Rect r = o.ScreenRect();
+    bool hit = r.Contains(p);
+    if (hit && o.layout.hit == Layout::Hit::Circle) {
+      const Vec2 c = r.center();
+      const float radius = std::min(r.w, r.h) * 0.5f;
+      const float dx = p.x - c.x, dy = p.y - c.y;
+      hit = dx * dx + dy * dy <= radius * radius;
+    }
+    if (hit) top = &o;
+  });
+  return top;
+}
+
+void Engine::SendEnter(Object* target) {
+  hover_target_ = target != nullptr ? target->handle() : Handle<Object>();
+  if (target == nullptr) return;
+  for (const auto& c : target->components())
+    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerEnter();
+}
+
+void Engine::PointerDown(Vec2 p) {
+  Touch();
+  Object* target = PointerTargetAt(p);
+  if (target != hover_target_.get()) SendEnter(target);
+  press_target_ = target != nullptr ? target->handle() : Handle<Object>();
+  if (target != nullptr)
+    for (const auto& c : target->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerDown();
+  Flush();
+}
+
+void Engine::PointerMove(Vec2 p) {
+  Object* target = PointerTargetAt(p);
+  if (target != hover_target_.get()) {
+    Touch();
+    SendEnter(target);
+  }
+  Flush();
+}
+
+void Engine::PointerUp(Vec2 p) {
+  Touch();
+  Object* origin = press_target_.get();
+  press_target_.reset();
+  if (origin != nullptr) {
+    Object* under = PointerTargetAt(p);
+    Handle<Object> keep = origin->handle();
+    for (const auto& c : origin->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerUp();
+    if (under == origin && keep.alive()) {
+      auto* button = origin->GetComponent<Button>();
+      if (button != nullptr && button->interactable) button->Click();
+    }
+  }
+  Flush();
+}
+
+}  // namespace engine

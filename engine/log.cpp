@@ -1,0 +1,41 @@
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+void Log::Write(LogLevel level, std::string_view line) {
+  std::string one_line(line);
+  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+  std::replace(one_line.begin(), one_line.end(), '\r', ' ');
+  // Copy: a sink may remove itself.
+  auto sinks = sinks_;
+  for (const auto& [id, sink] : sinks) sink(level, one_line);
+}
+
+int Log::AddSink(Sink sink) {
+  int id = next_id_++;
+  sinks_[id] = std::move(sink);
+  return id;
+}
+
+void Log::RemoveSink(int id) { sinks_.erase(id); }
+
+Log::Sink StderrSink() {
+  return [](LogLevel level, const std::string& line) {
+    const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+    std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
+  };
+}
+
+MemoryLog::MemoryLog(Log& log)
+    : log_(log), id_(log.AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {}
+
+MemoryLog::~MemoryLog() { log_.RemoveSink(id_); }
+
+int MemoryLog::Count(std::string_view line) const {
+  return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// The diagnostic log: single lines, sent to every sink (standard error, a file, memory).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, const std::string&)>;
+  // Writes one line; line breaks inside the text become spaces.
+  void Write(LogLevel level, std::string_view line);
+  void Info(std::string_view line) { Write(LogLevel::Info, line); }
+  void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+  void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  // Adds a sink and returns its id.
+  int AddSink(Sink sink);
+  void RemoveSink(int id);
+
+ private:
+  std::map<int, Sink> sinks_;
+  int next_id_ = 1;
+};
+
+// A sink that writes "[level] line" to standard error.
+Log::Sink StderrSink();
+
+// Keeps every line in memory, for tests.
+class MemoryLog {
+ public:
+  explicit MemoryLog(Log& log);
+  ~MemoryLog();
+  MemoryLog(const MemoryLog&) = delete;
+  MemoryLog& operator=(const MemoryLog&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+  // How many lines equal the text exactly.
+  int Count(std::string_view line) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  Log& log_;
+  int id_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+void Component::StartRoutine(Routine routine) {
+  Engine::Current().StartRoutine(*this, std::move(routine));
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o != nullptr; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!Engine::HasCurrent()) return;
+  Engine& engine = Engine::Current();
+  engine.Touch();
+  if (active && in_scene_ && activeInHierarchy()) engine.Awaken(*this);
+}
+
+void Object::AddChild(const std::shared_ptr<Object>& child) {
+  if (child->parent_ != nullptr) {
+    auto& siblings = child->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+  }
+  child->parent_ = this;
+  children_.push_back(child);
+}
+
+void Object::AddComponent(const std::shared_ptr<Component>& component) {
+  component->owner_ = this;
+  component->self_ = component;
+  components_.push_back(component);
+}
+
+std::string Object::Path() const {
+  std::string path = name_;
+  for (const Object* o = parent_; o != nullptr; o = o->parent_) path = o->name_ + "/" + path;
+  return path;
+}
+
+Rect Object::ScreenRect() const {
+  const Screen& screen = Engine::Current().screen();
+  const float scale = screen.scale();
+  if (parent_ == nullptr) {
+    Rect whole{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    if (layout.stretch) return whole;
+    Vec2 c{whole.w * layout.anchor.x + layout.pos.x * scale,
+           whole.h * layout.anchor.y + layout.pos.y * scale};
+    float w = layout.size.x * scale, h = layout.size.y * scale;
+    return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  }
+  const Rect parent = parent_->ScreenRect();
+  if (const auto* grid = parent_->GetComponent<GridLayout>()) {
+    int index = 0, count = 0;
+    for (const auto& sibling : parent_->children_) {
+      if (!sibling->active_) continue;
+      if (sibling.get() == this) index = count;
+      ++count;
+    }
+    if (active_) return grid->CellRect(parent, scale, index, count);
+  }
+  if (layout.stretch) return parent;
+  Vec2 c{parent.x + parent.w * layout.anchor.x + layout.pos.x * scale,
+         parent.y + parent.h * layout.anchor.y + layout.pos.y * scale};
+  float w = layout.size.x * scale, h = layout.size.y * scale;
+  return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+}
+
+std::shared_ptr<Object> Object::CloneTree() const {
+  auto copy = std::make_shared<Object>(name_);
+  copy->active_ = active_;
+  copy->layout = layout;
+  for (const auto& c : components_) copy->AddComponent(c->Clone());
+  for (const auto& child : children_) copy->AddChild(child->CloneTree());
+  return copy;
+}
+
+}  // namespace engine

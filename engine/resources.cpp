@@ -1,0 +1,32 @@
+#include "engine/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+void Resources::Mount(std::string prefix, std::string folder) {
+  mounts_[std::move(prefix)] = std::move(folder);
+}
+
+std::string Resources::PathOf(const std::string& name) const {
+  // The longest matching prefix wins.
+  const std::pair<const std::string, std::string>* best = nullptr;
+  for (const auto& mount : mounts_)
+    if (name.compare(0, mount.first.size(), mount.first) == 0 &&
+        (best == nullptr || mount.first.size() > best->first.size()))
+      best = &mount;
+  if (best != nullptr) return best->second + "/" + name.substr(best->first.size());
+  return root_ + "/" + name;
+}
+
+std::optional<std::string> Resources::Text(const std::string& name) const {
+  if (auto it = texts_.find(name); it != texts_.end()) return it->second;
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Text resources, found by name under the asset folder or given in memory.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Resources {
+ public:
+  // The folder that names are relative to.
+  void SetRoot(std::string root) { root_ = std::move(root); }
+  const std::string& root() const { return root_; }
+  // Names that start with `prefix` are read from `folder` instead (e.g. "words/" -> a folder).
+  void Mount(std::string prefix, std::string folder);
+  // A text given in memory, which wins over any file.
+  void SetText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+  // The whole text of a resource, or nothing when it cannot be read.
+  std::optional<std::string> Text(const std::string& name) const;
+  // The file a name maps to (for frontends that load sprites and sounds).
+  std::string PathOf(const std::string& name) const;
+
+ private:
+  std::string root_ = "assets";
+  std::map<std::string, std::string> mounts_;
+  std::map<std::string, std::string> texts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,354 @@
+#include "engine/store_sqlite/sqlite_prefs.h"
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Marks a file as this game's store ('LXTR'), so a path that points at some other program's
+// database is refused instead of having our table added to it.
+constexpr int32_t kApplicationId = 0x4C585452;
+// The layout of the file; a file from a newer layout is refused rather than misread.
+constexpr int32_t kSchemaVersion = 1;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string ErrorText(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+// Runs one statement that returns no rows we need. Empty on success, else SQLite's message.
+std::string Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  std::string text = message ? message : ErrorText(db);
+  sqlite3_free(message);
+  return text;
+}
+
+// Owns one statement for the length of a scope.
+class Statement {
+ public:
+  Statement() = default;
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  std::string Prepare(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK) return {};
+    return ErrorText(db);
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Reads the single integer a pragma returns.
+std::string ReadPragmaInt(sqlite3* db, const char* sql, int64_t* out) {
+  Statement stmt;
+  if (std::string err = stmt.Prepare(db, sql); !err.empty()) return err;
+  int rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return ErrorText(db);
+  *out = sqlite3_column_int64(stmt.get(), 0);
+  return {};
+}
+
+std::string PrepareKept(sqlite3* db, const char* sql, sqlite3_stmt** out) {
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK) {
+    return {};
+  }
+  return ErrorText(db);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+}
+
+// SQLite's integrity report spans lines and can be long; a message stays one readable line.
+std::string OneLine(const std::string& text) {
+  constexpr size_t kMaxLength = 240;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  if (line.size() > kMaxLength) line = line.substr(0, kMaxLength) + "...";
+  return line;
+}
+
+const char* TypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "NULL";
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error,
+                                               const SqlitePrefsOptions& options) {
+  std::string reason;
+  try {
+    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path));
+    reason = prefs->Init(options);
+    if (reason.empty()) {
+      if (error) error->clear();
+      return prefs;
+    }
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  if (error) *error = "preferences store " + Quoted(path) + ": " + reason;
+  return nullptr;
+}
+
+SqlitePrefs::~SqlitePrefs() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
+  sqlite3_finalize(rollback_);
+  sqlite3_close_v2(db_);
+}
+
+std::string SqlitePrefs::Init(const SqlitePrefsOptions& options) {
+  if (path_.empty()) return "no file name given";
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path file(path_);
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) {
+    return "the folder " + Quoted(folder.string()) + " does not exist or is not a folder";
+  }
+  if (fs::is_directory(file, ec)) return "the path is a folder, not a file";
+
+  // A relative name goes through "./" so that names such as ":memory:" or "file:..." are never
+  // taken as SQLite's special names or URIs.
+  std::string open_name = path_[0] == '/' ? path_ : "./" + path_;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+  if (sqlite3_open_v2(open_name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    return "cannot open the file: " + ErrorText(db_);
+  }
+  // The file may have been edited by hand: never let its schema run anything of its own.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db_, options.busy_timeout_ms);
+
+  if (std::string err = CheckFileIsOurs(); !err.empty()) return err;
+  if (std::string err = PrepareFile(); !err.empty()) return err;
+  return LoadValues();
+}
+
+// Reads only: a damaged or foreign file must be refused before anything is written to it.
+std::string SqlitePrefs::CheckFileIsOurs() {
+  const std::string untouched = "; the file was left untouched";
+  {
+    Statement check;
+    if (std::string err = check.Prepare(db_, "PRAGMA quick_check"); !err.empty()) {
+      return "cannot read the file as a SQLite database: " + err + untouched;
+    }
+    int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) {
+      return "cannot read the file as a SQLite database: " + ErrorText(db_) + untouched;
+    }
+    std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") return "the database is damaged: " + OneLine(verdict) + untouched;
+  }
+  int64_t app_id = 0;
+  int64_t version = 0;
+  int64_t objects = 0;
+  if (std::string err = ReadPragmaInt(db_, "PRAGMA application_id", &app_id); !err.empty()) {
+    return "cannot read the file's application id: " + err + untouched;
+  }
+  if (std::string err = ReadPragmaInt(db_, "PRAGMA user_version", &version); !err.empty()) {
+    return "cannot read the file's version: " + err + untouched;
+  }
+  if (std::string err = ReadPragmaInt(db_, "SELECT count(*) FROM sqlite_schema", &objects);
+      !err.empty()) {
+    return "cannot read the file's tables: " + err + untouched;
+  }
+  bool fresh = app_id == 0 && objects == 0;
+  if (!fresh && app_id != kApplicationId) {
+    return "the file is a SQLite database that belongs to another program (application id " +
+           std::to_string(app_id) + ")" + untouched;
+  }
+  if (version > kSchemaVersion) {
+    return "the file was written by a newer version of the game (layout " +
+           std::to_string(version) + ", this version reads up to " +
+           std::to_string(kSchemaVersion) + ")" + untouched;
+  }
+  return {};
+}
+
+std::string SqlitePrefs::PrepareFile() {
+  {
+    Statement journal;
+    if (std::string err = journal.Prepare(db_, "PRAGMA journal_mode = WAL"); !err.empty()) {
+      return "cannot set the journal mode: " + err;
+    }
+    if (sqlite3_step(journal.get()) != SQLITE_ROW) {
+      return "cannot set the journal mode: " + ErrorText(db_);
+    }
+    std::string mode = ColumnText(journal.get(), 0);
+    if (mode != "wal") {
+      // Some file systems cannot share the WAL index; a rollback journal with full syncs is
+      // just as durable, only slower.
+      warnings_.push_back("preferences store " + Quoted(path_) + ": journal mode stayed " +
+                          Quoted(mode) + " instead of WAL");
+    }
+  }
+  if (std::string err = Exec(db_, "PRAGMA synchronous = FULL"); !err.empty()) {
+    return "cannot set synchronous mode: " + err;
+  }
+
+  int64_t table_exists = 0;
+  if (std::string err = ReadPragmaInt(
+          db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+          &table_exists);
+      !err.empty()) {
+    return "cannot read the file's tables: " + err;
+  }
+  if (table_exists == 0) {
+    // Stamp and create in one transaction; a second process doing the same at once only repeats
+    // the same writes.
+    std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " +
+                      kCreateTable + "; COMMIT";
+    if (std::string err = Exec(db_, sql.c_str()); !err.empty()) {
+      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+      return "cannot create the table: " + err;
+    }
+  }
+
+  if (std::string err = PrepareKept(db_, kUpsert, &upsert_); !err.empty()) {
+    return "the prefs table has an unexpected shape: " + err;
+  }
+  if (std::string err = PrepareKept(db_, "BEGIN IMMEDIATE", &begin_); !err.empty()) return err;
+  if (std::string err = PrepareKept(db_, "COMMIT", &commit_); !err.empty()) return err;
+  if (std::string err = PrepareKept(db_, "ROLLBACK", &rollback_); !err.empty()) return err;
+  return {};
+}
+
+std::string SqlitePrefs::LoadValues() {
+  Statement select;
+  if (std::string err = select.Prepare(db_, "SELECT key, value FROM prefs"); !err.empty()) {
+    return "the prefs table has an unexpected shape: " + err;
+  }
+  const std::string where = "preferences store " + Quoted(path_) + ": ";
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    int key_type = sqlite3_column_type(select.get(), 0);
+    int value_type = sqlite3_column_type(select.get(), 1);
+    std::string key = ColumnText(select.get(), 0);
+    if (key_type != SQLITE_TEXT) {
+      warnings_.push_back(where + "skipped a row whose key is " + TypeName(key_type));
+      continue;
+    }
+    if (value_type != SQLITE_INTEGER) {
+      warnings_.push_back(where + "key " + Quoted(key) + " holds " + TypeName(value_type) +
+                          ", not an integer; it reads as missing until written again");
+      continue;
+    }
+    int64_t value = sqlite3_column_int64(select.get(), 1);
+    if (value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+      warnings_.push_back(where + "key " + Quoted(key) + " holds " + std::to_string(value) +
+                          ", outside the 32-bit range; it reads as missing until written again");
+      continue;
+    }
+    values_[key] = static_cast<int32_t>(value);
+  }
+  if (rc != SQLITE_DONE) return "cannot read the stored values: " + ErrorText(db_);
+  return {};
+}
+
+bool SqlitePrefs::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
+
+int32_t SqlitePrefs::GetInt(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0 : it->second;
+}
+
+void SqlitePrefs::SetInt(const std::string& key, int32_t value) {
+  values_[key] = value;
+  pending_[key] = value;
+}
+
+bool SqlitePrefs::Save() {
+  if (pending_.empty()) {
+    last_error_.clear();
+    return true;
+  }
+  std::string err = WritePending();
+  if (!err.empty()) {
+    last_error_ = "preferences store " + Quoted(path_) + ": could not save " +
+                  std::to_string(pending_.size()) +
+                  (pending_.size() == 1 ? " value: " : " values: ") + err;
+    return false;
+  }
+  pending_.clear();
+  last_error_.clear();
+  return true;
+}
+
+std::string SqlitePrefs::WritePending() {
+  // Takes SQLite's message before the reset or rollback that would replace it.
+  auto fail = [this](sqlite3_stmt* stmt) {
+    std::string message = ErrorText(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollback_);
+      sqlite3_reset(rollback_);
+    }
+    return message;
+  };
+
+  if (sqlite3_step(begin_) != SQLITE_DONE) return fail(begin_);
+  sqlite3_reset(begin_);
+  for (const auto& [key, value] : pending_) {
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+            SQLITE_OK ||
+        sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
+      return fail(upsert_);
+    }
+    if (sqlite3_step(upsert_) != SQLITE_DONE) return fail(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+  }
+  if (sqlite3_step(commit_) != SQLITE_DONE) return fail(commit_);
+  sqlite3_reset(commit_);
+  return {};
+}
+
+}  // namespace engine
