@@ -1,0 +1,204 @@
+// Checks on the hand-made sprites: board letters stay readable on every cell skin, the three
+// cell states differ by more than hue, and every sprite the game loads is there and uses only
+// what SDL2_image's SVG rasteriser draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Letter colours of the board cells: white on idle and hinted cells, black on selected ones.
+constexpr Rgb kWhiteLetter{255, 255, 255};
+constexpr Rgb kBlackLetter{0, 0, 0};
+
+const std::string kSprites = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/sprites/";
+
+double Channel(int v) {
+  const double c = v / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Rgb c) {
+  return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
+}
+
+double Contrast(Rgb a, Rgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot open");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Rgb ParseHex(const std::string& where, const std::string& text) {
+  static const std::regex six("#([0-9a-fA-F]{2})([0-9a-fA-F]{2})([0-9a-fA-F]{2})");
+  static const std::regex three("#([0-9a-fA-F])([0-9a-fA-F])([0-9a-fA-F])");
+  std::smatch m;
+  auto hex = [](const std::string& s) { return std::stoi(s, nullptr, 16); };
+  if (std::regex_match(text, m, six)) return {hex(m[1]), hex(m[2]), hex(m[3])};
+  if (std::regex_match(text, m, three)) return {hex(m[1]) * 17, hex(m[2]) * 17, hex(m[3]) * 17};
+  throw std::runtime_error(where + ": colour '" + text + "' is not #rgb or #rrggbb");
+}
+
+// The opening tag of the element with the given id, or "" when there is none.
+std::string TagWithId(const std::string& svg, const std::string& id) {
+  const size_t at = svg.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const size_t open = svg.rfind('<', at), close = svg.find('>', at);
+  return svg.substr(open, close - open + 1);
+}
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::regex attr("\\s" + name + "=\"([^\"]*)\"");
+  std::smatch m;
+  return std::regex_search(tag, m, attr) ? m[1].str() : "";
+}
+
+// Every colour the cell's face (the element with id="face") can show: its solid fill, or every
+// stop of the gradient it is filled with.
+std::vector<Rgb> FaceColours(const std::string& file) {
+  const std::string path = kSprites + file;
+  const std::string svg = ReadFile(path);
+  const std::string face = TagWithId(svg, "face");
+  if (face.empty()) throw std::runtime_error(path + ": no element with id=\"face\"");
+  const std::string opacity = Attribute(face, "fill-opacity");
+  if (!opacity.empty() && std::stod(opacity) < 1.0)
+    throw std::runtime_error(path + ": the face is see-through (fill-opacity " + opacity + ")");
+  const std::string fill = Attribute(face, "fill");
+  std::smatch m;
+  if (!std::regex_match(fill, m, std::regex("url\\(#([\\w-]+)\\)")))
+    return {ParseHex(path + " face fill", fill)};
+  const std::string id = m[1].str();
+  const size_t start = svg.find("id=\"" + id + "\"");
+  if (start == std::string::npos)
+    throw std::runtime_error(path + ": the face's gradient #" + id + " is missing");
+  const size_t end = svg.find("Gradient>", start);
+  const std::string body = svg.substr(start, end - start);
+  std::vector<Rgb> colours;
+  const std::regex stop("<stop[^>]*>");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), stop); it != std::sregex_iterator();
+       ++it) {
+    const std::string tag = it->str();
+    const std::string stop_opacity = Attribute(tag, "stop-opacity");
+    if (!stop_opacity.empty() && std::stod(stop_opacity) < 1.0)
+      throw std::runtime_error(path + ": gradient #" + id + " has a see-through stop");
+    colours.push_back(ParseHex(path + " gradient #" + id, Attribute(tag, "stop-color")));
+  }
+  if (colours.empty()) throw std::runtime_error(path + ": gradient #" + id + " has no stops");
+  return colours;
+}
+
+// The lowest contrast between any colour of one face and any colour of the other.
+double LeastContrast(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  double least = 21.0;
+  for (Rgb x : a)
+    for (Rgb y : b) least = std::min(least, Contrast(x, y));
+  return least;
+}
+
+TEST(ArtContrast, FormulaGivesKnownRatios) {
+  struct Case {
+    Rgb a, b;
+    double ratio;
+  };
+  const std::vector<Case> cases = {
+      {{255, 255, 255}, {0, 0, 0}, 21.0},        // the largest ratio there is
+      {{119, 119, 119}, {255, 255, 255}, 4.48},  // the classic grey that just misses 4.5
+      {{0, 0, 255}, {255, 255, 255}, 8.59},      // blue weighs little in luminance
+      {{40, 80, 120}, {40, 80, 120}, 1.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(Contrast(c.a, c.b), c.ratio, 0.01);
+}
+
+TEST(ArtContrast, LettersReadOnEveryPartOfEachCellFace) {
+  struct Case {
+    const char* file;
+    Rgb letter;
+  };
+  const std::vector<Case> cases = {
+      {"cell_normal.svg", kWhiteLetter},
+      {"cell_hinted.svg", kWhiteLetter},
+      {"cell_selected.svg", kBlackLetter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (Rgb face : FaceColours(c.file))
+      EXPECT_GE(Contrast(face, c.letter), 4.5)
+          << "face colour " << face.r << "," << face.g << "," << face.b;
+  }
+}
+
+TEST(ArtContrast, CellStatesDifferByMoreThanHue) {
+  const auto normal = FaceColours("cell_normal.svg");
+  const auto hinted = FaceColours("cell_hinted.svg");
+  const auto selected = FaceColours("cell_selected.svg");
+  // The trail must stand out by lightness alone, for players who cannot tell the hues apart.
+  EXPECT_GE(LeastContrast(selected, normal), 3.0);
+  EXPECT_GE(LeastContrast(selected, hinted), 3.0);
+
+  const auto has_mark = [](const char* file) {
+    return !TagWithId(ReadFile(kSprites + file), "hint-mark").empty();
+  };
+  const bool hint_marked = has_mark("cell_hinted.svg");
+  EXPECT_TRUE(hint_marked || LeastContrast(hinted, normal) >= 1.5)
+      << "a hinted cell needs its marker or a clearly different lightness";
+  // A marker on every skin would set nothing apart.
+  EXPECT_FALSE(has_mark("cell_normal.svg"));
+  EXPECT_FALSE(has_mark("cell_selected.svg"));
+}
+
+TEST(ArtSprites, EveryLoadedSpriteIsPresentAndDrawable) {
+  const std::vector<std::string> names = {
+      "bg_title",    "bg_home",       "bg_game",     "logo",        "board_frame",
+      "cell_normal", "cell_selected", "cell_hinted", "btn_primary", "btn_secondary",
+      "btn_round",   "icon_settings", "icon_hint",   "icon_close",  "icon_coin",
+      "icon_home",   "icon_rate",     "icon_next",   "icon_reset",  "icon_help",
+      "icon_video",  "panel",         "app_icon"};
+  // Things nanosvg does not draw (or that would bring text in): a sprite using them renders wrong.
+  const std::vector<std::string> unsupported = {"<text",   "<filter", "<mask",     "<style",
+                                                "<use",    "<image",  "<pattern",  "<clipPath",
+                                                "filter=", "mask=",   "clip-path="};
+  for (const std::string& name : names) {
+    const std::string path = kSprites + name + ".svg";
+    SCOPED_TRACE(path);
+    const std::string svg = ReadFile(path);
+    const size_t open = svg.find("<svg");
+    ASSERT_NE(open, std::string::npos) << "no <svg> element";
+    const std::string root = svg.substr(open, svg.find('>', open) - open + 1);
+    EXPECT_FALSE(Attribute(root, "viewBox").empty());
+    EXPECT_FALSE(Attribute(root, "width").empty());
+    EXPECT_FALSE(Attribute(root, "height").empty());
+    for (const std::string& bad : unsupported)
+      EXPECT_EQ(svg.find(bad), std::string::npos) << "uses " << bad;
+  }
+
+  // The desktop entry's icon: a PNG whose header says 256 x 256.
+  const std::string png = ReadFile(kSprites + "app_icon.png");
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto be32 = [&](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 256u);
+  EXPECT_EQ(be32(20), 256u);
+}
+
+}  // namespace
