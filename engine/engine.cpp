@@ -32,8 +32,10 @@ bool EndsWithPath(const Object& object, const std::vector<std::string_view>& nam
   return true;
 }
 
+// A component that never woke up (its object was never shown) has nothing to tear down.
 void CallOnDestroy(Object& object) {
-  for (const auto& c : object.components()) c->OnDestroy();
+  for (const auto& c : object.components())
+    if (c->awoken()) c->OnDestroy();
   for (const auto& child : object.children()) CallOnDestroy(*child);
 }
 

@@ -36,7 +36,7 @@ class Component {
   virtual void Awake() {}
   // Start step.
   virtual void Start() {}
-  // Called when the object is destroyed.
+  // Called when the object is destroyed, for components that have run their creation step.
   virtual void OnDestroy() {}
   // Declares the fields that scene data sets.
   virtual void Bind(FieldBinder&) {}
@@ -49,6 +49,7 @@ class Component {
 
   Object& object() const { return *owner_; }
   const std::string& type_name() const { return type_name_; }
+  bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
   // A liveness-checked handle to this component.
