@@ -8,22 +8,12 @@ namespace engine {
 
 void Button::Click() {
   Engine::Current().Touch();
-  // Copy first: a listener may add listeners or destroy this object's scene.
-  auto calls = onClick;
-  for (const auto& call : calls) {
-    Object* target = call.target.get();
-    if (target == nullptr) continue;
-    for (const auto& c : target->components())
-      if (c->type_name() == call.component)
-        if (auto method = c->Method(call.method)) method();
-  }
-  auto listeners = listeners_;
-  for (const auto& listener : listeners) listener();
+  onClick.Invoke();
 }
 
 void Button::Bind(FieldBinder& b) {
   b.Field("interactable", interactable);
-  b.Calls("onClick", onClick);
+  b.Calls("onClick", onClick.calls);
 }
 
 void Text::SetText(std::string text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/binder.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/types.h"
 
@@ -17,20 +18,18 @@ class Button : public ComponentOf<Button> {
   static constexpr const char* kTypeName = "Button";
   Button() = default;
   // Clones keep the scene-data bindings but not listeners added by code.
-  Button(const Button& other) : ComponentOf<Button>(other), interactable(other.interactable),
-                                onClick(other.onClick) {}
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  Button(const Button& other)
+      : ComponentOf<Button>(other), interactable(other.interactable),
+        onClick(other.onClick.CloneBindings()) {}
+  void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
+  int listenerCount() const { return onClick.listenerCount(); }
   // Runs the scene-data bindings, then the listeners added by code.
   void Click();
   void Bind(FieldBinder& b) override;
   bool IsRaycastTarget() const override { return true; }
 
   bool interactable = true;
-  std::vector<PersistentCall> onClick;
-
- private:
-  std::vector<std::function<void()>> listeners_;
+  Event onClick;
 };
 
 class Text : public ComponentOf<Text> {

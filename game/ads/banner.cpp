@@ -1,0 +1,74 @@
+// The banner: created once, hidden, and shown or hidden as the puzzle asks.
+#include "engine/engine.h"
+#include "game/ads/ad_controllers.h"
+#include "game/ads/ad_networks.h"
+#include "game/config.h"
+#include "game/progress/common.h"
+
+namespace game {
+
+namespace {
+
+void LogLine(const std::string& line) { engine::Engine::Current().log().Info(line); }
+
+}  // namespace
+
+void AdmobBanner::Awake() {
+  auto& engine = engine::Engine::Current();
+  if (!Inst) {
+    Inst = Self<AdmobBanner>();
+    engine.DontDestroyOnLoad(object());
+  } else if (Inst.get() != this) {
+    engine.Destroy(object());
+  }
+}
+
+void AdmobBanner::Start() {
+  adsdk::Simulation* ads = AdNetworks();
+  if (ads == nullptr) return;
+  adsdk::MobileAds& mobile = ads->Mobile();
+  // The completion may arrive on the network's own thread: only hand the work to the main
+  // thread there, and touch nothing else.
+  mobile.Initialize([&mobile, self = Self<AdmobBanner>()](const adsdk::InitializationStatus&) {
+    mobile.RunOnMainThread([self] {
+      AdmobBanner* banner = self.get();
+      if (banner == nullptr) return;
+      banner->RequestBanner();
+      if (banner->bannerView) banner->bannerView.Hide();
+    });
+  });
+}
+
+void AdmobBanner::RequestBanner() {
+  adsdk::Simulation* ads = AdNetworks();
+  if (ads == nullptr) return;
+  if (bannerView) bannerView.Destroy();
+  bannerView = adsdk::BannerView(ads->Mobile(), Config().bannerUnit, adsdk::AdSize::SmartBanner,
+                                 adsdk::AdPosition::Bottom);
+  bannerView.AddLoadedHandler([] { LogLine("HandleAdLoaded event received"); });
+  bannerView.AddFailedToLoadHandler([](const std::string& message) {
+    LogLine("HandleFailedToReceiveAd event received with message: " + message);
+  });
+  bannerView.AddOpeningHandler([] { LogLine("HandleAdOpened event received"); });
+  bannerView.AddClosedHandler([] { LogLine("HandleAdClosed event received"); });
+  bannerView.AddLeavingApplicationHandler([] { LogLine("HandleAdLeavingApplication event received"); });
+  bannerView.LoadAd(adsdk::AdRequest::Builder().Build());
+}
+
+void AdmobBanner::ShowBanner() {
+  if (bannerView) bannerView.Show();
+}
+
+void AdmobBanner::HideBanner() {
+  if (bannerView) bannerView.Hide();
+}
+
+void Common::ShowBanner() {
+  if (AdmobBanner::Inst) AdmobBanner::Inst->ShowBanner();
+}
+
+void Common::HideBanner() {
+  if (AdmobBanner::Inst) AdmobBanner::Inst->HideBanner();
+}
+
+}  // namespace game

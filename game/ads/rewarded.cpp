@@ -1,0 +1,185 @@
+// Rewarded videos on two networks, and the dispatch of their outcome into the puzzle.
+#include <sstream>
+
+#include "engine/engine.h"
+#include "game/ads/ad_controllers.h"
+#include "game/ads/ad_networks.h"
+#include "game/config.h"
+#include "game/progress/common.h"
+#include "game/puzzle/game_scene.h"
+
+namespace game {
+
+namespace {
+
+engine::Log& Log() { return engine::Engine::Current().log(); }
+
+template <class T>
+void TakeInstance(engine::Handle<T>& inst, T& self) {
+  auto& engine = engine::Engine::Current();
+  if (!inst) {
+    inst = self.template Self<T>();
+    engine.DontDestroyOnLoad(self.object());
+  } else if (inst.get() != &self) {
+    engine.Destroy(self.object());
+  }
+}
+
+}  // namespace
+
+adsdk::Simulation* g_ad_networks = nullptr;
+
+adsdk::Simulation* AdNetworks() { return g_ad_networks; }
+void SetAdNetworks(adsdk::Simulation* simulation) { g_ad_networks = simulation; }
+
+// First network.
+
+void AdmobRewardAds::Awake() { TakeInstance(Inst, *this); }
+
+void AdmobRewardAds::Start() { CreateAndLoad(); }
+
+void AdmobRewardAds::CreateAndLoad() {
+  adsdk::Simulation* ads = AdNetworks();
+  if (ads == nullptr) return;
+  // The old object is dropped; only the new one can be shown later.
+  rewardedAd = adsdk::RewardedAd(ads->Mobile(), Config().rewardedUnit);
+  rewardedAd.AddLoadedHandler([] { Log().Info("HandleRewardedAdLoaded event received"); });
+  rewardedAd.AddFailedToLoadHandler([](const std::string& message) {
+    Log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+  });
+  rewardedAd.AddOpeningHandler([] { Log().Info("HandleRewardedAdOpening event received"); });
+  rewardedAd.AddFailedToShowHandler([](const std::string& message) {
+    Log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
+    Common::RewardFail();
+  });
+  rewardedAd.AddUserEarnedRewardHandler([](const adsdk::Reward& reward) {
+    std::ostringstream amount;
+    amount << reward.amount;
+    Log().Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
+    Common::RewardSuccess();
+  });
+  rewardedAd.AddClosedHandler([] { Log().Info("HandleRewardedAdClosed event received"); });
+  rewardedAd.LoadAd(adsdk::AdRequest::Builder().Build());
+}
+
+void AdmobRewardAds::WatchRewardAd() {
+  if (IsRewardAdAvailable()) rewardedAd.Show();
+}
+
+bool AdmobRewardAds::IsRewardAdAvailable() const { return rewardedAd && rewardedAd.IsLoaded(); }
+
+// Second network.
+
+RewardAds::RewardAds() : defaultGameId(Config().gameId), placementId(Config().placementId) {}
+
+void RewardAds::Awake() { TakeInstance(Inst, *this); }
+
+void RewardAds::Start() {
+  gameId = defaultGameId;
+  Init();
+}
+
+void RewardAds::Init() {
+  adsdk::Simulation* ads = AdNetworks();
+  if (ads == nullptr) return;
+  if (gameId.empty()) {
+    Log().Error("RewardAds: cannot initialise the reward ads: the game id is null or empty.");
+    return;
+  }
+  adsdk::PlacementAds& network = ads->Placement();
+  if (!network.IsSupported()) {
+    Log().Warning("RewardAds: cannot initialise the reward ads: the platform is not supported.");
+    return;
+  }
+  if (network.IsInitialized()) {
+    Log().Info("RewardAds: the reward ads are already initialised.");
+    return;
+  }
+  Log().Info("RewardAds: initialising the reward ads for game id " + gameId + " with test mode " +
+             (testMode ? "enabled" : "disabled") + ".");
+  network.AddListener(std::shared_ptr<adsdk::PlacementListener>(Self<RewardAds>().weak().lock()));
+  network.Initialize(gameId, testMode);
+}
+
+void RewardAds::ReInit() {
+  if (adsdk::Simulation* ads = AdNetworks()) ads->Placement().Initialize(gameId, testMode);
+}
+
+bool RewardAds::IsRewardAvailable() const {
+  adsdk::Simulation* ads = AdNetworks();
+  return ads != nullptr && ads->Placement().IsReady(placementId);
+}
+
+void RewardAds::WatchReward() {
+  adsdk::Simulation* ads = AdNetworks();
+  if (ads == nullptr) return;
+  if (ads->Placement().IsReady(placementId)) {
+    ads->Placement().Show(placementId);
+    return;
+  }
+  Log().Info("RewardAds: the reward ads are not ready yet.");
+  ReInit();
+}
+
+void RewardAds::OnReady(const std::string& id) {
+  Log().Info(id == placementId ? "RewardAds: the reward ads are ready."
+                               : "RewardAds: the reward ads are NOT ready.");
+}
+
+void RewardAds::OnError(const std::string&) {}
+
+void RewardAds::OnStart(const std::string&) {}
+
+void RewardAds::OnFinish(const std::string&, adsdk::ShowResult result) {
+  switch (result) {
+    case adsdk::ShowResult::Finished:
+      Common::RewardSuccess();
+      return;
+    case adsdk::ShowResult::Skipped:
+    case adsdk::ShowResult::Failed:
+      Common::RewardFail();
+      ReInit();
+      return;
+  }
+}
+
+// The game's side.
+
+void Common::CallReward() {
+  const bool have_first = static_cast<bool>(AdmobRewardAds::Inst);
+  const bool have_second = static_cast<bool>(RewardAds::Inst);
+  if (have_second && RewardAds::Inst->IsRewardAvailable() && have_first &&
+      AdmobRewardAds::Inst->IsRewardAdAvailable()) {
+    if (RndInt(0, 2) == 1) AdmobRewardAds::Inst->WatchRewardAd();
+    else RewardAds::Inst->WatchReward();
+    return;
+  }
+  if (have_second && RewardAds::Inst->IsRewardAvailable()) {
+    RewardAds::Inst->WatchReward();
+    return;
+  }
+  if (have_first && AdmobRewardAds::Inst->IsRewardAdAvailable()) {
+    AdmobRewardAds::Inst->WatchRewardAd();
+    return;
+  }
+  Log().Info("No RewardAds available.");
+}
+
+void Common::CheckRewards() {
+  if (AdmobRewardAds::Inst && !AdmobRewardAds::Inst->IsRewardAdAvailable())
+    AdmobRewardAds::Inst->CreateAndLoad();
+  if (RewardAds::Inst && !RewardAds::Inst->IsRewardAvailable()) RewardAds::Inst->ReInit();
+}
+
+void Common::RewardSuccess() {
+  if (GameScene::Inst) {
+    GameScene::Inst->RewardSuccess();
+    return;
+  }
+  // No puzzle screen to thank: still pay and save the coins.
+  SetInt(KEY_TOTAL_COIN, GetInt(KEY_TOTAL_COIN) + COIN_PER_REWARD);
+}
+
+void Common::RewardFail() { Log().Info("Reward Failed"); }
+
+}  // namespace game

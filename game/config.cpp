@@ -1,0 +1,53 @@
+#include "game/config.h"
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+GameConfig g_config;
+
+std::string Need(const nlohmann::json& j, const std::string& key, const std::string& source) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_string() || it->get<std::string>().empty())
+    throw ConfigError(source + ": \"" + key + "\" must be a non-empty string");
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+GameConfig ParseGameConfig(const std::string& text, const std::string& sourceName) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ConfigError(sourceName + ": malformed JSON: " + e.what());
+  }
+  if (!j.is_object()) throw ConfigError(sourceName + ": the configuration must be a JSON object");
+  for (const auto& [key, value] : j.items())
+    if (key != "storeUrl" && key != "bannerUnit" && key != "interstitialUnits" &&
+        key != "rewardedUnit" && key != "gameId" && key != "placementId")
+      throw ConfigError(sourceName + ": unknown key \"" + key + "\"");
+  GameConfig config;
+  config.storeUrl = Need(j, "storeUrl", sourceName);
+  // The rate buttons open this address in the player's browser: only a secure web address.
+  if (config.storeUrl.rfind("https://", 0) != 0)
+    throw ConfigError(sourceName + ": \"storeUrl\" must be an https:// address");
+  config.bannerUnit = Need(j, "bannerUnit", sourceName);
+  const auto units = j.find("interstitialUnits");
+  if (units == j.end() || !units->is_array() || units->size() != 2 || !(*units)[0].is_string() ||
+      !(*units)[1].is_string())
+    throw ConfigError(sourceName + ": \"interstitialUnits\" must be an array of two strings");
+  config.interstitialUnits = {(*units)[0].get<std::string>(), (*units)[1].get<std::string>()};
+  config.rewardedUnit = Need(j, "rewardedUnit", sourceName);
+  config.gameId = Need(j, "gameId", sourceName);
+  config.placementId = Need(j, "placementId", sourceName);
+  return config;
+}
+
+const GameConfig& Config() { return g_config; }
+
+void SetConfig(GameConfig config) { g_config = std::move(config); }
+
+}  // namespace game

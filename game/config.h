@@ -1,0 +1,32 @@
+// The game's configuration: the store page and the advertising identifiers.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+struct GameConfig {
+  std::string storeUrl;
+  std::string bannerUnit;
+  std::array<std::string, 2> interstitialUnits;
+  std::string rewardedUnit;
+  std::string gameId;
+  std::string placementId = "rewardedVideo";
+};
+
+// A configuration that cannot be used; the message names the source and the key.
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the configuration JSON; sourceName names it in errors. Throws ConfigError.
+GameConfig ParseGameConfig(const std::string& text, const std::string& sourceName);
+
+// The configuration in force (set at start-up).
+const GameConfig& Config();
+void SetConfig(GameConfig config);
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/game.h"
+
+#include "game/ads/ad_controllers.h"
+#include "game/ads/ad_networks.h"
+#include "game/config.h"
+#include "game/progress/common.h"
+#include "game/puzzle/btn_setup.h"
+#include "game/puzzle/game_scene.h"
+#include "game/screens/audio_play.h"
+#include "game/screens/game_face.h"
+#include "game/screens/requests.h"
+#include "game/screens/settings.h"
+#include "game/screens/success.h"
+#include "game/screens/title_screens.h"
+
+namespace game {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+  registry.Add<GameScene>("GameScene");
+  registry.Add<BtnSetup>("BtnSetup");
+  registry.Add<GameFace>("GameFace");
+  registry.Add<Requests>("Requests");
+  registry.Add<Settings>("Settings");
+  registry.Add<Success>("Success");
+  registry.Add<StartScene>("StartScene");
+  registry.Add<HomeScene>("HomeScene");
+  registry.Add<AudioPlay>("AudioPlay");
+  registry.Add<AdmobBanner>("AdmobBanner");
+  registry.Add<InterAdsDouble>("InterAdsDouble");
+  registry.Add<AdmobRewardAds>("AdmobRewardAds");
+  registry.Add<RewardAds>("RewardAds");
+}
+
+Game::Game(engine::Engine& engine, GameOptions options)
+    : engine_(engine), ads_(std::make_unique<adsdk::Simulation>(options.ads)) {
+  engine_.resources().SetRoot(options.assetsDir);
+  if (options.wordsDir) engine_.resources().Mount("words/", *options.wordsDir);
+  engine_.SetSceneDir(options.scenesDir);
+  const std::string config_name = "config.json";
+  auto text = engine_.resources().Text(config_name);
+  if (!text) throw ConfigError(engine_.resources().PathOf(config_name) + ": cannot read the game configuration");
+  SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
+  Common::androidURL = Config().storeUrl;
+  RegisterComponents(engine_.registry());
+  SetAdNetworks(ads_.get());
+  // Ad events reach the game from here, on the main thread, once per frame.
+  frame_hook_ = engine_.AddFrameHook([this] { ads_->Update(engine_.now()); });
+}
+
+Game::~Game() {
+  engine_.RemoveFrameHook(frame_hook_);
+  SetAdNetworks(nullptr);
+}
+
+void Game::Start() { engine_.LoadSceneNow(kTitleScene); }
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// Starting the game on an engine: the components, the configuration, the simulated ad networks
+// and the title scene. Every frontend does this the same way.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "adsdk/config.h"
+#include "adsdk/simulation.h"
+#include "engine/engine.h"
+
+namespace game {
+
+struct GameOptions {
+  std::string assetsDir = "assets";
+  std::string scenesDir = "scenes";
+  std::optional<std::string> wordsDir;  // read the three word lists from here instead
+  adsdk::BehaviourConfig ads;           // how the simulated networks behave
+};
+
+// Registers every component type the game's scene files use.
+void RegisterComponents(engine::ComponentRegistry& registry);
+
+// A running game. Construct it, then call Start() to show the title screen.
+class Game {
+ public:
+  // Throws game::ConfigError when the configuration cannot be read.
+  Game(engine::Engine& engine, GameOptions options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Loads the title screen and runs its creation and start steps; throws engine::SceneError.
+  void Start();
+  adsdk::Simulation& ads() { return *ads_; }
+  engine::Engine& engine() { return engine_; }
+
+ private:
+  engine::Engine& engine_;
+  std::unique_ptr<adsdk::Simulation> ads_;
+  int frame_hook_ = 0;
+};
+
+// The title scene's name.
+inline constexpr const char* kTitleScene = "TitleScene";
+
+}  // namespace game

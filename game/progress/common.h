@@ -1,0 +1,75 @@
+// Common: the tables every screen shares, the saved-progress keys and the small operations on
+// them, plus the glue to the sound player and the ad controllers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/types.h"
+
+namespace game {
+
+enum class GameType : int32_t { Anto = 0, Homo = 1, Syno = 2 };
+enum class RequestKind : int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
+
+class Common {
+ public:
+  static constexpr std::array<int32_t, 3> maxLevels = {344, 465, 301};
+  static inline const std::array<std::string, 3> gTypeNames = {"ANTONYMS", "HOMOPHONES", "SYNONYMS"};
+  static inline const std::array<std::string, 3> gTypeNames_Short = {"ANTONYM", "HOMOPHONE",
+                                                                      "SYNONYM"};
+  static inline const std::array<std::string, 3> defs = {
+      "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.",
+      "A WORD PORNOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO "
+      "IS TOO.",
+      "A WORD THAT HAS THE SAME OR NEARLY THE SAME MEANING AS ANOTHER WORD. EX: THE SYNONYM OF "
+      "LAST IS FINAL."};
+  static inline const std::string KEY_CURRENT_LEVEL = "CURRENT_LEVEL";
+  static inline const std::string KEY_TOTAL_COIN = "TOTAL_COIN";
+  static inline const std::string KEY_REQUEST = "REQUESTS";
+  static inline const std::string KEY_G_TYPE = "GAME_TYPE";
+  // The store page the rate buttons open; set from the game's configuration at start-up.
+  static inline std::string androidURL;
+  static constexpr int32_t COIN_PER_REWARD = 200;
+  static constexpr int32_t COIN_PER_HINT = 100;
+  static constexpr int32_t COIN_PER_LEVEL = 5;
+  static constexpr int32_t ZORDER = 10;
+  static constexpr engine::Color normalTxtColor{255, 255, 255, 255};
+  static constexpr engine::Color hlTxtColor{0, 0, 0, 255};
+  static inline const std::array<std::string, 26> alphaStrs = {
+      "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+      "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+
+  // The stored integer, 0 when the key is missing.
+  static int32_t GetInt(const std::string& key);
+  // Stores the value and saves the store at once.
+  static void SetInt(const std::string& key, int32_t value);
+  // A uniformly distributed integer from min inclusive to max exclusive.
+  static int32_t RndInt(int32_t min, int32_t max);
+  // Opens the store page.
+  static void Rate();
+  // "CURRENT_LEVEL_" + the saved game type.
+  static std::string CurrLevelKey();
+  static int32_t GetCurrLevel();
+  static void SetCurrLevel(int32_t level);
+  // "DONE_ALL_" + the saved game type.
+  static std::string DoneAllKey();
+  static int32_t GetDoneAll();
+  static void SetDoneAll();
+
+  // Plays the button click on the run-wide sound player.
+  static void ClickSound();
+
+  // Ad glue.
+  static void CreateAds();
+  static void ShowAds();
+  static void ShowBanner();
+  static void HideBanner();
+  static void CallReward();
+  static void CheckRewards();
+  static void RewardSuccess();
+  static void RewardFail();
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// The release: check the dragged word, clear a wrong one, complete the level on a right one.
+#include "engine/engine.h"
+#include "game/progress/common.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
+#include "game/screens/game_face.h"
+#include "game/screens/success.h"
+
+namespace game {
+
+void GameScene::PointerUp() {
+  dragging = false;
+  if (IsAnswerCorrect()) {
+    // The level completes once per scene; a second right release must not pay twice.
+    if (completionStarted) return;
+    completionStarted = true;
+    touchAllowed = false;
+    engine::Engine::Current().log().Info("Done.");
+    StartRoutine(CompleteLevelAfter(2.5f));
+    return;
+  }
+  Reset(selection);
+  selection.clear();
+  HideLines();
+  txtSliding->SetText(promptText);
+}
+
+bool GameScene::IsAnswerCorrect() const {
+  return !answerWord.empty() && Lower(txtSliding->text()) == Lower(answerWord);
+}
+
+engine::Routine GameScene::CompleteLevelAfter(float seconds) {
+  return {seconds, [this] {
+            Common::HideBanner();
+            const int32_t level = Common::GetCurrLevel();
+            const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+            std::string text = sourceWord + " vs. " + answerWord;
+            if (level < Common::maxLevels[static_cast<size_t>(type)] - 1) {
+              Common::SetCurrLevel(level + 1);
+              Common::SetInt(Common::KEY_TOTAL_COIN,
+                             Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_LEVEL);
+            } else {
+              text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+              Common::SetDoneAll();
+            }
+            if (GameFace::Inst)
+              if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
+                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text);
+            StartRoutine(ShowAdsAfter(0.1f));
+          }};
+}
+
+engine::Routine GameScene::ShowAdsAfter(float seconds) {
+  return {seconds, [] { Common::ShowAds(); }};
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// Where the answer's letters lie: a random walk over the grid that never revisits a cell.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/puzzle/grid.h"
+
+namespace game {
+
+using VisitedGrid = std::vector<std::vector<bool>>;
+
+// A walk of up to `length` cells from a random start; shorter when it gets stuck.
+std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols);
+// The unvisited neighbours of (row, col), diagonals included, in a fixed order: the row above
+// left to right, then left and right, then the row below left to right.
+std::vector<GridPos> FreeNeighbours(const VisitedGrid& visited, int32_t row, int32_t col,
+                                    int32_t rows, int32_t cols);
+// Appends (row, col) when it lies on the grid and is not visited.
+void AddIfFree(const VisitedGrid& visited, std::vector<GridPos>& list, int32_t row, int32_t col,
+               int32_t rows, int32_t cols);
+
+}  // namespace game

@@ -1,0 +1,147 @@
+// The puzzle controller's creation step and start sequence.
+#include "game/puzzle/game_scene.h"
+
+#include "engine/engine.h"
+#include "game/progress/common.h"
+#include "game/puzzle/answer_path.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/word_list.h"
+#include "game/screens/game_face.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kRows = 5;
+constexpr int32_t kCols = 5;
+constexpr int32_t kMaxPathRetries = 5001;
+constexpr size_t kMaxAnswerLength = 25;
+
+}  // namespace
+
+void GameScene::Bind(engine::FieldBinder& b) {
+  b.Ref("btnSettings", btnSettings);
+  b.Ref("txtGName", txtGName);
+  b.Ref("txtSrc", txtSrc);
+  b.Ref("btnHint", btnHint);
+  b.Ref("txtSliding", txtSliding);
+  b.Field("texAssets", texAssets);
+  b.Ref("btnSkinHLPrefab", btnSkinHLPrefab);
+  b.Ref("btnSkinNormalPrefab", btnSkinNormalPrefab);
+  b.Ref("btnSkinHintPrefab", btnSkinHintPrefab);
+  b.Ref("btnAsBoardChildPrefab", btnAsBoardChildPrefab);
+  b.Ref("frFill", frFill);
+  b.Ref("frPlayAsBoard", frPlayAsBoard);
+  b.Ref("lineRens", lineRens);
+}
+
+void GameScene::Awake() {
+  auto& engine = engine::Engine::Current();
+  engine.SetTargetFrameRate(60);
+  engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
+  if (!Inst) {
+    Inst = Self<GameScene>();
+  } else if (Inst.get() != this) {
+    engine.Destroy(object());
+  }
+}
+
+bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer) {
+  auto& log = engine::Engine::Current().log();
+  const std::string where =
+      "Level " + std::to_string(level) + " of game type " + std::to_string(type) + ": ";
+  if (type < 0 || type > 2) {
+    log.Error(where + "the stored game type is outside 0 to 2; no board is built");
+    return false;
+  }
+  const std::string& resource = texAssets.size() > static_cast<size_t>(type) ? texAssets[static_cast<size_t>(type)] : "";
+  auto text = engine::Engine::Current().resources().Text(resource);
+  if (!text) {
+    log.Error(where + "the word list \"" + resource + "\" cannot be read; no board is built");
+    return false;
+  }
+  const std::vector<std::string> lines = ReadLevelLines(*text);
+  if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
+    log.Error(where + "the level index is beyond the " + std::to_string(lines.size()) +
+              " lines of \"" + resource + "\"; no board is built");
+    return false;
+  }
+  const std::string& line = lines[static_cast<size_t>(level)];
+  const std::vector<std::string> parts = SplitLevelLine(line);
+  std::string fault;
+  if (parts.size() < 2) fault = "has no \"-\"";
+  else if (parts[1].empty()) fault = "has an empty answer";
+  else if (parts[1].size() > kMaxAnswerLength) fault = "has an answer longer than 25 letters";
+  if (!fault.empty()) {
+    log.Error(where + "the line \"" + line + "\" of \"" + resource + "\" " + fault + "; no board is built");
+    return false;
+  }
+  given = parts[0];
+  answer = parts[1];
+  return true;
+}
+
+void GameScene::Start() {
+  auto& engine = engine::Engine::Current();
+  const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+  const int32_t level = Common::GetCurrLevel();
+
+  if (type >= 0 && type <= 2 && GameFace::Inst && GameFace::Inst->txtGType)
+    GameFace::Inst->txtGType->SetText(Common::gTypeNames[static_cast<size_t>(type)] + "-LEVEL " +
+                                      std::to_string(level + 1) + "/" +
+                                      std::to_string(Common::maxLevels[static_cast<size_t>(type)]));
+
+  std::string given, answer;
+  if (!LoadLevelLine(type, level, given, answer)) return;
+
+  txtSrc->SetText(Upper(given));
+  promptText = "Find the " + Common::gTypeNames_Short[static_cast<size_t>(type)] + " of '" +
+               Upper(given) + "'";
+  txtSliding->SetText(promptText);
+  sourceWord = given;
+  answerWord = answer;
+  engine.log().Info(given + " - " + answer);
+
+  const auto length = static_cast<int32_t>(answerWord.size());
+  answerPath = MakeAnswerPath(length, kRows, kCols);
+  int32_t retries = 0;
+  while (answerPath.size() < answerWord.size()) {
+    answerPath.clear();
+    engine.log().Info("Re-Random.");
+    answerPath = MakeAnswerPath(length, kRows, kCols);
+    ++retries;
+    if (retries >= kMaxPathRetries) {
+      // Start the level afresh; a board from a short path would be thrown away anyway.
+      engine.LoadScene("GameScene");
+      return;
+    }
+  }
+
+  std::vector<std::string> fillers = FillerLetters(answerWord);
+
+  if (level == 0) {
+    touchAllowed = false;
+    ShowDef();
+  }
+
+  board = BuildBoard(*frPlayAsBoard, *btnAsBoardChildPrefab, kRows, kCols, answerPath, answerWord,
+                     fillers);
+
+  lineRenderers.clear();
+  const float w = static_cast<float>(engine.screen().width);
+  const float h = static_cast<float>(engine.screen().height);
+  const float width = ((w / 750.0f + h / 1334.0f) * 84.0f * 0.5f / 3.0f) / 100.0f;
+  for (int i = 0; i < lineRens->ChildCount(); ++i) {
+    auto* line = lineRens->Child(i)->GetComponent<engine::LineRenderer>();
+    if (line == nullptr) continue;
+    line->startWidth = width;
+    line->endWidth = width;
+    lineRenderers.push_back(line->Self<engine::LineRenderer>());
+  }
+
+  Common::CreateAds();
+  Common::CheckRewards();
+  StartRoutine(CheckBannerRoomAfter(4.0f));
+}
+
+}  // namespace game

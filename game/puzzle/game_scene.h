@@ -1,0 +1,114 @@
+// GameScene: the controller of the puzzle screen and the state of the level being played.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/binder.h"
+#include "engine/handle.h"
+#include "engine/object.h"
+#include "engine/widgets.h"
+#include "game/puzzle/grid.h"
+
+namespace game {
+
+class GameScene : public engine::ComponentOf<GameScene> {
+ public:
+  static constexpr const char* kTypeName = "GameScene";
+  static inline engine::Handle<GameScene> Inst;
+
+  // Set in the scene data, never by code.
+  engine::Handle<engine::Button> btnSettings;
+  engine::Handle<engine::Text> txtGName;
+  engine::Handle<engine::Text> txtSrc;
+  engine::Handle<engine::Button> btnHint;
+  engine::Handle<engine::Text> txtSliding;
+  std::vector<std::string> texAssets;  // the three word lists, by game type
+  engine::Handle<engine::Object> btnSkinHLPrefab;
+  engine::Handle<engine::Object> btnSkinNormalPrefab;
+  engine::Handle<engine::Object> btnSkinHintPrefab;
+  engine::Handle<engine::Object> btnAsBoardChildPrefab;
+  engine::Handle<engine::Object> frFill;
+  engine::Handle<engine::Object> frPlayAsBoard;
+  engine::Handle<engine::Object> lineRens;
+
+  void Bind(engine::FieldBinder& b) override;
+  void Awake() override;
+  void Start() override;
+
+  // Drag selection, called by the cells' forwarders.
+  void PointerDown(const std::string& name);
+  void PointerMove(const std::string& name);
+  void PointerUp();
+
+  // Hints, definitions and rewards.
+  void Hint();
+  void ShowDef();
+  void RewardSuccess();
+
+  bool GetTouchAllowedState() const { return touchAllowed; }
+  void SetTouchAllowedState(bool value) { touchAllowed = value; }
+
+  bool touchAllowed = true;
+
+  // Read-only views for the screens, the driver and tests.
+  const std::vector<GridPos>& AnswerPath() const { return answerPath; }
+  const std::vector<GridPos>& Selection() const { return selection; }
+  const Board& GetBoard() const { return board; }
+  bool BannerFits() const { return bannerFits; }
+  bool Dragging() const { return dragging; }
+  const std::string& AnswerWord() const { return answerWord; }
+  const std::string& SourceWord() const { return sourceWord; }
+  const std::string& PromptText() const { return promptText; }
+  int LineCount() const { return static_cast<int>(lineRenderers.size()); }
+  const engine::LineRenderer* Line(int i) const { return lineRenderers.at(static_cast<size_t>(i)).get(); }
+
+  // Splits "btn_<row>_<col>" into (row, col); (-1, -1) for anything else.
+  static std::array<int32_t, 2> ParseCellName(const std::string& name);
+  static bool IsNeighbour(int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+
+ private:
+  // Start sequence helpers.
+  bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);
+
+  // Drag selection.
+  std::string SelectionText(const std::vector<GridPos>& cells) const;
+  void ApplyHighlightSkin(engine::Object& cell, const engine::Object& skin);
+  void ApplyNormalSkin(engine::Object& cell, const engine::Object& skin);
+  void Reset(int32_t row, int32_t col);
+  void Reset(const std::vector<GridPos>& cells);
+  void DrawLine(const std::vector<GridPos>& cells);
+  void HideLines(int32_t index);
+  void HideLines();
+  BoardCell& CellAt(int32_t row, int32_t col);
+  bool OnBoard(int32_t row, int32_t col) const;
+
+  // Answer check and completion.
+  bool IsAnswerCorrect() const;
+  engine::Routine CompleteLevelAfter(float seconds);
+  engine::Routine ShowAdsAfter(float seconds);
+
+  // Hints.
+  std::vector<GridPos> UnhintedPathCells() const;
+  engine::Routine RevealHintAfter(float seconds, GridPos cell);
+  void ApplyHintSkin(engine::Object& cell, const engine::Object& skin);
+
+  // Banner room.
+  engine::Routine CheckBannerRoomAfter(float seconds);
+  void ShowBannerIfFits();
+
+  std::vector<engine::Handle<engine::LineRenderer>> lineRenderers;
+  std::vector<GridPos> selection;
+  Board board;
+  bool dragging = false;
+  std::string promptText;
+  std::string answerWord;
+  std::string sourceWord;
+  bool bannerFits = false;
+  std::vector<GridPos> answerPath;
+  // The level completes once per scene: a second right release during the wait does nothing.
+  bool completionStarted = false;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+// Buying a hint, showing the game type's definition, and crediting a watched video.
+#include "engine/engine.h"
+#include "game/progress/common.h"
+#include "game/puzzle/game_scene.h"
+#include "game/screens/game_face.h"
+#include "game/screens/requests.h"
+
+namespace game {
+
+namespace {
+
+void HideRequestDialog() {
+  if (GameFace::Inst) GameFace::Inst->canvasRequests->SetActive(false);
+}
+
+}  // namespace
+
+void GameScene::Hint() {
+  HideRequestDialog();
+  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_HINT);
+  engine::Engine::Current().log().Info("hint.");
+  const std::vector<GridPos> candidates = UnhintedPathCells();
+  if (candidates.empty()) {
+    touchAllowed = true;
+    return;
+  }
+  const int32_t k = Common::RndInt(0, static_cast<int32_t>(candidates.size()));
+  StartRoutine(RevealHintAfter(0.4f, candidates[static_cast<size_t>(k)]));
+}
+
+std::vector<GridPos> GameScene::UnhintedPathCells() const {
+  std::vector<GridPos> cells;
+  for (const GridPos& p : answerPath)
+    if (board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].hinted == 0) cells.emplace_back(p.row, p.col);
+  return cells;
+}
+
+engine::Routine GameScene::RevealHintAfter(float seconds, GridPos cell) {
+  return {seconds, [this, cell] {
+            touchAllowed = true;
+            BoardCell& target = CellAt(cell.row, cell.col);
+            target.hinted = 1;
+            ApplyHintSkin(*target.button, *btnSkinHintPrefab);
+          }};
+}
+
+void GameScene::ApplyHintSkin(engine::Object& cell, const engine::Object& skin) {
+  if (auto* image = cell.GetComponentInChildren<engine::Image>())
+    if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
+}
+
+void GameScene::ShowDef() {
+  Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::DEF));
+  if (!GameFace::Inst) return;
+  auto* dialog = GameFace::Inst->canvasRequests->GetComponent<Requests>();
+  const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+  if (dialog == nullptr || type < 0 || type > 2) return;
+  dialog->ShowRequest(Common::gTypeNames_Short[static_cast<size_t>(type)],
+                      Common::defs[static_cast<size_t>(type)]);
+}
+
+void GameScene::RewardSuccess() {
+  HideRequestDialog();
+  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_REWARD);
+  touchAllowed = true;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/screens/audio_play.h"
+
+#include "engine/engine.h"
+#include "game/progress/common.h"
+
+namespace game {
+
+void AudioPlay::Bind(engine::FieldBinder& b) {
+  b.Field("clickClip", clickClip);
+  b.Field("cellTouchClip", cellTouchClip);
+  b.Field("txtTouchClip", txtTouchClip);
+}
+
+void AudioPlay::Awake() {
+  auto& engine = engine::Engine::Current();
+  if (!Inst) {
+    Inst = Self<AudioPlay>();
+    engine.DontDestroyOnLoad(object());
+  } else if (Inst.get() != this) {
+    engine.Destroy(object());
+  }
+}
+
+void AudioPlay::Start() {
+  auto* source = object().GetComponent<engine::AudioSource>();
+  myAudio = source != nullptr ? source->Self<engine::AudioSource>() : engine::Handle<engine::AudioSource>();
+}
+
+std::function<void()> AudioPlay::Method(std::string_view name) {
+  if (name == "PlayClick") return [this] { PlayClick(); };
+  if (name == "PlayCellTouchSound") return [this] { PlayCellTouchSound(); };
+  if (name == "PlayTxtTouchSound") return [this] { PlayTxtTouchSound(); };
+  return {};
+}
+
+void AudioPlay::Play(const std::string& clip) {
+  if (clip.empty() || !myAudio) return;
+  myAudio->PlayOneShot(clip, 1.0f);
+}
+
+void Common::ClickSound() {
+  // With no sound player in the run the game plays silently.
+  if (AudioPlay::Inst) AudioPlay::Inst->PlayClick();
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/screens/requests.h"
+
+#include "engine/engine.h"
+#include "game/progress/common.h"
+#include "game/puzzle/game_scene.h"
+
+namespace game {
+
+void Requests::Bind(engine::FieldBinder& b) {
+  b.Ref("txtTitle", txtTitle);
+  b.Ref("txtContent", txtContent);
+  b.Ref("btnClose", btnClose);
+  b.Ref("btnOK", btnOK);
+}
+
+void Requests::Start() {
+  btnClose->AddListener([this] { OnClose(); });
+  btnOK->AddListener([this] { OnOK(); });
+}
+
+void Requests::ShowRequest(const std::string& title, const std::string& content) {
+  txtTitle->SetText(title);
+  txtContent->SetText(content);
+  object().SetActive(true);
+}
+
+void Requests::OnOK() {
+  Common::ClickSound();
+  switch (static_cast<RequestKind>(Common::GetInt(Common::KEY_REQUEST))) {
+    case RequestKind::MoreCoin:
+      // The dialog stays open until a video pays or the player closes it.
+      Common::CallReward();
+      return;
+    case RequestKind::Hint:
+      if (GameScene::Inst) GameScene::Inst->Hint();
+      return;
+    case RequestKind::DEF:
+      if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+      object().SetActive(false);
+      return;
+  }
+}
+
+void Requests::OnClose() {
+  Common::ClickSound();
+  if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+  object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// Requests: the puzzle screen's two-button dialog. It acts on the request kind saved under
+// "REQUESTS" by whoever opened it.
+#pragma once
+
+#include <string>
+
+#include "engine/binder.h"
+#include "engine/handle.h"
+#include "engine/widgets.h"
+
+namespace game {
+
+class Requests : public engine::ComponentOf<Requests> {
+ public:
+  static constexpr const char* kTypeName = "Requests";
+  engine::Handle<engine::Text> txtTitle;
+  engine::Handle<engine::Text> txtContent;
+  engine::Handle<engine::Button> btnClose;
+  engine::Handle<engine::Button> btnOK;
+
+  void Bind(engine::FieldBinder& b) override;
+  void Start() override;
+  // Sets the two texts and shows the dialog.
+  void ShowRequest(const std::string& title, const std::string& content);
+
+ private:
+  void OnOK();
+  void OnClose();
+};
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/screens/settings.h"
+
+#include "engine/engine.h"
+#include "game/progress/common.h"
+#include "game/puzzle/game_scene.h"
+#include "game/screens/game_face.h"
+
+namespace game {
+
+void Settings::Bind(engine::FieldBinder& b) {
+  b.Ref("txtTotalCoin", txtTotalCoin);
+  b.Ref("btnMoreCoin", btnMoreCoin);
+  b.Ref("btnReset", btnReset);
+  b.Ref("btnRate", btnRate);
+  b.Ref("btnHowToPlay", btnHowToPlay);
+  b.Ref("btnHome", btnHome);
+  b.Ref("btnClose", btnClose);
+}
+
+void Settings::Start() {
+  btnClose->AddListener([this] { OnClose(); });
+  btnReset->AddListener([] {
+    Common::ClickSound();
+    engine::Engine::Current().LoadScene("GameScene");
+  });
+  btnRate->AddListener([] {
+    Common::ClickSound();
+    Common::Rate();
+  });
+  btnHome->AddListener([] {
+    Common::ClickSound();
+    engine::Engine::Current().LoadScene("HomeScene");
+  });
+  btnMoreCoin->AddListener([] {
+    Common::ClickSound();
+    Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::MoreCoin));
+    if (GameFace::Inst) GameFace::Inst->MoreCoinRequest();
+  });
+  btnHowToPlay->AddListener([] {
+    Common::ClickSound();
+    Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::DEF));
+    if (GameFace::Inst) GameFace::Inst->HowToPlayRequest();
+  });
+}
+
+void Settings::ShowCanvas() {
+  CoinUpdate();
+  object().SetActive(true);
+}
+
+void Settings::CoinUpdate() {
+  txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+}
+
+void Settings::OnClose() {
+  Common::ClickSound();
+  if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+  object().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/screens/title_screens.h"
+
+#include "engine/engine.h"
+#include "game/progress/common.h"
+
+namespace game {
+
+void FitCameraToScreen() {
+  auto& engine = engine::Engine::Current();
+  engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
+}
+
+void StartScene::Start() { FitCameraToScreen(); }
+
+void StartScene::BtnPlay() {
+  Common::ClickSound();
+  engine::Engine::Current().LoadScene("HomeScene");
+}
+
+std::function<void()> StartScene::Method(std::string_view name) {
+  if (name == "BtnPlay") return [this] { BtnPlay(); };
+  return {};
+}
+
+void HomeScene::Bind(engine::FieldBinder& b) {
+  b.Ref("btnAnto", btnAnto);
+  b.Ref("btnHomo", btnHomo);
+  b.Ref("btnSyno", btnSyno);
+}
+
+void HomeScene::Awake() { FitCameraToScreen(); }
+
+void HomeScene::Start() {
+  btnAnto->AddListener([this] { OnAnto(); });
+  btnHomo->AddListener([this] { OnHomo(); });
+  btnSyno->AddListener([this] { OnSyno(); });
+}
+
+void HomeScene::OnAnto() {
+  Common::ClickSound();
+  SelectGameType(0);
+}
+
+void HomeScene::OnHomo() {
+  Common::ClickSound();
+  SelectGameType(1);
+}
+
+void HomeScene::OnSyno() {
+  Common::ClickSound();
+  SelectGameType(2);
+}
+
+void HomeScene::SelectGameType(int type) {
+  Common::SetInt(Common::KEY_G_TYPE, type);
+  engine::Engine::Current().LoadScene("GameScene");
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// A whole game on the headless frontend, for tests: seeded, in memory, small word lists.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "game/game.h"
+
+namespace testing_support {
+
+struct HarnessOptions {
+  uint64_t seed = 1;
+  int width = 750;
+  int height = 1334;
+  float dpi = 320;
+  // The small test lists by default; nullopt uses the game's own lists.
+  std::optional<std::string> wordsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/words";
+  adsdk::BehaviourConfig ads;
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {}) : log(engine.log()), headless(engine) {
+    engine.random().Seed(options.seed);
+    engine.screen() = {options.width, options.height, options.dpi};
+    engine.SetAudio(&audio);
+    engine.SetUrlOpener(&urls);
+    engine.SetPrefs(&prefs);
+    game::GameOptions game_options;
+    game_options.assetsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/assets";
+    game_options.scenesDir = std::string(LEXITRAIL_SOURCE_DIR) + "/scenes";
+    game_options.wordsDir = options.wordsDir;
+    game_options.ads = options.ads;
+    game = std::make_unique<game::Game>(engine, game_options);
+  }
+
+  // Starts on the title screen, as the platform would.
+  void StartAtTitle() { game->Start(); }
+  // Loads a scene directly, skipping the screens before it.
+  void Load(const std::string& scene) { engine.LoadSceneNow(scene); }
+  int Clicks() const { return audio.Count("click"); }
+
+  engine::Engine engine;
+  engine::MemoryLog log;
+  engine::RecordingAudio audio;
+  engine::RecordingUrlOpener urls;
+  engine::MemoryPrefs prefs;
+  engine::Headless headless;
+  std::unique_ptr<game::Game> game;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files (scenes/*.json) from one description of the layout.
+
+The layout is authored for a 750 x 1334 reference screen; positions are centre offsets from an
+anchor in the parent, in reference pixels, y up. Run it after changing the layout:
+    python3 tools/scenes/make_scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+WHITE = "#ffffff"
+GOLD = "#ffd166"
+SOFT = "#c9d2ff"
+INK = "#231c5c"      # titles on the pale panel
+SLATE = "#2d3142"    # body text on the pale panel
+BACKDROP = [6, 8, 24, 170]
+
+
+def obj(name, rect=None, components=None, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if rect is not None:
+        o["rect"] = rect
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), **extra):
+    r = {"anchor": list(anchor), "pos": list(pos), "size": list(size)}
+    r.update(extra)
+    return r
+
+
+STRETCH = {"stretch": True}
+
+
+def image(sprite, **extra):
+    c = {"type": "Image", "sprite": sprite}
+    c.update(extra)
+    return c
+
+
+def text(value, size=40, color=WHITE, **extra):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color}
+    c.update(extra)
+    return c
+
+
+def label_button(name, label, r, sprite="btn_primary", size=38, color=WHITE, icon=None, on_click=None):
+    """A button with a background sprite, a text label and an optional icon on its left."""
+    button = {"type": "Button"}
+    if on_click:
+        button["onClick"] = on_click
+    children = []
+    if icon:
+        children.append(obj("icon", rect((0, 0.5), (58, 0), (56, 56)), [image(icon, preserveAspect=True)]))
+    children.append(obj("label", rect((0.5, 0.5), (24 if icon else 0, 0), (r["size"][0] - 60, r["size"][1])),
+                        [text(label, size, color)]))
+    return obj(name, r, [image(sprite), button], children)
+
+
+def icon_button(name, icon, r):
+    return obj(name, dict(r, hit="circle"), [image("btn_round"), {"type": "Button"}],
+               [obj("icon", rect((0.5, 0.5), (0, 0), (r["size"][0] * 0.6, r["size"][1] * 0.6)),
+                    [image(icon, preserveAspect=True)])])
+
+
+def run_wide_controllers():
+    """The sound player and the ad controllers. Every scene carries them so that any scene can
+    start a run; the first copy of each survives scene changes and later copies remove themselves."""
+    return [
+        obj("AudioPlay", None, [{"type": "AudioSource"},
+                                {"type": "AudioPlay", "clickClip": "click", "cellTouchClip": "cell_touch",
+                                 "txtTouchClip": "txt_touch"}]),
+        obj("AdmobBanner", None, [{"type": "AdmobBanner"}]),
+        obj("InterAdsDouble", None, [{"type": "InterAdsDouble"}]),
+        obj("AdmobRewardAds", None, [{"type": "AdmobRewardAds"}]),
+        obj("RewardAds", None, [{"type": "RewardAds"}]),
+    ]
+
+
+def title_scene():
+    canvas = obj("Canvas", STRETCH, [image("bg_title")], [
+        obj("logo", rect((0.5, 0.5), (0, 230), (360, 360)), [image("logo", preserveAspect=True)]),
+        obj("txtTitle", rect((0.5, 0.5), (0, -10), (700, 130)), [text("LEXITRAIL", 104, WHITE)]),
+        obj("txtTagline", rect((0.5, 0.5), (0, -100), (700, 60)),
+            [text("FOLLOW THE TRAIL, FIND THE WORD", 30, SOFT)]),
+        label_button("btnPlay", "PLAY", rect((0.5, 0.5), (0, -300), (420, 140)), size=56,
+                     on_click=[{"target": "StartController", "component": "StartScene", "method": "BtnPlay"}]),
+    ])
+    return {"objects": [obj("StartController", None, [{"type": "StartScene"}]), canvas] + run_wide_controllers()}
+
+
+def home_scene():
+    def type_button(name, title, subtitle, y):
+        return obj(name, rect((0.5, 0.5), (0, y), (600, 170)), [image("btn_secondary"), {"type": "Button"}], [
+            obj("label", rect((0.5, 0.5), (0, 22), (560, 70)), [text(title, 50, WHITE)]),
+            obj("subtitle", rect((0.5, 0.5), (0, -34), (560, 44)), [text(subtitle, 28, GOLD)]),
+        ])
+
+    canvas = obj("Canvas", STRETCH, [image("bg_home")], [
+        obj("txtTitle", rect((0.5, 1), (0, -190), (700, 90)), [text("CHOOSE A GAME", 64, WHITE)]),
+        obj("txtHint", rect((0.5, 1), (0, -270), (700, 50)),
+            [text("DRAG ACROSS TOUCHING LETTERS TO SPELL THE ANSWER", 24, SOFT)]),
+        type_button("btnAnto", "ANTONYMS", "OPPOSITE MEANINGS", 190),
+        type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", 0),
+        type_button("btnSyno", "SYNONYMS", "SAME MEANING", -190),
+    ])
+    return {"objects": [obj("HomeController", None,
+                            [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
+                              "btnSyno": "btnSyno"}]), canvas] + run_wide_controllers()}
+
+
+BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
+
+
+def game_scene():
+    hud = obj("HUD", rect((0.5, 1), (0, -80), (750, 160)), [
+        {"type": "GameFace", "btnSettings": "HUD/btnSettings", "btnHint": "HUD/btnHint",
+         "txtGType": "HUD/txtGType", "canvasSettings": "canvasSettings",
+         "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess"}], [
+        icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104))),
+        obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
+        obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, WHITE)]),
+        icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104))),
+    ])
+    lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": [255, 209, 102, 200]}])
+             for i in range(24)]
+    board = obj("frFill", rect((0.5, 0), (0, BOARD_Y), (690, 690)), [image("board_frame")], [
+        obj("frPlayAsBoard", STRETCH, [{"type": "GridLayout", "cellSize": [120, 120], "spacing": [12, 12],
+                                        "columns": 5}]),
+    ])
+
+    def panel(name, size, children):
+        return obj(name, STRETCH, [image("", color=BACKDROP, raycastTarget=True)], [
+            obj("panel", rect((0.5, 0.5), (0, 0), size), [image("panel")], children)], active=False)
+
+    requests = panel("canvasRequests", (620, 560), [
+        obj("txtTitle", rect((0.5, 1), (0, -80), (500, 70)), [text("", 44, INK)]),
+        obj("txtContent", rect((0.5, 0.5), (0, 10), (540, 250)), [text("", 32, SLATE, wrap=True)]),
+        label_button("btnOK", "OK", rect((0.5, 0), (0, 90), (300, 100)), size=44),
+        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
+    ])
+    requests["components"].append({"type": "Requests", "txtTitle": "canvasRequests/panel/txtTitle",
+                                   "txtContent": "canvasRequests/panel/txtContent",
+                                   "btnClose": "canvasRequests/panel/btnClose",
+                                   "btnOK": "canvasRequests/panel/btnOK"})
+    settings = panel("canvasSettings", (640, 900), [
+        obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
+        obj("coin", rect((0.5, 1), (-70, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtTotalCoin", rect((0.5, 1), (40, -170), (200, 64)), [text("0", 48, INK, align="left")]),
+        label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 96)), icon="icon_video"),
+        label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -390), (520, 96)), icon="icon_reset"),
+        label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -500), (520, 96)), icon="icon_help"),
+        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_rate"),
+        label_button("btnHome", "HOME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_home"),
+        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
+    ])
+    settings["components"].append({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",
+                                   "btnMoreCoin": "canvasSettings/panel/btnMoreCoin",
+                                   "btnReset": "canvasSettings/panel/btnReset",
+                                   "btnRate": "canvasSettings/panel/btnRate",
+                                   "btnHowToPlay": "canvasSettings/panel/btnHowToPlay",
+                                   "btnHome": "canvasSettings/panel/btnHome",
+                                   "btnClose": "canvasSettings/panel/btnClose"})
+    success = panel("canvasSuccess", (640, 700), [
+        obj("txtWellDone", rect((0.5, 1), (0, -70), (520, 50)), [text("LEVEL COMPLETE", 30, SLATE)]),
+        obj("txtGType", rect((0.5, 1), (0, -140), (560, 70)), [text("", 50, INK)]),
+        obj("txtConent", rect((0.5, 0.5), (0, 60), (560, 200)), [text("", 38, SLATE, wrap=True)]),
+        label_button("btnNext", "NEXT", rect((0.5, 0), (0, 230), (420, 100)), size=44, icon="icon_next"),
+        label_button("btnHome", "HOME", rect((0.5, 0), (-110, 100), (200, 90)), sprite="btn_secondary",
+                     size=34),
+        label_button("btnRate", "RATE", rect((0.5, 0), (110, 100), (200, 90)), sprite="btn_secondary",
+                     size=34),
+    ])
+    success["components"].append({"type": "Success", "btnNext": "canvasSuccess/panel/btnNext",
+                                  "btnRate": "canvasSuccess/panel/btnRate",
+                                  "btnHome": "canvasSuccess/panel/btnHome",
+                                  "txtGType": "canvasSuccess/panel/txtGType",
+                                  "txtConent": "canvasSuccess/panel/txtConent"})
+    canvas = obj("Canvas", STRETCH, [image("bg_game")], [
+        hud,
+        obj("txtSrc", rect((0.5, 1), (0, -270), (700, 120)), [text("", 92, WHITE)]),
+        obj("txtSliding", rect((0.5, 1), (0, -380), (700, 70)), [text("", 36, GOLD)]),
+        board,
+        obj("lineRens", None, None, lines),
+        requests, settings, success,
+    ])
+    controller = obj("GameController", None, [{
+        "type": "GameScene", "btnSettings": "HUD/btnSettings", "txtGName": "HUD/txtGName",
+        "txtSrc": "txtSrc", "btnHint": "HUD/btnHint", "txtSliding": "txtSliding",
+        "texAssets": ["words/antonyms.txt", "words/homophones.txt", "words/synonyms.txt"],
+        "btnSkinHLPrefab": "templates/skinSelected", "btnSkinNormalPrefab": "templates/skinNormal",
+        "btnSkinHintPrefab": "templates/skinHinted", "btnAsBoardChildPrefab": "templates/cell",
+        "frFill": "frFill", "frPlayAsBoard": "frPlayAsBoard", "lineRens": "lineRens"}])
+    templates = [
+        obj("cell", rect(size=(120, 120), hit="circle"), [image("cell_normal"), {"type": "Button"}, {"type": "BtnSetup"}],
+            [obj("txt", STRETCH, [text("", 66, WHITE)])]),
+        obj("skinSelected", None, [image("cell_selected")]),
+        obj("skinNormal", None, [image("cell_normal")]),
+        obj("skinHinted", None, [image("cell_hinted")]),
+    ]
+    return {"objects": [controller, canvas] + run_wide_controllers(), "templates": templates}
+
+
+def main():
+    scenes = {"TitleScene": title_scene(), "HomeScene": home_scene(), "GameScene": game_scene()}
+    for name, scene in scenes.items():
+        path = os.path.join(ROOT, "scenes", name + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()
