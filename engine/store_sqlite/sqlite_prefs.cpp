@@ -27,6 +27,10 @@ std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
+std::string Where(const std::string& path) {
+  return "preferences store " + Quoted(path) + ": ";
+}
+
 std::string ErrorText(sqlite3* db) {
   return db ? sqlite3_errmsg(db) : "out of memory";
 }
@@ -96,6 +100,15 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
+// A key from a hand-edited file may hold control characters; a message shows them as '?'.
+std::string Printable(const std::string& key) {
+  std::string shown = key;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return Quoted(shown);
+}
+
 const char* TypeName(int type) {
   switch (type) {
     case SQLITE_INTEGER:
@@ -113,12 +126,189 @@ const char* TypeName(int type) {
 
 }  // namespace
 
+// One SQLite connection to the store file with its kept statements.
+class SqlitePrefs::Connection {
+ public:
+  Connection() = default;
+  ~Connection() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(begin_);
+    sqlite3_finalize(commit_);
+    sqlite3_finalize(rollback_);
+    sqlite3_close_v2(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens, checks and prepares the file; notes that are not failures go to *notes. Empty on
+  // success, else the reason.
+  std::string Open(const std::string& open_name, const SqlitePrefsOptions& options,
+                   std::vector<std::string>* notes) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    if (sqlite3_open_v2(open_name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      return "cannot open or create the file: " + ErrorText(db_);
+    }
+    // SQLite would quietly read a read-only file, and its WAL index files made then stay
+    // read-only and block saves even after the file is made writable again: refuse up front.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      return "the file is read-only; make it writable to play with saved progress";
+    }
+    // The file may have been edited by hand: never let its schema run anything of its own.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(db_, options.busy_timeout_ms);
+    if (std::string err = CheckFileIsOurs(); !err.empty()) return err;
+    return PrepareFile(notes);
+  }
+
+  sqlite3* db() const { return db_; }
+
+  // Writes every value in one transaction. Empty on success, else SQLite's message.
+  std::string Write(const std::map<std::string, int32_t>& values) {
+    if (sqlite3_step(begin_) != SQLITE_DONE) return Fail(begin_);
+    sqlite3_reset(begin_);
+    for (const auto& [key, value] : values) {
+      if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+              SQLITE_OK ||
+          sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
+        return Fail(upsert_);
+      }
+      if (sqlite3_step(upsert_) != SQLITE_DONE) return Fail(upsert_);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+    }
+    if (sqlite3_step(commit_) != SQLITE_DONE) return Fail(commit_);
+    sqlite3_reset(commit_);
+    return {};
+  }
+
+ private:
+  // Takes SQLite's message before the reset or rollback that would replace it.
+  std::string Fail(sqlite3_stmt* stmt) {
+    std::string message = ErrorText(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollback_);
+      sqlite3_reset(rollback_);
+    }
+    return message;
+  }
+
+  // The reason the first read failed, told in the player's terms where SQLite's are unclear.
+  std::string ReadFailure() const {
+    std::string message = ErrorText(db_);
+    if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_READONLY) {
+      return "the folder is not writable, and SQLite must create its WAL index files beside the "
+             "file to read it (" +
+             message + ")";
+    }
+    return "cannot read the file as a SQLite database: " + message;
+  }
+
+  // Reads only: a damaged or foreign file must be refused before anything is written to it.
+  std::string CheckFileIsOurs() {
+    const std::string untouched = "; the file was left untouched";
+    {
+      Statement check;
+      if (!check.Prepare(db_, "PRAGMA quick_check").empty()) return ReadFailure() + untouched;
+      if (sqlite3_step(check.get()) != SQLITE_ROW) return ReadFailure() + untouched;
+      std::string verdict = ColumnText(check.get(), 0);
+      if (verdict != "ok") return "the database is damaged: " + OneLine(verdict) + untouched;
+    }
+    int64_t app_id = 0;
+    int64_t version = 0;
+    int64_t objects = 0;
+    if (std::string err = ReadPragmaInt(db_, "PRAGMA application_id", &app_id); !err.empty()) {
+      return "cannot read the file's application id: " + err + untouched;
+    }
+    if (std::string err = ReadPragmaInt(db_, "PRAGMA user_version", &version); !err.empty()) {
+      return "cannot read the file's version: " + err + untouched;
+    }
+    if (std::string err = ReadPragmaInt(db_, "SELECT count(*) FROM sqlite_schema", &objects);
+        !err.empty()) {
+      return "cannot read the file's tables: " + err + untouched;
+    }
+    bool fresh = app_id == 0 && objects == 0;
+    if (!fresh && app_id != kApplicationId) {
+      return "the file is a SQLite database that belongs to another program (application id " +
+             std::to_string(app_id) + ")" + untouched;
+    }
+    if (version > kSchemaVersion) {
+      return "the file was written by a newer version of the game (layout " +
+             std::to_string(version) + ", this version reads up to " +
+             std::to_string(kSchemaVersion) + ")" + untouched;
+    }
+    return {};
+  }
+
+  std::string PrepareFile(std::vector<std::string>* notes) {
+    {
+      Statement journal;
+      if (std::string err = journal.Prepare(db_, "PRAGMA journal_mode = WAL"); !err.empty()) {
+        return "cannot set the journal mode: " + err;
+      }
+      if (sqlite3_step(journal.get()) != SQLITE_ROW) {
+        return "cannot set the journal mode: " + ErrorText(db_);
+      }
+      std::string mode = ColumnText(journal.get(), 0);
+      if (mode != "wal") {
+        // Some file systems cannot share the WAL index; a rollback journal with full syncs is
+        // just as durable, only slower.
+        notes->push_back("journal mode stayed " + Quoted(mode) + " instead of WAL");
+      }
+    }
+    if (std::string err = Exec(db_, "PRAGMA synchronous = FULL"); !err.empty()) {
+      return "cannot set synchronous mode: " + err;
+    }
+
+    int64_t table_exists = 0;
+    if (std::string err = ReadPragmaInt(
+            db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+            &table_exists);
+        !err.empty()) {
+      return "cannot read the file's tables: " + err;
+    }
+    if (table_exists == 0) {
+      // Stamp and create in one transaction; a second process doing the same at once only
+      // repeats the same writes.
+      std::string sql =
+          "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
+          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable +
+          "; COMMIT";
+      if (std::string err = Exec(db_, sql.c_str()); !err.empty()) {
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+        return "cannot create the table: " + err;
+      }
+    }
+
+    if (std::string err = PrepareKept(db_, kUpsert, &upsert_); !err.empty()) {
+      return "the prefs table has an unexpected shape: " + err;
+    }
+    if (std::string err = PrepareKept(db_, "BEGIN IMMEDIATE", &begin_); !err.empty()) return err;
+    if (std::string err = PrepareKept(db_, "COMMIT", &commit_); !err.empty()) return err;
+    if (std::string err = PrepareKept(db_, "ROLLBACK", &rollback_); !err.empty()) return err;
+    return {};
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+};
+
+SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
+SqlitePrefs::~SqlitePrefs() = default;
+
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error,
                                                const SqlitePrefsOptions& options) {
   std::string reason;
   try {
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path));
-    reason = prefs->Init(options);
+    prefs->options_ = options;
+    reason = prefs->Connect();
+    if (reason.empty()) reason = prefs->LoadValues();
     if (reason.empty()) {
       if (error) error->clear();
       return prefs;
@@ -126,19 +316,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::str
   } catch (const std::exception& e) {
     reason = e.what();
   }
-  if (error) *error = "preferences store " + Quoted(path) + ": " + reason;
+  if (error) *error = Where(path) + reason;
   return nullptr;
 }
 
-SqlitePrefs::~SqlitePrefs() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(begin_);
-  sqlite3_finalize(commit_);
-  sqlite3_finalize(rollback_);
-  sqlite3_close_v2(db_);
-}
-
-std::string SqlitePrefs::Init(const SqlitePrefsOptions& options) {
+std::string SqlitePrefs::Connect() {
   if (path_.empty()) return "no file name given";
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -153,116 +335,20 @@ std::string SqlitePrefs::Init(const SqlitePrefsOptions& options) {
   // A relative name goes through "./" so that names such as ":memory:" or "file:..." are never
   // taken as SQLite's special names or URIs.
   std::string open_name = path_[0] == '/' ? path_ : "./" + path_;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-  if (sqlite3_open_v2(open_name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    return "cannot open the file: " + ErrorText(db_);
-  }
-  // The file may have been edited by hand: never let its schema run anything of its own.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_busy_timeout(db_, options.busy_timeout_ms);
-
-  if (std::string err = CheckFileIsOurs(); !err.empty()) return err;
-  if (std::string err = PrepareFile(); !err.empty()) return err;
-  return LoadValues();
-}
-
-// Reads only: a damaged or foreign file must be refused before anything is written to it.
-std::string SqlitePrefs::CheckFileIsOurs() {
-  const std::string untouched = "; the file was left untouched";
-  {
-    Statement check;
-    if (std::string err = check.Prepare(db_, "PRAGMA quick_check"); !err.empty()) {
-      return "cannot read the file as a SQLite database: " + err + untouched;
-    }
-    int rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) {
-      return "cannot read the file as a SQLite database: " + ErrorText(db_) + untouched;
-    }
-    std::string verdict = ColumnText(check.get(), 0);
-    if (verdict != "ok") return "the database is damaged: " + OneLine(verdict) + untouched;
-  }
-  int64_t app_id = 0;
-  int64_t version = 0;
-  int64_t objects = 0;
-  if (std::string err = ReadPragmaInt(db_, "PRAGMA application_id", &app_id); !err.empty()) {
-    return "cannot read the file's application id: " + err + untouched;
-  }
-  if (std::string err = ReadPragmaInt(db_, "PRAGMA user_version", &version); !err.empty()) {
-    return "cannot read the file's version: " + err + untouched;
-  }
-  if (std::string err = ReadPragmaInt(db_, "SELECT count(*) FROM sqlite_schema", &objects);
-      !err.empty()) {
-    return "cannot read the file's tables: " + err + untouched;
-  }
-  bool fresh = app_id == 0 && objects == 0;
-  if (!fresh && app_id != kApplicationId) {
-    return "the file is a SQLite database that belongs to another program (application id " +
-           std::to_string(app_id) + ")" + untouched;
-  }
-  if (version > kSchemaVersion) {
-    return "the file was written by a newer version of the game (layout " +
-           std::to_string(version) + ", this version reads up to " +
-           std::to_string(kSchemaVersion) + ")" + untouched;
-  }
-  return {};
-}
-
-std::string SqlitePrefs::PrepareFile() {
-  {
-    Statement journal;
-    if (std::string err = journal.Prepare(db_, "PRAGMA journal_mode = WAL"); !err.empty()) {
-      return "cannot set the journal mode: " + err;
-    }
-    if (sqlite3_step(journal.get()) != SQLITE_ROW) {
-      return "cannot set the journal mode: " + ErrorText(db_);
-    }
-    std::string mode = ColumnText(journal.get(), 0);
-    if (mode != "wal") {
-      // Some file systems cannot share the WAL index; a rollback journal with full syncs is
-      // just as durable, only slower.
-      warnings_.push_back("preferences store " + Quoted(path_) + ": journal mode stayed " +
-                          Quoted(mode) + " instead of WAL");
-    }
-  }
-  if (std::string err = Exec(db_, "PRAGMA synchronous = FULL"); !err.empty()) {
-    return "cannot set synchronous mode: " + err;
-  }
-
-  int64_t table_exists = 0;
-  if (std::string err = ReadPragmaInt(
-          db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-          &table_exists);
-      !err.empty()) {
-    return "cannot read the file's tables: " + err;
-  }
-  if (table_exists == 0) {
-    // Stamp and create in one transaction; a second process doing the same at once only repeats
-    // the same writes.
-    std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
-                      "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " +
-                      kCreateTable + "; COMMIT";
-    if (std::string err = Exec(db_, sql.c_str()); !err.empty()) {
-      if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
-      return "cannot create the table: " + err;
-    }
-  }
-
-  if (std::string err = PrepareKept(db_, kUpsert, &upsert_); !err.empty()) {
-    return "the prefs table has an unexpected shape: " + err;
-  }
-  if (std::string err = PrepareKept(db_, "BEGIN IMMEDIATE", &begin_); !err.empty()) return err;
-  if (std::string err = PrepareKept(db_, "COMMIT", &commit_); !err.empty()) return err;
-  if (std::string err = PrepareKept(db_, "ROLLBACK", &rollback_); !err.empty()) return err;
+  auto conn = std::make_unique<Connection>();
+  std::vector<std::string> notes;
+  if (std::string err = conn->Open(open_name, options_, &notes); !err.empty()) return err;
+  for (const std::string& note : notes) warnings_.push_back(Where(path_) + note);
+  conn_ = std::move(conn);
   return {};
 }
 
 std::string SqlitePrefs::LoadValues() {
   Statement select;
-  if (std::string err = select.Prepare(db_, "SELECT key, value FROM prefs"); !err.empty()) {
+  if (std::string err = select.Prepare(conn_->db(), "SELECT key, value FROM prefs"); !err.empty()) {
     return "the prefs table has an unexpected shape: " + err;
   }
-  const std::string where = "preferences store " + Quoted(path_) + ": ";
+  const std::string where = Where(path_);
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     int key_type = sqlite3_column_type(select.get(), 0);
@@ -273,20 +359,20 @@ std::string SqlitePrefs::LoadValues() {
       continue;
     }
     if (value_type != SQLITE_INTEGER) {
-      warnings_.push_back(where + "key " + Quoted(key) + " holds " + TypeName(value_type) +
+      warnings_.push_back(where + "key " + Printable(key) + " holds " + TypeName(value_type) +
                           ", not an integer; it reads as missing until written again");
       continue;
     }
     int64_t value = sqlite3_column_int64(select.get(), 1);
     if (value < std::numeric_limits<int32_t>::min() ||
         value > std::numeric_limits<int32_t>::max()) {
-      warnings_.push_back(where + "key " + Quoted(key) + " holds " + std::to_string(value) +
+      warnings_.push_back(where + "key " + Printable(key) + " holds " + std::to_string(value) +
                           ", outside the 32-bit range; it reads as missing until written again");
       continue;
     }
     values_[key] = static_cast<int32_t>(value);
   }
-  if (rc != SQLITE_DONE) return "cannot read the stored values: " + ErrorText(db_);
+  if (rc != SQLITE_DONE) return "cannot read the stored values: " + ErrorText(conn_->db());
   return {};
 }
 
@@ -309,46 +395,15 @@ bool SqlitePrefs::Save() {
     last_error_.clear();
     return true;
   }
-  std::string err = WritePending();
+  std::string err = conn_->Write(pending_);
   if (!err.empty()) {
-    last_error_ = "preferences store " + Quoted(path_) + ": could not save " +
-                  std::to_string(pending_.size()) +
+    last_error_ = Where(path_) + "could not save " + std::to_string(pending_.size()) +
                   (pending_.size() == 1 ? " value: " : " values: ") + err;
     return false;
   }
   pending_.clear();
   last_error_.clear();
   return true;
-}
-
-std::string SqlitePrefs::WritePending() {
-  // Takes SQLite's message before the reset or rollback that would replace it.
-  auto fail = [this](sqlite3_stmt* stmt) {
-    std::string message = ErrorText(db_);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (!sqlite3_get_autocommit(db_)) {
-      sqlite3_step(rollback_);
-      sqlite3_reset(rollback_);
-    }
-    return message;
-  };
-
-  if (sqlite3_step(begin_) != SQLITE_DONE) return fail(begin_);
-  sqlite3_reset(begin_);
-  for (const auto& [key, value] : pending_) {
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
-            SQLITE_OK ||
-        sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
-      return fail(upsert_);
-    }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) return fail(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-  }
-  if (sqlite3_step(commit_) != SQLITE_DONE) return fail(commit_);
-  sqlite3_reset(commit_);
-  return {};
 }
 
 }  // namespace engine

@@ -11,9 +11,6 @@
 
 #include "engine/prefs.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 struct SqlitePrefsOptions {
@@ -50,20 +47,16 @@ class SqlitePrefs final : public PrefsStore {
   const std::string& path() const { return path_; }
 
  private:
-  explicit SqlitePrefs(std::string path) : path_(std::move(path)) {}
+  class Connection;
+  explicit SqlitePrefs(std::string path);
   // Each returns an empty string on success, else the reason without the path.
-  std::string Init(const SqlitePrefsOptions& options);
-  std::string CheckFileIsOurs();
-  std::string PrepareFile();
+  // Checks the path and opens the connection.
+  std::string Connect();
   std::string LoadValues();
-  std::string WritePending();
 
   std::string path_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* begin_ = nullptr;
-  sqlite3_stmt* commit_ = nullptr;
-  sqlite3_stmt* rollback_ = nullptr;
+  SqlitePrefsOptions options_;
+  std::unique_ptr<Connection> conn_;
   std::map<std::string, int32_t> values_;
   std::map<std::string, int32_t> pending_;
   std::string last_error_;

@@ -1,0 +1,476 @@
+#include "engine/store_sqlite/sqlite_prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SqlitePrefs;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, the way a hand edit would.
+void RawExec(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK) << sqlite3_errmsg(db);
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// Forks a child that runs body; body must end the child itself (raise(SIGKILL) or _exit).
+// Returns the child's wait status.
+template <typename Body>
+int RunInChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(99);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+bool KilledBySigkill(int status) {
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class SqlitePrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "sqlite_prefs_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ / "prefs.db";
+  }
+  void TearDown() override {
+    // A test that failed half-way may have left folders read-only.
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(dir_, ec);
+  }
+
+  std::unique_ptr<SqlitePrefs> OpenStore(const engine::SqlitePrefsOptions& options = {}) {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error, options);
+    EXPECT_NE(prefs, nullptr) << error;
+    return prefs;
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST_F(SqlitePrefsTest, ValuesSurviveReopenAndMissingKeysReadZero) {
+  // Keys that would break SQL built from strings, and the edges of the 32-bit range.
+  const std::map<std::string, int32_t> expected = {
+      {"TOTAL_COIN", 205},
+      {"CURRENT_LEVEL_0", 0},
+      {"low", std::numeric_limits<int32_t>::min()},
+      {"high", std::numeric_limits<int32_t>::max()},
+      {"it's'); DROP TABLE prefs; --", -7},
+      {std::string("nul\0inside", 10), 3},
+      {"\xc3\xa9t\xc3\xa9", 12},
+      {"", 1},
+  };
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetInt("TOTAL_COIN"), 0);
+    EXPECT_FALSE(prefs->HasKey("TOTAL_COIN"));
+    prefs->SetInt("TOTAL_COIN", 5);
+    for (const auto& [key, value] : expected) prefs->SetInt(key, value);
+    EXPECT_EQ(prefs->All(), expected);
+    ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+    EXPECT_EQ(prefs->pending_count(), 0u);
+  }
+  auto reopened = OpenStore();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->All(), expected);
+  EXPECT_TRUE(reopened->warnings().empty());
+  {
+    // The journal mode lives in the file; the write-ahead log is what keeps a killed save whole.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  EXPECT_TRUE(reopened->HasKey("CURRENT_LEVEL_0")) << "a key written with 0 still exists";
+  EXPECT_FALSE(reopened->HasKey("DONE_ALL_0"));
+  EXPECT_EQ(reopened->GetInt("DONE_ALL_0"), 0);
+  EXPECT_EQ(reopened->GetInt(std::string("nul\0inside", 10)), 3);
+  EXPECT_EQ(reopened->GetInt("nul"), 0) << "keys are compared in full, not up to a NUL";
+}
+
+TEST_F(SqlitePrefsTest, PendingWritesReachTheFileOnlyOnSave) {
+  auto writer = OpenStore();
+  ASSERT_NE(writer, nullptr);
+  writer->SetInt("GAME_TYPE", 2);
+  ASSERT_TRUE(writer->Save());
+  writer->SetInt("GAME_TYPE", 1);
+  writer->SetInt("TOTAL_COIN", 40);
+  EXPECT_EQ(writer->pending_count(), 2u);
+  EXPECT_EQ(writer->GetInt("GAME_TYPE"), 1) << "reads see the pending value at once";
+  {
+    auto other = OpenStore();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetInt("GAME_TYPE"), 2);
+    EXPECT_FALSE(other->HasKey("TOTAL_COIN"));
+  }
+  ASSERT_TRUE(writer->Save()) << writer->last_error();
+  auto after = OpenStore();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetInt("GAME_TYPE"), 1);
+  EXPECT_EQ(after->GetInt("TOTAL_COIN"), 40);
+}
+
+TEST_F(SqlitePrefsTest, SavedValueSurvivesAProcessKilledRightAfterSave) {
+  int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    prefs->SetInt("CURRENT_LEVEL_1", 17);
+    if (!prefs->Save()) _exit(2);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetInt("CURRENT_LEVEL_1"), 17);
+}
+
+TEST_F(SqlitePrefsTest, UnsavedWriteOfAKilledProcessIsLostButTheFileStaysSound) {
+  int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    prefs->SetInt("TOTAL_COIN", 100);
+    if (!prefs->Save()) _exit(2);
+    prefs->SetInt("TOTAL_COIN", 999);
+    prefs->SetInt("DONE_ALL_0", 1);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  std::string error;
+  auto prefs = SqlitePrefs::Open(path_.string(), &error);
+  ASSERT_NE(prefs, nullptr) << error;
+  EXPECT_EQ(prefs->All(), (std::map<std::string, int32_t>{{"TOTAL_COIN", 100}}));
+  prefs->SetInt("DONE_ALL_0", 1);
+  EXPECT_TRUE(prefs->Save()) << prefs->last_error();
+}
+
+// The child saves a growing counter and reports each save that returned; the parent kills it at
+// an arbitrary point, most likely inside a later save. Every reported save must be on disk.
+TEST_F(SqlitePrefsTest, KillDuringSavesKeepsEverySaveThatReturned) {
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(acks[0]);
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    for (int32_t n = 1;; ++n) {
+      prefs->SetInt("TOTAL_COIN", n);
+      prefs->SetInt("key_" + std::to_string(n % 50), n);
+      if (!prefs->Save()) _exit(2);
+      if (write(acks[1], &n, sizeof n) != sizeof n) _exit(3);
+    }
+  }
+  close(acks[1]);
+  int32_t last_ack = 0;
+  while (last_ack < 60) {
+    int32_t n = 0;
+    if (read(acks[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) break;
+    last_ack = n;
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(acks[0]);
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  int32_t coins = prefs->GetInt("TOTAL_COIN");
+  EXPECT_GE(coins, last_ack);
+  // The counter and its companion key were saved in one transaction: never one without the other.
+  EXPECT_EQ(prefs->GetInt("key_" + std::to_string(coins % 50)), coins);
+}
+
+TEST_F(SqlitePrefsTest, SaveFailsWhileAnotherConnectionHoldsTheLockAndRetriesLater) {
+  auto prefs = OpenStore({.busy_timeout_ms = 0});
+  ASSERT_NE(prefs, nullptr);
+  prefs->SetInt("TOTAL_COIN", 10);
+  ASSERT_TRUE(prefs->Save());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  prefs->SetInt("TOTAL_COIN", 20);
+  prefs->SetInt("REQUESTS", 1);
+  EXPECT_FALSE(prefs->Save());
+  EXPECT_NE(prefs->last_error().find(path_.string()), std::string::npos) << prefs->last_error();
+  EXPECT_NE(prefs->last_error().find("locked"), std::string::npos) << prefs->last_error();
+  EXPECT_EQ(prefs->pending_count(), 2u);
+  EXPECT_EQ(prefs->GetInt("TOTAL_COIN"), 20);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(prefs->Save()) << prefs->last_error();
+  EXPECT_TRUE(prefs->last_error().empty());
+  auto reopened = OpenStore();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->All(), (std::map<std::string, int32_t>{{"REQUESTS", 1}, {"TOTAL_COIN", 20}}));
+}
+
+std::vector<std::string> FolderListing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Reading a WAL file that cannot be written makes SQLite leave read-only index files beside it,
+// which keep blocking saves after the file is made writable again; so a read-only file or folder
+// is refused at open, with nothing created or changed, and works once it is writable.
+TEST_F(SqlitePrefsTest, ReadOnlyFileOrFolderIsRefusedAtOpenWithoutSideEffects) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  struct Case {
+    const char* name;
+    mode_t file_mode;
+    mode_t folder_mode;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"file", 0444, 0755, "read-only"}, Case{"folder", 0644, 0555, "folder is not writable"},
+        Case{"both", 0444, 0555, "read-only"}}) {
+    SCOPED_TRACE(c.name);
+    fs::path folder = dir_ / c.name;
+    fs::path file = folder / "prefs.db";
+    ASSERT_TRUE(fs::create_directory(folder));
+    {
+      std::string error;
+      auto prefs = SqlitePrefs::Open(file.string(), &error);
+      ASSERT_NE(prefs, nullptr) << error;
+      prefs->SetInt("TOTAL_COIN", 5);
+      ASSERT_TRUE(prefs->Save());
+    }
+    std::string before = ReadBytes(file);
+    std::vector<std::string> listing = FolderListing(folder);
+    ASSERT_EQ(chmod(file.c_str(), c.file_mode), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.folder_mode), 0);
+
+    std::string error;
+    EXPECT_EQ(SqlitePrefs::Open(file.string(), &error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(FolderListing(folder), listing);
+
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    auto after = SqlitePrefs::Open(file.string(), &error);
+    ASSERT_NE(after, nullptr) << error;
+    EXPECT_EQ(after->GetInt("TOTAL_COIN"), 5);
+    after->SetInt("TOTAL_COIN", 6);
+    EXPECT_TRUE(after->Save()) << after->last_error();
+  }
+}
+
+struct BadFileCase {
+  const char* name;
+  // Writes the bad file at the path; the test runs it before opening the store.
+  void (*make)(const fs::path& path);
+  const char* reason;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+void MakeText(const fs::path& path) {
+  WriteBytes(path, "TOTAL_COIN=500\nGAME_TYPE=1\n");
+}
+
+void MakeRandomBytes(const fs::path& path) {
+  std::string bytes(8192, '\0');
+  uint32_t x = 2463534242u;
+  for (char& b : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<char>(x);
+  }
+  WriteBytes(path, bytes);
+}
+
+// A store of ours whose table pages were overwritten: the header still says SQLite.
+void MakeDamagedStore(const fs::path& path) {
+  {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path.string(), &error);
+    ASSERT_NE(prefs, nullptr) << error;
+    for (int i = 0; i < 400; ++i) prefs->SetInt("key_" + std::to_string(i), i);
+    ASSERT_TRUE(prefs->Save());
+  }
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 3u * 4096);
+  for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xAB);
+  WriteBytes(path, bytes);
+}
+
+void MakeOtherProgramsDatabase(const fs::path& path) {
+  RawExec(path,
+          "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES "
+          "('ann', 3)");
+}
+
+void MakeNewerLayout(const fs::path& path) {
+  {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path.string(), &error);
+    ASSERT_NE(prefs, nullptr) << error;
+  }
+  RawExec(path, "PRAGMA user_version = 2");
+}
+
+class SqlitePrefsBadFileTest : public SqlitePrefsTest,
+                               public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(SqlitePrefsBadFileTest, OpeningRefusesAndLeavesTheFileUntouched) {
+  GetParam().make(path_);
+  if (HasFatalFailure()) return;
+  std::string before = ReadBytes(path_);
+  ASSERT_FALSE(before.empty());
+
+  std::string error;
+  auto prefs = SqlitePrefs::Open(path_.string(), &error);
+  EXPECT_EQ(prefs, nullptr);
+  EXPECT_NE(error.find(path_.string()), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, SqlitePrefsBadFileTest,
+    ::testing::Values(BadFileCase{"TextFile", MakeText, "not a database"},
+                      BadFileCase{"RandomBytes", MakeRandomBytes, "not a database"},
+                      BadFileCase{"DamagedPages", MakeDamagedStore, "damaged"},
+                      BadFileCase{"OtherProgram", MakeOtherProgramsDatabase, "another program"},
+                      BadFileCase{"NewerLayout", MakeNewerLayout, "newer version"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+TEST_F(SqlitePrefsTest, RowsThatAreNotInt32ReadAsMissingWithAWarningUntilRewritten) {
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("GAME_TYPE", 2);
+    ASSERT_TRUE(prefs->Save());
+  }
+  RawExec(path_,
+          "INSERT INTO prefs VALUES ('above', 2147483648), ('below', -2147483649), "
+          "('huge', 9223372036854775807), ('word', 'lots'), ('half', 1.5), ('bytes', x'01')");
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->All(), (std::map<std::string, int32_t>{{"GAME_TYPE", 2}}));
+  const std::vector<std::string> bad_keys = {"above", "below", "huge", "word", "half", "bytes"};
+  ASSERT_EQ(prefs->warnings().size(), bad_keys.size());
+  for (const std::string& key : bad_keys) {
+    EXPECT_FALSE(prefs->HasKey(key));
+    EXPECT_EQ(prefs->GetInt(key), 0);
+    bool named = false;
+    for (const std::string& w : prefs->warnings()) {
+      named |= w.find("\"" + key + "\"") != std::string::npos &&
+               w.find(path_.string()) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "no warning names " << key;
+  }
+  prefs->SetInt("above", 7);
+  ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+  prefs.reset();
+  auto reopened = OpenStore();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("above"), 7);
+  EXPECT_EQ(reopened->warnings().size(), bad_keys.size() - 1);
+}
+
+TEST_F(SqlitePrefsTest, MissingFolderIsReportedAndNotCreated) {
+  fs::path inside = dir_ / "no_such_folder" / "prefs.db";
+  std::string error;
+  EXPECT_EQ(SqlitePrefs::Open(inside.string(), &error), nullptr);
+  EXPECT_NE(error.find(inside.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "no_such_folder"));
+}
+
+// SQLite gives names such as ":memory:" and "file:...?mode=memory" a meaning of their own; as a
+// store's file name they must still name a file on disk, or saves would silently vanish.
+TEST_F(SqlitePrefsTest, NamesSqliteTreatsSpeciallyStillNameFiles) {
+  struct BackToCwd {
+    fs::path cwd = fs::current_path();
+    ~BackToCwd() { fs::current_path(cwd); }
+  } back_to_cwd;
+  fs::current_path(dir_);
+  for (const std::string name : {":memory:", "file:prefs.db?mode=memory"}) {
+    SCOPED_TRACE(name);
+    {
+      std::string error;
+      auto prefs = SqlitePrefs::Open(name, &error);
+      ASSERT_NE(prefs, nullptr) << error;
+      prefs->SetInt("TOTAL_COIN", 55);
+      ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+    }
+    EXPECT_TRUE(fs::exists(dir_ / name));
+    std::string error;
+    auto reopened = SqlitePrefs::Open(name, &error);
+    ASSERT_NE(reopened, nullptr) << error;
+    EXPECT_EQ(reopened->GetInt("TOTAL_COIN"), 55);
+  }
+  std::string error;
+  EXPECT_EQ(SqlitePrefs::Open("", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
