@@ -10,11 +10,14 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
+# Text colours chosen against the sprites they sit on (all at least 4.5:1, see assets/sprites/README.md).
 WHITE = "#ffffff"
-GOLD = "#ffd166"
-SOFT = "#c9d2ff"
-INK = "#231c5c"      # titles on the pale panel
-SLATE = "#2d3142"    # body text on the pale panel
+GOLD = "#ffd670"     # the level caption on the game background
+SOFT = "#c8d0ff"     # the prompt and small print on the backgrounds
+INK = "#34228c"      # titles and the balance on the pale panel
+SLATE = "#303048"    # body text on the pale panel
+ON_AMBER = "#2b1a00"  # labels on the amber primary buttons
+LINE = [240, 80, 138, 235]  # the coral line joining selected cells
 BACKDROP = [6, 8, 24, 170]
 
 
@@ -52,8 +55,14 @@ def text(value, size=40, color=WHITE, **extra):
     return c
 
 
-def label_button(name, label, r, sprite="btn_primary", size=38, color=WHITE, icon=None, on_click=None):
-    """A button with a background sprite, a text label and an optional icon on its left."""
+def label_button(name, label, r, sprite="btn_primary", size=38, color=None, icon=None, on_click=None):
+    """A button with a background sprite, a text label and an optional icon on its left.
+    White icons only sit on the violet secondary buttons, never on the amber primary ones."""
+    if color is None:
+        color = ON_AMBER if sprite == "btn_primary" else WHITE
+    if icon and sprite == "btn_primary":
+        sprite = "btn_secondary"
+        color = WHITE
     button = {"type": "Button"}
     if on_click:
         button["onClick"] = on_click
@@ -127,10 +136,10 @@ def game_scene():
          "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess"}], [
         icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104))),
         obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
-        obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, WHITE)]),
+        obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, GOLD)]),
         icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104))),
     ])
-    lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": [255, 209, 102, 200]}])
+    lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": LINE}])
              for i in range(24)]
     board = obj("frFill", rect((0.5, 0), (0, BOARD_Y), (690, 690)), [image("board_frame")], [
         obj("frPlayAsBoard", STRETCH, [{"type": "GridLayout", "cellSize": [120, 120], "spacing": [12, 12],
@@ -187,7 +196,7 @@ def game_scene():
     canvas = obj("Canvas", STRETCH, [image("bg_game")], [
         hud,
         obj("txtSrc", rect((0.5, 1), (0, -270), (700, 120)), [text("", 92, WHITE)]),
-        obj("txtSliding", rect((0.5, 1), (0, -380), (700, 70)), [text("", 36, GOLD)]),
+        obj("txtSliding", rect((0.5, 1), (0, -380), (700, 70)), [text("", 36, SOFT)]),
         board,
         obj("lineRens", None, None, lines),
         requests, settings, success,
