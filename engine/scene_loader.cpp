@@ -1,5 +1,6 @@
 // Reads scene files: the object tree with names, rectangles and components, then resolves the
 // components' references by object path. Every error names the file and the object path.
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,6 +23,12 @@ struct PendingRef {
   std::function<bool(Object&)> assign;
 };
 
+// Whether a JSON number is an integer that fits the range; get<int>() would wrap silently.
+bool IntegerIn(const json& v, int64_t lo, int64_t hi) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+  return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+}
+
 std::string Describe(const json& j) {
   std::string text = j.dump();
   return text.size() > 60 ? text.substr(0, 57) + "..." : text;
@@ -40,7 +47,8 @@ class LoadBinder final : public FieldBinder {
   }
   void Field(const char* name, int& value) override {
     if (const json* v = Take(name)) {
-      if (!v->is_number_integer()) Fail(name, "must be an integer");
+      if (!IntegerIn(*v, INT32_MIN, INT32_MAX))
+        Fail(name, "must be an integer from -2147483648 to 2147483647");
       value = v->get<int>();
     }
   }
@@ -140,7 +148,7 @@ class LoadBinder final : public FieldBinder {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       uint8_t c[4] = {0, 0, 0, 255};
       for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255)
+        if (!IntegerIn(v[i], 0, 255))
           Fail(name, "colour parts must be integers 0 to 255");
         c[i] = static_cast<uint8_t>(v[i].get<int>());
       }
