@@ -19,7 +19,7 @@ using nlohmann::json;
 struct PendingRef {
   std::string where;  // "<file>: <object path>: <Component>.<field>"
   std::string path;
-  std::string type;  // the component type wanted, or "" for any object
+  std::string lacking;  // what the object must have: "Button component", say
   std::function<bool(Object&)> assign;
 };
 
@@ -108,7 +108,7 @@ class LoadBinder final : public FieldBinder {
                            }
                          return false;
                        }});
-      refs_.back().type = component + " with a method " + method;
+      refs_.back().lacking = component + " component with a method '" + method + "'";
     }
   }
   void Ref(const char* name, Handle<Object>& value) override {
@@ -129,7 +129,8 @@ class LoadBinder final : public FieldBinder {
   void RefComponent(const char* name, const std::string& type,
                     std::function<bool(Object&)> assign) override {
     const json* v = TakeRef(name);
-    refs_.push_back({where_ + "." + name, v->get<std::string>(), type, std::move(assign)});
+    refs_.push_back(
+        {where_ + "." + name, v->get<std::string>(), type + " component", std::move(assign)});
   }
 
  private:
@@ -316,8 +317,8 @@ class SceneReader {
                          std::to_string(matches.size()) + " objects (" + list + ")");
       }
       if (!ref.assign(*matches.front()))
-        throw SceneError(ref.where + ": object '" + matches.front()->Path() + "' has no " + ref.type +
-                         " component");
+        throw SceneError(ref.where + ": object '" + matches.front()->Path() + "' has no " +
+                         ref.lacking);
     }
   }
 
