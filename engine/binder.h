@@ -33,6 +33,9 @@ class FieldBinder {
   virtual void Calls(const char* name, std::vector<PersistentCall>& value) = 0;
   // A reference to an object, given in the scene file as a path of names.
   virtual void Ref(const char* name, Handle<Object>& value) = 0;
+  // Reports a value read into a field that the component cannot take; the scene loader fails
+  // with the file, the object path and `what` ("must be \"left\" or \"right\"").
+  virtual void Invalid(const char* /*name*/, const std::string& /*what*/) {}
 
   // A reference to the component of type T on the object at the given path.
   template <class T>

@@ -119,6 +119,8 @@ class LoadBinder final : public FieldBinder {
                      }});
   }
 
+  void Invalid(const char* name, const std::string& what) override { Fail(name, what); }
+
   // Fields in the file that the component does not declare.
   void CheckAllUsed() const {
     for (const auto& [key, v] : j_.items())

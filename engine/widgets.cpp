@@ -33,6 +33,8 @@ void Text::Bind(FieldBinder& b) {
   b.Field("fontSize", fontSize);
   std::string align_name = align == Align::Left ? "left" : align == Align::Right ? "right" : "center";
   b.Field("align", align_name);
+  if (align_name != "left" && align_name != "center" && align_name != "right")
+    b.Invalid("align", "must be \"left\", \"center\" or \"right\"");
   align = align_name == "left" ? Align::Left : align_name == "right" ? Align::Right : Align::Center;
   b.Field("wrap", wrap);
 }
