@@ -244,12 +244,18 @@ void Engine::Frame(int64_t dtMicros) {
   auto hooks = frame_hooks_;
   for (const auto& [id, hook] : hooks) hook();
   Flush();
+  // Routines started from here on wait for the next frame, so one that keeps asking for no
+  // wait cannot hold this frame forever.
+  const uint64_t started_before = routine_order_;
   while (true) {
     std::erase_if(routines_, [](const PendingRoutine& r) { return r.owner.expired(); });
-    auto due = std::min_element(routines_.begin(), routines_.end(), [](const auto& a, const auto& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    if (due == routines_.end() || due->due > now_us_) break;
+    auto due = routines_.end();
+    for (auto it = routines_.begin(); it != routines_.end(); ++it)
+      if (it->order < started_before && it->due <= now_us_ &&
+          (due == routines_.end() || it->due < due->due ||
+           (it->due == due->due && it->order < due->order)))
+        due = it;
+    if (due == routines_.end()) break;
     PendingRoutine routine = std::move(*due);
     routines_.erase(due);
     if (auto owner = routine.owner.lock()) {
