@@ -1,0 +1,173 @@
+// The shipped level word lists, read with the game's own reader: enough levels, lower-case words,
+// answers that fit the board, no repeats, and the first level of each type as its definition
+// shows it. Every failure names the file and the line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/puzzle/word_list.h"
+
+namespace {
+
+constexpr int kBoardCells = 25;  // 5 x 5
+constexpr int kLetters = 26;
+constexpr size_t kMinAnswer = 3;
+constexpr size_t kMaxAnswer = 10;
+
+struct ListSpec {
+  const char* file;
+  size_t levels;
+  const char* first;
+};
+
+constexpr ListSpec kLists[] = {
+    {"antonyms.txt", 344, "bad-good"},
+    {"homophones.txt", 465, "two-too"},
+    {"synonyms.txt", 301, "last-final"},
+};
+
+bool IsLowerWord(const std::string& word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c < 'a' || c > 'z') return false;
+  }
+  return true;
+}
+
+// The board holds the answer on a path of L cells and fills the other 25 - L cells with distinct
+// letters that do not occur in the answer.
+bool FitsBoard(const std::string& answer) {
+  const int length = static_cast<int>(answer.size());
+  if (length > kBoardCells) return false;
+  const int distinct = static_cast<int>(std::set<char>(answer.begin(), answer.end()).size());
+  return kLetters - distinct >= kBoardCells - length;
+}
+
+// Checks one list's text; each message starts with "file:line: ".
+std::vector<std::string> CheckList(const std::string& file, const std::string& text, size_t levels,
+                                   const std::string& first) {
+  std::vector<std::string> failures;
+  auto fail = [&](size_t line, const std::string& message) {
+    failures.push_back(file + ":" + std::to_string(line) + ": " + message);
+  };
+  std::vector<std::string> lines = game::ReadLevelLines(text);
+  // A final line feed gives one empty entry after the last level; nothing else may be empty.
+  size_t count = lines.size();
+  if (!lines.empty() && lines.back().empty()) {
+    --count;
+  } else {
+    fail(lines.size(), "the file does not end with a line feed");
+  }
+  if (count < levels) {
+    fail(count, std::to_string(count) + " levels, the game needs " + std::to_string(levels));
+  }
+  if (lines.empty() || lines[0] != first) {
+    fail(1, "the first level must be \"" + first + "\"");
+  }
+  std::set<std::string> pairs;
+  std::set<std::string> givens;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t line = i + 1;
+    const std::string& text_line = lines[i];
+    if (text_line.empty()) {
+      fail(line, "empty line");
+      continue;
+    }
+    const std::vector<std::string> parts = game::SplitLevelLine(text_line);
+    const std::string quoted = "\"" + text_line + "\": ";
+    if (parts.size() != 2) {
+      fail(line, quoted + "not of the form given-answer");
+      continue;
+    }
+    const std::string& given = parts[0];
+    const std::string& answer = parts[1];
+    if (!IsLowerWord(given)) fail(line, quoted + "given word is not lower-case letters a to z");
+    if (!IsLowerWord(answer)) fail(line, quoted + "answer is not lower-case letters a to z");
+    if (answer.size() < kMinAnswer || answer.size() > kMaxAnswer) {
+      fail(line, quoted + "answer has " + std::to_string(answer.size()) + " letters, not 3 to 10");
+    }
+    if (!FitsBoard(answer)) fail(line, quoted + "answer cannot be placed on the 5 x 5 board");
+    if (given == answer) fail(line, quoted + "given word and answer are the same");
+    const std::string pair = given < answer ? given + "-" + answer : answer + "-" + given;
+    if (!pairs.insert(pair).second) fail(line, quoted + "the pair is already in the list");
+    if (!givens.insert(given).second) fail(line, quoted + "\"" + given + "\" is already given");
+  }
+  return failures;
+}
+
+std::string Joined(const std::vector<std::string>& failures) {
+  std::string out;
+  for (const std::string& f : failures) out += f + "\n";
+  return out;
+}
+
+TEST(WordListsTest, ShippedListsAreWellFormed) {
+  for (const ListSpec& spec : kLists) {
+    const std::string path = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words/" + spec.file;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path << ": cannot open";
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> failures = CheckList(path, text.str(), spec.levels, spec.first);
+    EXPECT_TRUE(failures.empty()) << Joined(failures);
+  }
+}
+
+// A list of three good levels, then `extra` appended.
+std::string Fixture(const std::string& extra) {
+  return "bad-good\nup-down\nhot-cold\n" + extra;
+}
+
+TEST(WordListsTest, FaultsAreNamedByFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;  // a failure must start with this
+  };
+  const Case cases[] = {
+      {"upper case", Fixture("Old-new\n"), "t.txt:4: \"Old-new\": given word is not lower-case"},
+      {"a space", Fixture("old-ne w\n"), "t.txt:4: \"old-ne w\": answer is not lower-case"},
+      {"short answer", Fixture("yes-no\n"), "t.txt:4: \"yes-no\": answer has 2 letters"},
+      {"long answer", Fixture("simple-complicated\n"),
+       "t.txt:4: \"simple-complicated\": answer has 11"},
+      {"no answer", Fixture("lonely\n"), "t.txt:4: \"lonely\": not of the form"},
+      {"third part", Fixture("old-new-x\n"), "t.txt:4: \"old-new-x\": not of the form"},
+      {"same words", Fixture("same-same\n"), "t.txt:4: \"same-same\": given word and answer are"},
+      {"pair reversed", Fixture("down-up\n"), "t.txt:4: \"down-up\": the pair is already"},
+      {"given twice", Fixture("hot-warm\n"), "t.txt:4: \"hot-warm\": \"hot\" is already given"},
+      {"empty line", Fixture("\nold-new\n"), "t.txt:4: empty line"},
+      {"two final line feeds", Fixture("\n"), "t.txt:4: empty line"},
+      {"no final line feed", "bad-good\nup-down",
+       "t.txt:2: the file does not end with a line feed"},
+      {"carriage returns", "bad-good\r\nup-\rdown\r\nhot-cold\r\n", ""},
+      {"wrong first level", "good-bad\nup-down\n", "t.txt:1: the first level must be \"bad-good\""},
+      {"too few levels", "bad-good\nup-down\n", "t.txt:2: 2 levels, the game needs 3"},
+      {"a board's worth of letters", Fixture("alphabet-abcdefghijklmnopqrstuvwxyz\n"),
+       "t.txt:4: \"alphabet-abcdefghijklmnopqrstuvwxyz\": answer cannot be placed"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> failures = CheckList("t.txt", c.text, 3, "bad-good");
+    if (std::string(c.expected).empty()) {
+      EXPECT_TRUE(failures.empty()) << c.name << ":\n" << Joined(failures);
+      continue;
+    }
+    bool found = false;
+    for (const std::string& f : failures) found = found || f.rfind(c.expected, 0) == 0;
+    EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\", got:\n"
+                       << Joined(failures);
+  }
+}
+
+TEST(WordListsTest, BoardFitFollowsTheFillerCount) {
+  // 25 - L fillers come from the 26 - d letters the answer does not use.
+  EXPECT_TRUE(FitsBoard("good"));
+  EXPECT_TRUE(FitsBoard(std::string(25, 'a')));
+  EXPECT_TRUE(FitsBoard("abcdefghijklmnopqrstuvwxy"));  // 25 distinct: 0 fillers needed, 1 left
+  EXPECT_FALSE(FitsBoard("abcdefghijklmnopqrstuvwxyz"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#!/usr/bin/env node
+// Regenerates assets/words/{antonyms,homophones,synonyms}.txt from the sources, then checks them.
+// The same sources always give byte-identical files.
+import fs from 'node:fs';
+import path from 'node:path';
+import { antonymCandidates, homophoneCandidates, synonymCandidates } from './lib/candidates.js';
+import { checkLists } from './lib/check.js';
+import { parseOptions } from './lib/cli.js';
+import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
+import { chooseLevels } from './lib/select.js';
+import { loadSources } from './lib/sources.js';
+import { EXCLUDED_WORDS, EXCLUSIONS } from './exclusions.js';
+
+const USAGE =
+  'usage: node build.js [--words DIR] [--wordnet DIR] [--extra N]\n' +
+  '  --extra N  also print the N levels that would follow the last one (for reviewing)';
+
+const GENERATORS = {
+  antonyms: antonymCandidates,
+  homophones: homophoneCandidates,
+  synonyms: synonymCandidates,
+};
+
+function buildList(type, sources, extra) {
+  const spec = TYPES[type];
+  const excluded = new Map(EXCLUSIONS[type].map(([a, b, why]) => [pairKey(a, b), why]));
+  const all = GENERATORS[type](sources, spec.rankLimit);
+  const known = new Set(all.map((c) => pairKey(c.a, c.b)));
+  for (const key of excluded.keys()) {
+    if (!known.has(key)) console.warn(`build: ${type}: exclusion ${key} matches no candidate`);
+  }
+  const candidates = all.filter(
+    (c) => !excluded.has(pairKey(c.a, c.b)) && !EXCLUDED_WORDS.has(c.a) && !EXCLUDED_WORDS.has(c.b),
+  );
+  // The first level is fixed; it obeys the rules but need not pass the builder's quality filters.
+  const [first0, first1] = spec.first;
+  const firstFlaw =
+    wordFlaw(first0, sources, spec.rankLimit) ||
+    wordFlaw(first1, sources, spec.rankLimit) ||
+    pairShapeFlaw(first0, first1) ||
+    relationFlaw(type, first0, first1, sources);
+  if (firstFlaw)
+    throw new Error(`${type}: the first level ${first0}-${first1} fails: ${firstFlaw}`);
+  const levels = chooseLevels({
+    candidates,
+    ranks: sources.ranks,
+    first: spec.first,
+    count: spec.levels + extra,
+    canGive: (given, answer) => pairShapeFlaw(given, answer) === '',
+  });
+  if (levels.length < spec.levels) {
+    throw new Error(
+      `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${spec.levels}`,
+    );
+  }
+  return { levels, candidates: candidates.length };
+}
+
+async function main() {
+  const options = parseOptions(process.argv.slice(2), USAGE);
+  if (options.help) {
+    console.log(USAGE);
+    return 0;
+  }
+  const started = Date.now();
+  const sources = await loadSources({ wordnetDir: options.wordnet });
+  fs.mkdirSync(options.words, { recursive: true });
+  for (const [type, spec] of Object.entries(TYPES)) {
+    const { levels, candidates } = buildList(type, sources, options.extra);
+    const shipped = levels.slice(0, spec.levels);
+    const text = shipped.map((l) => `${l.given}-${l.answer}\n`).join('');
+    fs.writeFileSync(path.join(options.words, spec.file), text);
+    for (const l of levels.slice(spec.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
+    console.log(`build: ${spec.file}: ${shipped.length} levels from ${candidates} candidates`);
+  }
+  const { failures, notes } = checkLists(options.words, sources);
+  for (const n of notes) console.log(`build: note: ${n}`);
+  for (const f of failures) console.error(f);
+  const seconds = ((Date.now() - started) / 1000).toFixed(1);
+  console.log(`build: ${failures.length} check failures (${seconds} s)`);
+  return failures.length === 0 ? 0 : 1;
+}
+
+main().then(
+  (code) => process.exit(code),
+  (err) => {
+    console.error(`build: ${err.message}`);
+    process.exit(2);
+  },
+);

@@ -1,0 +1,133 @@
+// Proves every line of the shipped level lists against the sources and the rules of rules.js.
+// Each failure names the file and the 1-based line it is about.
+import fs from 'node:fs';
+import path from 'node:path';
+import { EXCLUDED_WORDS, EXCLUSIONS } from '../exclusions.js';
+import {
+  COMMON_RANK_LIMIT,
+  pairKey,
+  pairShapeFlaw,
+  relationFlaw,
+  TYPES,
+  wordFlaw,
+} from './rules.js';
+import { outOfOrder } from './select.js';
+
+// Splits a list the way the game does: at every line feed, carriage returns dropped.
+export function splitLines(text) {
+  return text.split('\n').map((line) => line.replace(/\r/g, ''));
+}
+
+// Checks one list's text; returns failure messages "file:line: ...".
+export function checkListText(type, text, sources, fileLabel) {
+  const spec = TYPES[type];
+  const failures = [];
+  const fail = (line, message) => failures.push(`${fileLabel}:${line}: ${message}`);
+  const lines = splitLines(text);
+  if (lines.length > 0 && lines[lines.length - 1] === '') {
+    lines.pop(); // the single final line feed
+  } else {
+    fail(lines.length, 'the file does not end with a line feed');
+  }
+  const excluded = new Map((EXCLUSIONS[type] || []).map(([a, b, why]) => [pairKey(a, b), why]));
+  const pairsSeen = new Map();
+  const givenSeen = new Map();
+  const levels = [];
+  lines.forEach((line, i) => {
+    const n = i + 1;
+    if (line === '') {
+      fail(n, 'empty line');
+      return;
+    }
+    const parts = line.split('-');
+    if (parts.length !== 2) {
+      fail(n, `"${line}" is not of the form given-answer`);
+      return;
+    }
+    const [given, answer] = parts;
+    const where = `"${line}"`;
+    const problems = [];
+    const shape = pairShapeFlaw(given, answer);
+    if (shape) problems.push(shape);
+    for (const word of [given, answer]) {
+      const flaw = wordFlaw(word, sources, spec.rankLimit);
+      if (flaw) problems.push(flaw);
+    }
+    if (problems.length === 0) {
+      const relation = relationFlaw(type, given, answer, sources);
+      if (relation) problems.push(relation);
+    }
+    const key = pairKey(given, answer);
+    if (excluded.has(key)) problems.push(`on the exclusion list: ${excluded.get(key)}`);
+    for (const word of [given, answer]) {
+      if (EXCLUDED_WORDS.has(word))
+        problems.push(`"${word}" is excluded: ${EXCLUDED_WORDS.get(word)}`);
+    }
+    if (pairsSeen.has(key)) problems.push(`the pair is already on line ${pairsSeen.get(key)}`);
+    else pairsSeen.set(key, n);
+    if (givenSeen.has(given))
+      problems.push(`"${given}" is already given on line ${givenSeen.get(given)}`);
+    else givenSeen.set(given, n);
+    for (const p of problems) fail(n, `${where}: ${p}`);
+    levels.push({ given, answer, line: n });
+  });
+  if (lines.length < spec.levels) {
+    fail(lines.length, `${lines.length} levels, the game needs ${spec.levels}`);
+  }
+  const [firstGiven, firstAnswer] = spec.first;
+  if (lines[0] !== `${firstGiven}-${firstAnswer}`) {
+    fail(1, `the first level is "${lines[0]}", it must be "${firstGiven}-${firstAnswer}"`);
+  }
+  const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
+  if (ranked.length === levels.length) {
+    const at = outOfOrder(levels, sources.ranks);
+    if (at >= 0) {
+      const [prev, here] = [levels[at - 1], levels[at]];
+      fail(
+        here.line,
+        `"${here.given}-${here.answer}" is easier than "${prev.given}-${prev.answer}" before it`,
+      );
+    }
+  }
+  return failures;
+}
+
+// How many levels of a list have a word beyond the 20000 most frequent, and the rarest rank.
+export function rareLevels(text, ranks) {
+  let count = 0;
+  let rarest = 0;
+  for (const line of splitLines(text)) {
+    const [given, answer] = line.split('-');
+    if (!ranks.has(given) || !ranks.has(answer)) continue;
+    const rank = Math.max(ranks.get(given), ranks.get(answer));
+    if (rank > COMMON_RANK_LIMIT) count++;
+    rarest = Math.max(rarest, rank);
+  }
+  return { count, rarest };
+}
+
+// Checks the three lists in `dir`; returns { failures, counts, notes }.
+export function checkLists(dir, sources) {
+  const failures = [];
+  const counts = {};
+  const notes = [];
+  for (const [type, spec] of Object.entries(TYPES)) {
+    const file = path.join(dir, spec.file);
+    let text;
+    try {
+      text = fs.readFileSync(file, 'utf8');
+    } catch (err) {
+      failures.push(`${file}: cannot read: ${err.message}`);
+      continue;
+    }
+    counts[type] = splitLines(text).filter((l) => l !== '').length;
+    failures.push(...checkListText(type, text, sources, file));
+    const rare = rareLevels(text, sources.ranks);
+    if (rare.count > 0) {
+      notes.push(
+        `${spec.file}: ${rare.count} levels have a word beyond the ${COMMON_RANK_LIMIT} most frequent (rarest rank ${rare.rarest})`,
+      );
+    }
+  }
+  return { failures, counts, notes };
+}

@@ -1,0 +1,213 @@
+// The rules every level pair obeys, shared by the builder (which picks pairs) and the checker
+// (which proves each shipped pair against the sources). Each check returns '' when the rule holds
+// and otherwise a short reason that a person can read.
+import { ARCHAIC_WORDS, FUNCTION_WORDS } from './function-words.js';
+import { POS_FILES } from './wordnet.js';
+
+// Both words of a level are among the most frequent words of SUBTLEX.
+export const COMMON_RANK_LIMIT = 20000;
+export const ANSWER_MIN_LETTERS = 3;
+export const ANSWER_MAX_LETTERS = 10;
+// The given word is shown upper-case above the board; keep it as short as the answers.
+export const GIVEN_MIN_LETTERS = 2;
+export const GIVEN_MAX_LETTERS = 10;
+
+// The game's three level lists. `rankLimit` is how rare the rarer word of a level may be. The
+// homophone pairs within the 20000 most frequent words give far fewer than 465 levels with
+// distinct given words (spelling variants, names and casual pronunciations left out), so the
+// homophone list goes on, after every level within that limit, with rarer pairs up to rank 40000.
+export const TYPES = {
+  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 20000 },
+  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 40000 },
+  synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
+};
+
+export function pairKey(a, b) {
+  return a < b ? `${a}-${b}` : `${b}-${a}`;
+}
+
+// Why `word` may not appear in a level, or '' when it may.
+export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT) {
+  const { wordnet, ranks, profanity } = sources;
+  if (!/^[a-z]+$/.test(word)) return `"${word}" is not lower-case letters a to z`;
+  const rank = ranks.get(word);
+  if (rank === undefined) return `"${word}" is not in SUBTLEX`;
+  if (rank > rankLimit) {
+    return `"${word}" is not among the ${rankLimit} most frequent words in SUBTLEX (rank ${rank})`;
+  }
+  const bases = wordnet.allBaseForms(word);
+  if (profanity.has(word)) return `"${word}" is on the profanity list`;
+  const profaneBase = bases.find((b) => profanity.has(b));
+  if (profaneBase) return `"${word}" is a form of "${profaneBase}", which is on the profanity list`;
+  if (!/[aeiouy]/.test(word)) return `"${word}" has no vowel: an abbreviation`;
+  if (ARCHAIC_WORDS.has(word)) return `"${word}" is archaic (${ARCHAIC_WORDS.get(word)})`;
+  if (FUNCTION_WORDS.has(word)) return '';
+  if (wordnet.hasFitSense(word)) return '';
+  if (bases.some((b) => b !== word && wordnet.hasFitSense(b))) return '';
+  if (wordnet.hasCommonLemma(word) || bases.some((b) => wordnet.hasCommonLemma(b))) {
+    return `"${word}" has only archaic, abbreviated, slang or offensive senses in WordNet`;
+  }
+  if (bases.length > 0) return `"${word}" is only a proper noun in WordNet`;
+  return `"${word}" is not a common English word in WordNet (a name or an abbreviation)`;
+}
+
+// Why the two words cannot be a level of any type, whatever their relation, or ''.
+export function pairShapeFlaw(given, answer) {
+  if (given === answer) return 'given word and answer are the same';
+  if (given.length < GIVEN_MIN_LETTERS || given.length > GIVEN_MAX_LETTERS) {
+    return `given word "${given}" has ${given.length} letters, not ${GIVEN_MIN_LETTERS} to ${GIVEN_MAX_LETTERS}`;
+  }
+  if (answer.length < ANSWER_MIN_LETTERS || answer.length > ANSWER_MAX_LETTERS) {
+    return `answer "${answer}" has ${answer.length} letters, not ${ANSWER_MIN_LETTERS} to ${ANSWER_MAX_LETTERS}`;
+  }
+  return '';
+}
+
+// Direct antonym links between the two words: WordNet's lexical "!" pointers, either way round,
+// between senses that are fit for a level.
+export function antonymLinks(a, b, wordnet) {
+  const links = [];
+  for (const [from, to] of [
+    [a, b],
+    [b, a],
+  ]) {
+    for (const pos of Object.keys(POS_FILES)) {
+      for (const key of wordnet.senses(from, pos)) {
+        const synset = wordnet.synset(key);
+        for (const p of synset.pointers) {
+          if (p.symbol !== '!' || p.source === 0) continue;
+          if (synset.lemmas[p.source - 1] !== from) continue;
+          if (wordnet.synset(p.target).lemmas[p.targetWord - 1] !== to) continue;
+          if (wordnet.senseFlaw(from, key) || wordnet.senseFlaw(to, p.target)) continue;
+          links.push({ pos, fromKey: key, toKey: p.target, from, to });
+        }
+      }
+    }
+  }
+  return links;
+}
+
+// The synsets (one part of speech each) that hold both words in lower case, with both senses fit.
+export function sharedSynsets(a, b, wordnet) {
+  const shared = [];
+  for (const pos of Object.keys(POS_FILES)) {
+    const others = new Set(wordnet.senses(b, pos));
+    for (const key of wordnet.senses(a, pos)) {
+      if (!others.has(key)) continue;
+      const lemmas = wordnet.synset(key).lemmas;
+      if (!lemmas.includes(a) || !lemmas.includes(b)) continue;
+      if (wordnet.senseFlaw(a, key) || wordnet.senseFlaw(b, key)) continue;
+      shared.push(key);
+    }
+  }
+  return shared;
+}
+
+// Pronunciations (CMU phone strings, with stress) that both spellings have.
+export function sharedPronunciations(a, b, pronunciations) {
+  const other = new Set(pronunciations.get(b) || []);
+  return (pronunciations.get(a) || []).filter((p) => other.has(p));
+}
+
+function commonPrefixLength(a, b) {
+  let n = 0;
+  while (n < a.length && n < b.length && a[n] === b[n]) n++;
+  return n;
+}
+
+// Why the two words are forms of one another rather than two words, or ''.
+export function formsFlaw(a, b, wordnet) {
+  if (a.includes(b) || b.includes(a)) return 'one word is inside the other';
+  const sharedBase = sharedBaseForm(a, b, wordnet);
+  if (sharedBase) return `both are forms of "${sharedBase}"`;
+  for (const [from, to] of [
+    [a, b],
+    [b, a],
+  ]) {
+    for (const pos of Object.keys(POS_FILES)) {
+      for (const key of wordnet.senses(from, pos)) {
+        const synset = wordnet.synset(key);
+        for (const p of synset.pointers) {
+          // derivationally related form, pertainym, participle
+          if (!['+', '\\', '<'].includes(p.symbol) || p.source === 0) continue;
+          if (synset.lemmas[p.source - 1] !== from) continue;
+          if (wordnet.synset(p.target).lemmas[p.targetWord - 1] === to) {
+            return 'WordNet derives one word from the other';
+          }
+        }
+      }
+    }
+  }
+  const shorter = Math.min(a.length, b.length);
+  const prefix = commonPrefixLength(a, b);
+  if (prefix >= 4 && prefix >= shorter - 3) {
+    return `both start with "${a.slice(0, prefix)}": one stem`;
+  }
+  return '';
+}
+
+// True when some synset holds both words in lower case, whatever its usage marks.
+function shareAnySynset(a, b, wordnet) {
+  for (const pos of Object.keys(POS_FILES)) {
+    const others = new Set(wordnet.senses(b, pos));
+    for (const key of wordnet.senses(a, pos)) {
+      if (!others.has(key)) continue;
+      const lemmas = wordnet.synset(key).lemmas;
+      if (lemmas.includes(a) && lemmas.includes(b)) return true;
+    }
+  }
+  return false;
+}
+
+function sharedBaseForm(a, b, wordnet) {
+  const basesA = new Set([a, ...wordnet.allBaseForms(a)]);
+  return [b, ...wordnet.allBaseForms(b)].find((x) => basesA.has(x));
+}
+
+// Why two spellings are not homophones, or '': they must sound alike in the CMU dictionary and
+// differ in meaning, so spelling variants (color, colour) and forms of one word (born, borne) fail.
+export function homophoneFlaw(a, b, sources) {
+  const { wordnet, pronunciations } = sources;
+  if (sharedPronunciations(a, b, pronunciations).length === 0) {
+    return 'no pronunciation in common in the CMU dictionary';
+  }
+  for (const x of new Set([a, ...wordnet.allBaseForms(a)])) {
+    for (const y of new Set([b, ...wordnet.allBaseForms(b)])) {
+      if (x !== y && shareAnySynset(x, y, wordnet)) {
+        return x === a && y === b
+          ? 'spelling variants: WordNet puts both in one synset'
+          : `spelling variants: WordNet puts "${x}" and "${y}" in one synset`;
+      }
+    }
+  }
+  const base = sharedBaseForm(a, b, wordnet);
+  if (base) return `both are forms of "${base}"`;
+  return '';
+}
+
+// Why two words that share a synset are one word spelled two ways, or '' (gray, grey).
+export function synonymVariantFlaw(a, b, sources) {
+  if (sharedPronunciations(a, b, sources.pronunciations).length > 0) {
+    return 'spelling variants: they sound the same';
+  }
+  return '';
+}
+
+// Why the pair is not attested as a level of the type, or ''.
+export function relationFlaw(type, given, answer, sources) {
+  const { wordnet } = sources;
+  if (type === 'antonyms') {
+    if (antonymLinks(given, answer, wordnet).length === 0) {
+      return 'no direct antonym link between them in WordNet (in a sense fit for a level)';
+    }
+    return '';
+  }
+  if (type === 'homophones') return homophoneFlaw(given, answer, sources);
+  if (type === 'synonyms') {
+    if (sharedSynsets(given, answer, wordnet).length === 0) {
+      return 'no WordNet synset holds both (in a sense fit for a level)';
+    }
+    return formsFlaw(given, answer, wordnet) || synonymVariantFlaw(given, answer, sources);
+  }
+  throw new Error(`unknown list type ${type}`);
+}

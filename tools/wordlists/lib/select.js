@@ -1,0 +1,82 @@
+// Turns unordered candidate pairs into ordered levels: picks which word of each pair is given so
+// that no given word repeats, keeps the easiest pairs, and orders them easier to harder.
+
+// Sort key of a pair: how rare its rarer word is (SUBTLEX rank, larger is rarer).
+export function rarerRank(a, b, ranks) {
+  return Math.max(ranks.get(a), ranks.get(b));
+}
+
+function byDifficulty(ranks) {
+  return (x, y) =>
+    rarerRank(x.given, x.answer, ranks) - rarerRank(y.given, y.answer, ranks) ||
+    x.answer.length - y.answer.length ||
+    (x.given < y.given ? -1 : x.given > y.given ? 1 : 0) ||
+    (x.answer < y.answer ? -1 : x.answer > y.answer ? 1 : 0);
+}
+
+// Chooses levels from `candidates` ({a, b} with a < b, any order) so that no given word is used
+// twice: each pair is tried in order of difficulty and joins when one of its words can be the
+// given word, if need be by turning earlier pairs round (augmenting paths, so no pair is refused
+// that some orientation of the chosen pairs could take). `canGive(given, answer)` says whether a
+// direction is allowed at all; the more frequent word is preferred as the given word. `first` is
+// the fixed first level [given, answer]. Stops once `count` levels are chosen.
+export function chooseLevels({ candidates, ranks, first, count, canGive }) {
+  const pairs = candidates
+    .map((c) => ({ a: c.a, b: c.b, rank: rarerRank(c.a, c.b, ranks) }))
+    .sort(
+      (x, y) => x.rank - y.rank || (x.a < y.a ? -1 : x.a > y.a ? 1 : 0) || (x.b < y.b ? -1 : 1),
+    );
+  const givenBy = new Map(); // given word -> pair
+  const firstKey = [...first].sort().join('-');
+  const fixed = { a: first[0], b: first[1], given: first[0], fixed: true };
+  givenBy.set(first[0], fixed);
+  const chosen = [fixed];
+
+  const options = (pair) => {
+    const [often, rarer] =
+      ranks.get(pair.a) <= ranks.get(pair.b) ? [pair.a, pair.b] : [pair.b, pair.a];
+    return [
+      [often, rarer],
+      [rarer, often],
+    ].filter(([g, x]) => canGive(g, x));
+  };
+  const assign = (pair, visited) => {
+    for (const [given] of options(pair)) {
+      if (visited.has(given)) continue;
+      visited.add(given);
+      const holder = givenBy.get(given);
+      if (holder === undefined || (!holder.fixed && assign(holder, visited))) {
+        pair.given = given;
+        givenBy.set(given, pair);
+        return true;
+      }
+    }
+    return false;
+  };
+
+  for (const pair of pairs) {
+    if (chosen.length >= count) break;
+    if (`${pair.a}-${pair.b}` === firstKey) continue;
+    if (assign(pair, new Set())) chosen.push(pair);
+  }
+  return orderLevels(
+    chosen.map((p) => ({ given: p.given, answer: p.given === p.a ? p.b : p.a })),
+    ranks,
+  );
+}
+
+// The first level stays first; the rest go easier to harder: by the rank of the rarer word, then
+// by answer length, then alphabetically so the order never depends on the input order.
+export function orderLevels(levels, ranks) {
+  const [head, ...rest] = levels;
+  return [head, ...rest.sort(byDifficulty(ranks))];
+}
+
+// Whether `levels` (after the first) are in the order orderLevels gives.
+export function outOfOrder(levels, ranks) {
+  const compare = byDifficulty(ranks);
+  for (let i = 2; i < levels.length; i++) {
+    if (compare(levels[i - 1], levels[i]) > 0) return i;
+  }
+  return -1;
+}

@@ -1,0 +1,70 @@
+// These tests read the real sources (WordNet under /usr/share/wordnet and the npm packages).
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { formsFlaw, homophoneFlaw, relationFlaw, wordFlaw } from '../lib/rules.js';
+import { loadSources } from '../lib/sources.js';
+
+let sources;
+before(async () => {
+  sources = await loadSources();
+});
+
+test('words a level may use', () => {
+  for (const word of ['good', 'knew', 'their', 'cells', 'happily']) {
+    assert.equal(wordFlaw(word, sources), '', word);
+  }
+});
+
+test('words no level may use, with the reason', () => {
+  const cases = [
+    ['Good', /lower-case/],
+    ['mary', /proper noun|not a common English word/],
+    ['mr', /no vowel/],
+    ['thee', /archaic/],
+    ['damn', /profanity/],
+    ['cocks', /profanity/],
+    ['bountiful', /SUBTLEX/], // rank 19,999: only just common
+    ['quixotic', /not among the 20000/],
+    ['xyzzyq', /not in SUBTLEX/],
+  ];
+  for (const [word, reason] of cases) {
+    if (word === 'bountiful') {
+      assert.equal(wordFlaw(word, sources), '', 'rank 19999 is inside the limit');
+      assert.match(wordFlaw(word, sources, 19998), reason);
+      continue;
+    }
+    assert.match(wordFlaw(word, sources), reason, word);
+  }
+});
+
+test('synonyms that are forms of one another', () => {
+  const cases = [
+    ['quick', 'quickly', /inside/],
+    ['mouse', 'mice', /forms of "mouse"/],
+    ['begin', 'beginning', /inside/],
+    ['permit', 'permission', /derives|stem/],
+    ['big', 'large', ''],
+  ];
+  for (const [a, b, reason] of cases) {
+    const flaw = formsFlaw(a, b, sources.wordnet);
+    if (reason === '') assert.equal(flaw, '', `${a}-${b}`);
+    else assert.match(flaw, reason, `${a}-${b}`);
+  }
+});
+
+test('homophones must sound alike and differ in meaning', () => {
+  assert.equal(homophoneFlaw('two', 'too', sources), '');
+  assert.match(homophoneFlaw('color', 'colour', sources), /spelling variants/);
+  assert.match(homophoneFlaw('travelers', 'travellers', sources), /spelling variants/);
+  assert.match(homophoneFlaw('born', 'borne', sources), /forms of/);
+  assert.match(homophoneFlaw('two', 'tree', sources), /no pronunciation/);
+});
+
+test('each relation is proved in its source', () => {
+  assert.equal(relationFlaw('antonyms', 'bad', 'good', sources), '');
+  assert.match(relationFlaw('antonyms', 'good', 'fine', sources), /antonym/);
+  assert.equal(relationFlaw('synonyms', 'last', 'final', sources), '');
+  assert.match(relationFlaw('synonyms', 'last', 'good', sources), /synset/);
+  assert.match(relationFlaw('synonyms', 'gray', 'grey', sources), /spelling variants/);
+  assert.equal(relationFlaw('homophones', 'knew', 'new', sources), '');
+});
