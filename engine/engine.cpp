@@ -32,6 +32,14 @@ bool EndsWithPath(const Object& object, const std::vector<std::string_view>& nam
   return true;
 }
 
+// The object's pointer handlers, held for the call: a handler may add components as it runs.
+std::vector<std::shared_ptr<PointerHandler>> PointerHandlersOf(const Object& object) {
+  std::vector<std::shared_ptr<PointerHandler>> handlers;
+  for (const auto& c : object.components())
+    if (auto h = std::dynamic_pointer_cast<PointerHandler>(c)) handlers.push_back(std::move(h));
+  return handlers;
+}
+
 // A component that never woke up (its object was never shown) has nothing to tear down.
 void CallOnDestroy(Object& object) {
   for (const auto& c : object.components())
@@ -298,8 +306,7 @@ Object* Engine::PointerTargetAt(Vec2 p) const {
 void Engine::SendEnter(Object* target) {
   hover_target_ = target != nullptr ? target->handle() : Handle<Object>();
   if (target == nullptr) return;
-  for (const auto& c : target->components())
-    if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerEnter();
+  for (const auto& h : PointerHandlersOf(*target)) h->OnPointerEnter();
 }
 
 void Engine::PointerDown(Vec2 p) {
@@ -308,8 +315,7 @@ void Engine::PointerDown(Vec2 p) {
   if (target != hover_target_.get()) SendEnter(target);
   press_target_ = target != nullptr ? target->handle() : Handle<Object>();
   if (target != nullptr)
-    for (const auto& c : target->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerDown();
+    for (const auto& h : PointerHandlersOf(*target)) h->OnPointerDown();
   Flush();
 }
 
@@ -329,8 +335,7 @@ void Engine::PointerUp(Vec2 p) {
   if (origin != nullptr) {
     Object* under = PointerTargetAt(p);
     Handle<Object> keep = origin->handle();
-    for (const auto& c : origin->components())
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnPointerUp();
+    for (const auto& h : PointerHandlersOf(*origin)) h->OnPointerUp();
     if (under == origin && keep.alive()) {
       auto* button = origin->GetComponent<Button>();
       if (button != nullptr && button->interactable) button->Click();
