@@ -332,7 +332,8 @@ void Engine::PointerUp(Vec2 p) {
   Touch();
   Object* origin = press_target_.get();
   press_target_.reset();
-  if (origin != nullptr) {
+  // A press target hidden since the press is like any hidden object: it gets nothing.
+  if (origin != nullptr && origin->activeInHierarchy() && !origin->pendingDestroy()) {
     Object* under = PointerTargetAt(p);
     Handle<Object> keep = origin->handle();
     for (const auto& h : PointerHandlersOf(*origin)) h->OnPointerUp();

@@ -117,8 +117,8 @@ class Engine {
 
   // Pointer routing, in screen pixels from the bottom-left corner. A press goes to the topmost
   // target under the pointer; moving into a target sends it an enter, pressed or not; a
-  // release goes once to the target where the press began; a press and release on the same
-  // button clicks it.
+  // release goes once to the target where the press began, unless that has been hidden since;
+  // a press and release on the same button clicks it. Hidden objects get nothing.
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);
