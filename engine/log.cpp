@@ -6,9 +6,14 @@
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view line) {
-  std::string one_line(line);
-  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
-  std::replace(one_line.begin(), one_line.end(), '\r', ' ');
+  // Breaks at the end just end the line; each one inside (\n, \r or \r\n) becomes a space.
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  std::string one_line;
+  one_line.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
+    one_line += line[i] == '\n' || line[i] == '\r' ? ' ' : line[i];
+  }
   // Copy: a sink may remove itself.
   auto sinks = sinks_;
   for (const auto& [id, sink] : sinks) sink(level, one_line);

@@ -14,7 +14,7 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
-  // Writes one line; line breaks inside the text become spaces.
+  // Writes one line: line breaks at the end are dropped, those inside become spaces.
   void Write(LogLevel level, std::string_view line);
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
   void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
