@@ -14,9 +14,11 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
     one_line += line[i] == '\n' || line[i] == '\r' ? ' ' : line[i];
   }
-  // Copy: a sink may remove itself.
+  // Copy: a sink may remove itself while it runs. One removed by an earlier sink is skipped,
+  // since whatever it writes to may be gone (a MemoryLog destroyed by that sink).
   auto sinks = sinks_;
-  for (const auto& [id, sink] : sinks) sink(level, one_line);
+  for (const auto& [id, sink] : sinks)
+    if (sinks_.count(id) != 0) sink(level, one_line);
 }
 
 int Log::AddSink(Sink sink) {
