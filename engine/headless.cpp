@@ -1,12 +1,14 @@
 #include "engine/headless.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 int64_t Headless::FrameMicros() const {
   const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
-  return static_cast<int64_t>(std::llround(1e6 / fps));
+  // At least one microsecond: a shorter frame would not move the clock at all.
+  return std::max<int64_t>(1, std::llround(1e6 / fps));
 }
 
 void Headless::RunFor(double seconds) {
