@@ -37,7 +37,9 @@ std::vector<GridPos> GameScene::UnhintedPathCells() const {
 
 engine::Routine GameScene::RevealHintAfter(float seconds, GridPos cell) {
   return {seconds, [this, cell] {
-            touchAllowed = true;
+            // A level solved while the mark was pending keeps the buttons locked: settings or
+            // home during the completion wait would leave the solved level unpaid.
+            if (!completionStarted) touchAllowed = true;
             BoardCell& target = CellAt(cell.row, cell.col);
             target.hinted = 1;
             ApplyHintSkin(*target.button, *btnSkinHintPrefab);
