@@ -249,8 +249,10 @@ int64_t Engine::nextRoutineDueMicros() const {
 
 void Engine::Frame(int64_t dtMicros) {
   now_us_ += std::max<int64_t>(dtMicros, 0);
+  // Copy: a hook may remove itself while it runs; one removed by an earlier hook is skipped.
   auto hooks = frame_hooks_;
-  for (const auto& [id, hook] : hooks) hook();
+  for (const auto& [id, hook] : hooks)
+    if (frame_hooks_.count(id) != 0) hook();
   Flush();
   // Routines started from here on wait for the next frame, so one that keeps asking for no
   // wait cannot hold this frame forever.
