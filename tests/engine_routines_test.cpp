@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -149,6 +150,20 @@ TEST_F(EngineRoutines, FrameHooksRunEveryFrameUntilRemoved) {
   engine.RemoveFrameHook(id);
   engine.Frame(1);
   EXPECT_EQ(calls, 2);
+}
+
+TEST_F(EngineRoutines, FrameHookRemovedByAnEarlierHookIsNotCalled) {
+  // The later hook's owner goes with it, the way an ad network shut down by another would.
+  auto owner = std::make_unique<int>(0);
+  int later = 0;
+  engine.AddFrameHook([&] {
+    engine.RemoveFrameHook(later);
+    owner.reset();
+  });
+  later = engine.AddFrameHook([&] { ++*owner; });
+  engine.Frame(1);
+  engine.Frame(1);
+  EXPECT_EQ(owner, nullptr);
 }
 
 struct RunForCase {
