@@ -1,0 +1,537 @@
+#include "frontends/desktop/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "adsdk/config.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store_sqlite/sqlite_prefs.h"
+#include "frontends/desktop/data_dir.h"
+#include "frontends/desktop/frame_pacing.h"
+#include "frontends/desktop/geometry.h"
+#include "frontends/desktop/recorder.h"
+#include "frontends/desktop/scene_drawer.h"
+#include "frontends/desktop/sdl_services.h"
+#include "frontends/desktop/state_file.h"
+#include "game/config.h"
+#include "game/game.h"
+
+namespace desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How far the pointer may jump between the positions the engine sees during a drag, in
+// window coordinates: a quick swipe still passes through every cell it crosses.
+constexpr float kDragStep = 4.0f;
+// After an ad is closed or tapped, its networks deliver their events over the next frames.
+constexpr int64_t kAdSettleMicros = 500000;
+constexpr const char* kStoreFile = "progress.db";
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "lexitrail: %s\n", message.c_str());
+  return code;
+}
+
+class App {
+ public:
+  App(const DesktopOptions& options, const InstallPaths& paths)
+      : options_(options),
+        paths_(paths),
+        started_(Clock::now()),
+        log_sink_(engine_.log().AddSink(engine::StderrSink())) {}
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  int Run();
+
+ private:
+  enum class Press { None, Game, AdClose, AdElsewhere, Banner };
+
+  int Setup();
+  int OpenStore();
+  int OpenWindow();
+  void Loop();
+  void Handle(const SDL_Event& e);
+  void UpdateScreen(bool midScene);
+  void PointerDown(engine::Vec2 p);
+  void PointerMove(engine::Vec2 p);
+  void PointerUp(engine::Vec2 p);
+  bool OverBanner(engine::Vec2 p);
+  void Advance();
+  void Redraw();
+  void WriteState();
+  WindowInfo Info();
+  int64_t RealMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+  }
+  Size WindowSize() const;
+
+  DesktopOptions options_;
+  InstallPaths paths_;
+  Clock::time_point started_;
+  engine::Engine engine_;
+  int log_sink_;
+  std::unique_ptr<engine::SqlitePrefs> prefs_;
+  std::unique_ptr<SdlAudio> audio_;
+  engine::RecordingAudio before_audio_;  // counts what plays before the device is open
+  std::unique_ptr<SdlUrlOpener> urls_;
+  std::unique_ptr<game::Game> game_;
+  std::ofstream record_file_;
+  std::unique_ptr<PointerRouter> router_;
+  uint64_t seed_ = 0;
+
+  bool sdl_ = false, ttf_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+
+  bool running_ = true;
+  bool dirty_ = true;
+  uint64_t frames_ = 0;
+  uint64_t last_revision_ = 0;
+  AdScreenKey last_ads_;
+  int64_t last_frame_us_ = 0;
+  int64_t busy_until_us_ = 0;
+
+  Press press_ = Press::None;
+  engine::Vec2 last_pointer_{};
+  bool finger_down_ = false;
+  SDL_FingerID finger_ = 0;
+  std::string state_error_;
+};
+
+App::~App() {
+  // The engine outlives the services it points at; unplug them first.
+  engine_.SetAudio(nullptr);
+  engine_.SetUrlOpener(nullptr);
+  engine_.SetPrefs(nullptr);
+  drawer_.reset();
+  audio_.reset();
+  game_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (ttf_) TTF_Quit();
+  if (sdl_) {
+    IMG_Quit();
+    SDL_Quit();
+  }
+  engine_.log().RemoveSink(log_sink_);
+}
+
+int App::OpenStore() {
+  std::string folder;
+  if (options_.dataDir) {
+    folder = *options_.dataDir;
+    if (auto why = EnsureFolder(folder))
+      return Fail(1, "cannot use the data folder " + folder + ": " + *why);
+  } else {
+    char* pref = SDL_GetPrefPath("Lexitrail", "lexitrail");
+    if (pref == nullptr)
+      return Fail(1, std::string("cannot find the user's data folder: ") + SDL_GetError() +
+                         " (choose one with --data-dir DIR)");
+    folder = pref;
+    SDL_free(pref);
+  }
+  const std::string path = (fs::path(folder) / kStoreFile).string();
+  std::string error;
+  prefs_ = engine::SqlitePrefs::Open(path, &error);
+  if (!prefs_)
+    return Fail(1, "cannot open the saved progress at " + path + ": " + error +
+                       " (the file is left as it was)");
+  for (const std::string& warning : prefs_->warnings()) engine_.log().Warning(warning);
+  engine_.SetPrefs(prefs_.get());
+  return 0;
+}
+
+int App::OpenWindow() {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  window_ = SDL_CreateWindow("Lexitrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.windowWidth, options_.windowHeight, flags);
+  if (window_ == nullptr) return Fail(1, std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, 200, 300);
+  if (options_.renderer == RendererKind::Accelerated) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr)
+      engine_.log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                            "); drawing in software");
+  }
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr)
+    return Fail(1, std::string("cannot draw in the window: ") + SDL_GetError());
+  const std::string icon = engine_.resources().PathOf("sprites/app_icon.png");
+  if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+  drawer_ =
+      std::make_unique<SceneDrawer>(renderer_, engine_.resources(), engine_.log(), paths_.fontPath);
+  if (auto why = drawer_->Check()) return Fail(1, *why + " (install fonts-dejavu-core)");
+  return 0;
+}
+
+int App::Setup() {
+  const auto data = FindDataDir(DataDirCandidates(
+      paths_.envDataDir,
+      [] {
+        char* base = SDL_GetBasePath();
+        std::string dir = base != nullptr ? base : "";
+        SDL_free(base);
+        return dir;
+      }(),
+      paths_.sourceDir, paths_.installDir));
+  if (!data)
+    return Fail(
+        1, "cannot find the game's data (assets/ and scenes/); looked in " +
+               (paths_.envDataDir.empty() ? "" : paths_.envDataDir + " (LEXITRAIL_DATA_DIR), ") +
+               "beside the program, in " + paths_.sourceDir + " and in " + paths_.installDir);
+
+  if (options_.wordsDir)
+    for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {
+      const fs::path file = fs::path(*options_.wordsDir) / name;
+      std::error_code ec;
+      if (!fs::is_regular_file(file, ec)) return Fail(2, "--words: cannot read " + file.string());
+    }
+
+  game::GameOptions game_options;
+  game_options.assetsDir = (fs::path(*data) / "assets").string();
+  game_options.scenesDir = (fs::path(*data) / "scenes").string();
+  game_options.wordsDir = options_.wordsDir;
+  if (options_.adsFile) {
+    try {
+      game_options.ads = adsdk::LoadBehaviourFile(*options_.adsFile);
+    } catch (const adsdk::ConfigError& e) {
+      return Fail(2, std::string("--ads: ") + e.what());
+    }
+  }
+
+  if (options_.recordFile) {
+    record_file_.open(*options_.recordFile, std::ios::trunc);
+    if (!record_file_) return Fail(2, "--record: cannot write " + *options_.recordFile);
+  }
+
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (options_.renderer == RendererKind::Software) {
+    // Small and quick to start: no GL context, no driver loaded.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+  sdl_ = true;
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) return Fail(1, std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  ttf_ = true;
+
+  if (int code = OpenStore()) return code;
+
+  seed_ = options_.seed ? *options_.seed : engine::SeedFromOs();
+  engine_.random().Seed(seed_);
+  try {
+    game_ = std::make_unique<game::Game>(engine_, game_options);
+  } catch (const game::ConfigError& e) {
+    return Fail(1, e.what());
+  }
+
+  if (int code = OpenWindow()) return code;
+  UpdateScreen(false);
+
+  engine_.SetAudio(&before_audio_);
+  urls_ = std::make_unique<SdlUrlOpener>(engine_.log());
+  engine_.SetUrlOpener(urls_.get());
+
+  router_ =
+      std::make_unique<PointerRouter>(engine_, record_file_.is_open() ? &record_file_ : nullptr);
+  if (record_file_.is_open()) {
+    RecordHeader header;
+    header.seed = seed_;
+    header.screenWidth = engine_.screen().width;
+    header.screenHeight = engine_.screen().height;
+    header.dpi = engine_.screen().dpi;
+    header.wordsDir = options_.wordsDir;
+    header.adsFile = options_.adsFile;
+    header.prefs = prefs_->All();
+    router_->WriteHeader(header);
+  }
+
+  try {
+    game_->Start();
+  } catch (const engine::SceneError& e) {
+    return Fail(1, e.what());
+  }
+  return 0;
+}
+
+Size App::WindowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+WindowInfo App::Info() {
+  WindowInfo info;
+  SDL_GetWindowPosition(window_, &info.x, &info.y);
+  info.window = WindowSize();
+  info.drawable = {engine_.screen().width, engine_.screen().height};
+  return info;
+}
+
+void App::UpdateScreen(bool midScene) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  float ddpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // Whole dots per inch, so that a recorded session replays with the very same density.
+  const float dpi =
+      display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
+          ? std::round(ddpi)
+          : 0.0f;
+  engine::Screen& screen = engine_.screen();
+  if (screen.width == w && screen.height == h && screen.dpi == dpi) return;
+  screen = {w, h, dpi};
+  dirty_ = true;
+  if (!midScene) return;
+  // Keep a world unit at 100 pixels so new selection lines land on the cells.
+  engine_.camera().orthographicSize = static_cast<float>(h) / 200.0f;
+  engine_.Touch();
+  if (router_)
+    router_->Comment("the window changed to " + std::to_string(w) + "x" + std::to_string(h) +
+                     " pixels; the replay keeps the first size");
+}
+
+bool App::OverBanner(engine::Vec2 p) {
+  const adsdk::ScreenState screen = game_->ads().Screen();
+  if (!screen.banner || !screen.banner->Drawn()) return false;
+  const engine::Screen& s = engine_.screen();
+  const adsdk::ScreenRect r =
+      adsdk::BannerRect(screen.banner->size, screen.banner->position, s.width, s.height, s.dpi);
+  return engine::Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                      static_cast<float>(r.height)}
+      .Contains(p);
+}
+
+void App::PointerDown(engine::Vec2 p) {
+  if (press_ != Press::None) return;  // one pointer at a time
+  const adsdk::ScreenState screen = game_->ads().Screen();
+  if (screen.fullscreen) {
+    // A full-screen ad takes every press; only its close button does anything.
+    const FullscreenAdLayout layout = LayoutFullscreenAd(Info().drawable, engine_.screen().scale());
+    press_ = screen.fullscreen->closeOffered && layout.close.Contains(p) ? Press::AdClose
+                                                                         : Press::AdElsewhere;
+    return;
+  }
+  if (OverBanner(p)) {
+    press_ = Press::Banner;
+    return;
+  }
+  press_ = Press::Game;
+  last_pointer_ = p;
+  router_->Down(p);
+}
+
+void App::PointerMove(engine::Vec2 p) {
+  if (press_ == Press::Game) {
+    const float ratio = static_cast<float>(engine_.screen().width) /
+                        static_cast<float>(std::max(WindowSize().w, 1));
+    const float step = kDragStep * ratio;
+    const float dx = p.x - last_pointer_.x, dy = p.y - last_pointer_.y;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / step)));
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      router_->Move({last_pointer_.x + dx * t, last_pointer_.y + dy * t});
+    }
+    last_pointer_ = p;
+    return;
+  }
+  // Hovering reaches the game only where no ad covers it.
+  if (press_ == Press::None && !game_->ads().Screen().fullscreen && !OverBanner(p)) {
+    last_pointer_ = p;
+    router_->Move(p);
+  }
+}
+
+void App::PointerUp(engine::Vec2 p) {
+  const Press was = press_;
+  press_ = Press::None;
+  adsdk::Simulation& ads = game_->ads();
+  switch (was) {
+    case Press::None:
+    case Press::AdElsewhere:
+      return;
+    case Press::Game:
+      press_ = Press::Game;  // the last stretch of the drag still belongs to the game
+      PointerMove(p);
+      press_ = Press::None;
+      router_->Up(p);
+      break;
+    case Press::AdClose: {
+      const FullscreenAdLayout layout =
+          LayoutFullscreenAd(Info().drawable, engine_.screen().scale());
+      if (ads.Screen().fullscreen && layout.close.Contains(p) && ads.CloseFullscreen())
+        router_->AdClosed();
+      break;
+    }
+    case Press::Banner:
+      if (OverBanner(p) && ads.ClickBanner())
+        router_->Comment("the player tapped the banner here (the driver has no command for it)");
+      break;
+  }
+  busy_until_us_ = engine_.nowMicros() + kAdSettleMicros;
+  dirty_ = true;
+}
+
+void App::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
+        UpdateScreen(true);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED)
+        dirty_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      drawer_->DropTextures();
+      dirty_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+          !finger_down_)
+        PointerDown(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                   WindowSize(), Info().drawable));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_down_)
+        PointerMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                   WindowSize(), Info().drawable));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+          !finger_down_)
+        PointerUp(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                 WindowSize(), Info().drawable));
+      break;
+    case SDL_FINGERDOWN:
+      // The first finger drives the pointer; others are ignored until it lifts.
+      if (!finger_down_ && press_ == Press::None) {
+        finger_down_ = true;
+        finger_ = e.tfinger.fingerId;
+        PointerDown(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (finger_down_ && e.tfinger.fingerId == finger_)
+        PointerMove(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+      break;
+    case SDL_FINGERUP:
+      if (finger_down_ && e.tfinger.fingerId == finger_) {
+        finger_down_ = false;
+        PointerUp(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void App::Advance() {
+  // The engine clock follows real time since the start.
+  const int64_t now = RealMicros();
+  if (now > engine_.nowMicros()) engine_.Frame(now - engine_.nowMicros());
+  last_frame_us_ = engine_.nowMicros();
+}
+
+void App::WriteState() {
+  if (!options_.stateFile) return;
+  const int clicks = before_audio_.Count("click") + (audio_ ? audio_->Count("click") : 0);
+  const nlohmann::json state = DesktopState(engine_, game_->ads(), clicks, Info(), frames_);
+  if (auto why = WriteFileAtomically(*options_.stateFile, state.dump() + "\n")) {
+    // Say it once, not on every frame.
+    if (*why != state_error_) engine_.log().Warning("state file: " + *why);
+    state_error_ = *why;
+  } else {
+    state_error_.clear();
+  }
+}
+
+void App::Redraw() {
+  const adsdk::ScreenState ads = game_->ads().Screen();
+  drawer_->Draw(engine_, ads);
+  SDL_RenderPresent(renderer_);
+  ++frames_;
+  if (frames_ == 1) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count();
+    engine_.log().Info("first frame after " + std::to_string(ms) + " ms");
+  }
+  last_revision_ = engine_.revision();
+  last_ads_ = KeyOf(ads);
+  dirty_ = false;
+  WriteState();
+}
+
+void App::Loop() {
+  Redraw();
+  // Sound comes up after the first frame: opening the device can take a while.
+  audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
+  engine_.SetAudio(audio_.get());
+  while (running_) {
+    const bool busy = AdsNeedFrames(game_->ads()) || engine_.nowMicros() < busy_until_us_;
+    PacingInput pacing;
+    pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
+    pacing.adsBusy = busy;
+    pacing.lastFrameMicros = last_frame_us_;
+    const int wait = WaitMillis(NextFrameDue(pacing), RealMicros());
+    SDL_Event e;
+    const int got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
+    Advance();
+    if (got != 0) Handle(e);
+    while (running_ && SDL_PollEvent(&e) != 0) Handle(e);
+    if (!running_) break;
+    if (dirty_ || engine_.revision() != last_revision_ || KeyOf(game_->ads().Screen()) != last_ads_)
+      Redraw();
+  }
+}
+
+int App::Run() {
+  try {
+    if (int code = Setup()) return code;
+    Loop();
+  } catch (const std::exception& e) {
+    // The progress is saved with every change; say what broke and stop.
+    return Fail(1, std::string("internal error: ") + e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const DesktopOptions& options, const InstallPaths& paths) {
+  App app(options, paths);
+  return app.Run();
+}
+
+}  // namespace desktop

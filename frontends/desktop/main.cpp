@@ -1,0 +1,30 @@
+// Lexitrail on the desktop: parses the command line and runs the game in a window.
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontends/desktop/app.h"
+#include "frontends/desktop/options.h"
+
+#ifndef LEXITRAIL_SOURCE_DIR
+#define LEXITRAIL_SOURCE_DIR ""
+#endif
+#ifndef LEXITRAIL_INSTALL_DATA_DIR
+#define LEXITRAIL_INSTALL_DATA_DIR ""
+#endif
+#ifndef LEXITRAIL_FONT
+#define LEXITRAIL_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  const char* env = std::getenv("LEXITRAIL_RENDERER");
+  const desktop::ParseResult parsed = desktop::ParseCommandLine(
+      args, env != nullptr ? std::optional<std::string>(env) : std::nullopt);
+  if (parsed.exit) {
+    std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  const char* data = std::getenv("LEXITRAIL_DATA_DIR");
+  return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "", LEXITRAIL_SOURCE_DIR,
+                                              LEXITRAIL_INSTALL_DATA_DIR, LEXITRAIL_FONT});
+}

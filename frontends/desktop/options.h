@@ -1,0 +1,41 @@
+// The desktop game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+enum class RendererKind { Software, Accelerated };
+
+struct DesktopOptions {
+  std::optional<std::string> dataDir;  // where the saved progress lives
+  int windowWidth = 450;               // window size in screen coordinates
+  int windowHeight = 800;
+  std::optional<uint64_t> seed;           // seed of the random source (tests and replays)
+  std::optional<std::string> wordsDir;    // the three word lists from here
+  std::optional<std::string> adsFile;     // the simulated networks' behaviour
+  std::optional<std::string> stateFile;   // the state JSON, rewritten after every change
+  std::optional<std::string> recordFile;  // the session's input as a driver script
+  RendererKind renderer = RendererKind::Software;
+};
+
+// What parsing the command line decided.
+struct ParseResult {
+  DesktopOptions options;
+  bool exit = false;   // stop now (after --help, or on an error)
+  int exitCode = 0;    // 0 after --help, 2 for a bad command line
+  std::string output;  // the help text or the error message, for the caller to print
+};
+
+// Parses the arguments (argv[0] is the program). `rendererEnv` is the LEXITRAIL_RENDERER
+// variable, if set; the --renderer option wins over it.
+ParseResult ParseCommandLine(const std::vector<std::string>& args,
+                             const std::optional<std::string>& rendererEnv);
+
+// "450x800" -> {450, 800}; nothing for anything else or a side outside 100 to 10000.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
+
+}  // namespace desktop

@@ -1,0 +1,77 @@
+#include "frontends/desktop/state_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "game/puzzle/game_scene.h"
+#include "game/state/state_json.h"
+
+namespace desktop {
+
+namespace {
+
+nlohmann::json RectJson(const PixelRect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
+}  // namespace
+
+nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,
+                            const WindowInfo& info, uint64_t frames) {
+  nlohmann::json state = game::StateJson(engine, ads, clicks);
+  nlohmann::json window;
+  window["position"] = {info.x, info.y};
+  window["size"] = {info.window.w, info.window.h};
+  window["drawable"] = {info.drawable.w, info.drawable.h};
+  nlohmann::json buttons = nlohmann::json::object();
+  for (const std::string& path : game::TappableButtons(engine)) {
+    auto found = engine.Find(path, true);
+    if (found.size() == 1)
+      buttons[path] =
+          RectJson(ToWindowRect(found.front()->ScreenRect(), info.window, info.drawable));
+  }
+  window["buttons"] = buttons;
+  nlohmann::json cells = nlohmann::json::object();
+  if (const game::GameScene* puzzle = game::GameScene::Inst.get()) {
+    for (const auto& row : puzzle->GetBoard())
+      for (const auto& cell : row)
+        if (const engine::Object* button = cell.button.get()) {
+          const engine::Vec2 c =
+              ScreenToWindow(button->ScreenPosition(), info.window, info.drawable);
+          cells[button->name()] = {c.x, c.y};
+        }
+  }
+  window["cells"] = cells;
+  const adsdk::ScreenState screen = ads.Screen();
+  if (screen.fullscreen && screen.fullscreen->closeOffered) {
+    const FullscreenAdLayout layout = LayoutFullscreenAd(info.drawable, engine.screen().scale());
+    window["adClose"] = RectJson(ToWindowRect(layout.close, info.window, info.drawable));
+  } else {
+    window["adClose"] = nullptr;
+  }
+  window["frames"] = frames;
+  state["window"] = window;
+  return state;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + temp;
+    out << text;
+    out.flush();
+    if (!out) return "cannot write " + temp;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    return "cannot replace " + path + ": " + ec.message();
+  }
+  return std::nullopt;
+}
+
+}  // namespace desktop

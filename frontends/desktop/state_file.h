@@ -1,0 +1,32 @@
+// The state file: the game's state JSON plus where things are in the window, rewritten
+// atomically after every change so tools and tests can read it at any moment.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "adsdk/simulation.h"
+#include "engine/engine.h"
+#include "frontends/desktop/geometry.h"
+
+namespace desktop {
+
+struct WindowInfo {
+  int x = 0, y = 0;  // the window's top-left corner on the desktop
+  Size window;       // in window coordinates, the ones mouse events and xdotool use
+  Size drawable;     // in pixels
+};
+
+// game::StateJson plus a "window" member: position, size, drawable, the rectangle of every
+// tappable button and the centre of every board cell in window coordinates, the full-screen
+// ad's close button (or null), and how many frames have been drawn.
+nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,
+                            const WindowInfo& window, uint64_t frames);
+
+// Writes the text to path.tmp beside the file, then renames it over the file, so a reader
+// sees either the old or the new file whole. Returns the reason on failure.
+std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& text);
+
+}  // namespace desktop
