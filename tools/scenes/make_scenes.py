@@ -162,8 +162,9 @@ def game_scene():
                                    "btnOK": "canvasRequests/panel/btnOK"})
     settings = panel("canvasSettings", (640, 900), [
         obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
-        obj("coin", rect((0.5, 1), (-70, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
-        obj("txtTotalCoin", rect((0.5, 1), (40, -170), (200, 64)), [text("0", 48, INK, align="left")]),
+        # The balance starts 16 px right of the coin, so a long number grows away from it.
+        obj("coin", rect((0.5, 1), (-56, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtTotalCoin", rect((0.5, 1), (92, -170), (200, 64)), [text("0", 48, INK, align="left")]),
         label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 96)), icon="icon_video"),
         label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -390), (520, 96)), icon="icon_reset"),
         label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -500), (520, 96)), icon="icon_help"),
