@@ -1,0 +1,221 @@
+// Recording the window's pointer input as a driver script: replayed on the headless frontend
+// with the same seed, the script must reach the very same game.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/widgets.h"
+#include "frontends/desktop/recorder.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
+#include "game/state/state_json.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using desktop::PointerRouter;
+using engine::Vec2;
+using testing_support::GameHarness;
+
+// The desktop's side of a session: frames of uneven length, as a window that wakes for input
+// and timers gets them, and pointer events at pixel positions.
+struct Desk {
+  GameHarness h;
+  std::ostringstream script;
+  PointerRouter router{h.engine, &script};
+
+  void Frames(double seconds) {
+    static const int64_t kSteps[] = {7000, 23000, 16000, 41000, 3000, 12500};
+    const int64_t target = h.engine.nowMicros() + static_cast<int64_t>(seconds * 1e6);
+    for (int i = 0; h.engine.nowMicros() < target; ++i)
+      h.engine.Frame(std::min(kSteps[i % 6], target - h.engine.nowMicros()));
+  }
+  Vec2 At(const std::string& path, Vec2 offset = {}) {
+    const Vec2 c = h.headless.Find(path).ScreenPosition();
+    return {c.x + offset.x, c.y + offset.y};
+  }
+  void Click(const std::string& path, Vec2 offset = {3, -2}) {
+    router.Down(At(path, offset));
+    Frames(0.09);
+    router.Up(At(path, offset));
+  }
+  // Drags through the centres of the cells with small steps in between, like a hand.
+  void Drag(const std::vector<game::GridPos>& cells) {
+    Vec2 p = At(game::CellName(cells[0].row, cells[0].col), {2, 3});
+    router.Down(p);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      const Vec2 to = At(game::CellName(cells[i].row, cells[i].col));
+      for (int s = 1; s <= 8; ++s) {
+        router.Move({p.x + (to.x - p.x) * s / 8.0f, p.y + (to.y - p.y) * s / 8.0f});
+        if (s % 3 == 0) Frames(0.011);
+      }
+      p = to;
+    }
+    Frames(0.05);
+    router.Up(p);
+  }
+};
+
+// Plays a script the way the command-line driver does, on a fresh game with the same seed.
+void Replay(GameHarness& h, const std::string& script) {
+  std::istringstream in(script);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string command, a, b;
+    words >> command >> a >> b;
+    SCOPED_TRACE("script line " + std::to_string(number) + ": " + line);
+    if (command == "wait")
+      h.headless.RunFor(std::stod(a));
+    else if (command == "tap")
+      h.headless.Tap(a);
+    else if (command == "press")
+      h.headless.Press(a);
+    else if (command == "enter")
+      h.headless.Enter(a);
+    else if (command == "release")
+      h.headless.Release();
+    else if (command == "set") {
+      h.engine.prefs().SetInt(a, std::stoi(b));
+      h.engine.prefs().Save();
+    } else if (command == "ad" && a == "close") {
+      EXPECT_TRUE(h.game->ads().CloseFullscreen());
+    } else {
+      ADD_FAILURE() << "not a driver command";
+    }
+  }
+}
+
+std::string State(GameHarness& h) {
+  return game::StateJson(h.engine, h.game->ads(), h.Clicks()).dump();
+}
+
+// What a recorded session ended with, kept after its engine is gone (one engine at a time).
+struct Ending {
+  std::string script, state;
+  std::vector<std::string> log;
+  double now = 0;
+};
+
+Ending Finish(std::unique_ptr<Desk>& desk) {
+  Ending e{desk->script.str(), State(desk->h), desk->h.log.lines(), desk->h.engine.now()};
+  desk.reset();
+  return e;
+}
+
+TEST(SessionRecorder, AWholeLevelReplaysToTheSameGame) {
+  auto owned = std::make_unique<Desk>();
+  Desk& desk = *owned;
+  desk.h.prefs.SetInt("TOTAL_COIN", 120);
+  desk.h.StartAtTitle();
+  desk.router.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
+  desk.Frames(0.4);
+  desk.Click("btnPlay");
+  desk.Frames(0.5);
+  desk.Click("btnAnto");
+  desk.Frames(0.7);
+  desk.Click("canvasRequests/panel/btnOK");
+  desk.Frames(0.3);
+  // Press the hint button, think better of it and slide off into empty space: no click.
+  desk.router.Down(desk.At("HUD/btnHint"));
+  desk.router.Move(desk.At("txtSrc"));
+  desk.Frames(0.2);
+  desk.router.Up(desk.At("txtSrc"));
+  EXPECT_FALSE(desk.h.engine.Find("canvasRequests", true).size() == 1);
+  desk.Frames(0.3);
+  // A wrong word first, then the answer.
+  const auto path = game::GameScene::Inst->AnswerPath();
+  desk.Drag({path[0], path[1]});
+  desk.Frames(0.4);
+  desk.Drag(path);
+  desk.Frames(2.7);
+  ASSERT_TRUE(desk.h.game->ads().Screen().fullscreen) << "the interstitial after the panel";
+  ASSERT_TRUE(desk.h.game->ads().CloseFullscreen());
+  desk.router.AdClosed();
+  desk.Frames(0.5);
+  desk.Click("canvasSuccess/panel/btnNext");
+  desk.Frames(0.25);
+  const Ending ending = Finish(owned);
+  const std::string& script = ending.script;
+  EXPECT_NE(script.find("lexitrail-cli --seed 1 --screen 750x1334 --dpi 320"), std::string::npos);
+  EXPECT_NE(script.find("set TOTAL_COIN 120"), std::string::npos);
+  EXPECT_NE(script.find("tap btnPlay"), std::string::npos);
+  EXPECT_NE(script.find("tap btnOK"), std::string::npos) << script;
+  EXPECT_NE(script.find("ad close"), std::string::npos);
+  EXPECT_EQ(script.find("tap btnHint"), std::string::npos) << script;
+
+  GameHarness replay;
+  replay.StartAtTitle();
+  Replay(replay, script);
+  replay.headless.RunFor(ending.now - replay.engine.now());
+  EXPECT_EQ(State(replay), ending.state);
+  EXPECT_EQ(replay.log.lines(), ending.log);
+  EXPECT_EQ(replay.prefs.GetInt("CURRENT_LEVEL_0"), 1);
+  EXPECT_EQ(replay.prefs.GetInt("TOTAL_COIN"), 125);
+}
+
+TEST(SessionRecorder, APressThatOutlastsATimedStepIsNotATap) {
+  auto owned = std::make_unique<Desk>();
+  Desk& desk = *owned;
+  desk.h.prefs.SetInt("TOTAL_COIN", 300);
+  desk.h.prefs.SetInt("CURRENT_LEVEL_0", 1);
+  desk.h.Load("GameScene");
+  desk.router.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
+  desk.Frames(0.2);
+  desk.Click("HUD/btnHint");
+  desk.Frames(0.2);
+  // OK starts the 0.4 s hint reveal; a slow tap on a cell spans it.
+  desk.Click("canvasRequests/panel/btnOK");
+  desk.Frames(0.1);
+  const auto path = game::GameScene::Inst->AnswerPath();
+  const std::string cell = game::CellName(path[2].row, path[2].col);
+  desk.router.Down(desk.At(cell));
+  desk.Frames(0.5);
+  desk.router.Up(desk.At(cell));
+  desk.Frames(0.3);
+  const Ending ending = Finish(owned);
+  const std::string& script = ending.script;
+  EXPECT_NE(script.find("press " + cell + "\nwait 0.5\nrelease"), std::string::npos) << script;
+
+  GameHarness replay;
+  replay.prefs.SetInt("TOTAL_COIN", 300);
+  replay.prefs.SetInt("CURRENT_LEVEL_0", 1);
+  replay.Load("GameScene");
+  Replay(replay, script);
+  replay.headless.RunFor(ending.now - replay.engine.now());
+  EXPECT_EQ(State(replay), ending.state);
+  EXPECT_EQ(replay.log.lines(), ending.log);
+}
+
+TEST(SessionRecorder, WithoutAScriptItOnlyForwards) {
+  GameHarness h;
+  h.StartAtTitle();
+  PointerRouter router(h.engine, nullptr);
+  const Vec2 play = h.headless.Find("btnPlay").ScreenPosition();
+  router.Down(play);
+  EXPECT_TRUE(router.down());
+  router.Up(play);
+  h.engine.Flush();
+  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
+  EXPECT_FALSE(router.down());
+}
+
+TEST(SessionRecorder, NamesAreTheShortestUniquePathSuffix) {
+  GameHarness h;
+  h.Load("GameScene");
+  auto name_of = [&](const char* path) {
+    return desktop::UniqueName(h.engine, *h.engine.Find(path, false).front());
+  };
+  EXPECT_EQ(name_of("btn_2_3"), "btn_2_3");
+  EXPECT_EQ(name_of("HUD/btnSettings"), "btnSettings");
+  // Two panels have a btnClose; while both are hidden neither is active, so the whole chain
+  // down from the panel is needed once one of them shows.
+  h.engine.Find("canvasSettings", false).front()->SetActive(true);
+  h.engine.Find("canvasRequests", false).front()->SetActive(true);
+  EXPECT_EQ(name_of("canvasSettings/panel/btnClose"), "canvasSettings/panel/btnClose");
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The desktop state file and where the game finds its data and keeps the progress.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frontends/desktop/data_dir.h"
+#include "frontends/desktop/state_file.h"
+#include "support/game_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::GameHarness;
+
+class TempDir {
+ public:
+  TempDir()
+      : path_(fs::temp_directory_path() / ("lexitrail-desktop-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(counter_++))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
+  testing_support::HarnessOptions options;
+  options.width = 900;  // a high-density window of 450 x 800
+  options.height = 1600;
+  GameHarness h(options);
+  h.prefs.SetInt("CURRENT_LEVEL_0", 1);
+  h.Load("GameScene");
+  const desktop::WindowInfo info{40, 30, {450, 800}, {900, 1600}};
+  const auto state = desktop::DesktopState(h.engine, h.game->ads(), 3, info, 12);
+  EXPECT_EQ(state["scene"], "GameScene");
+  EXPECT_EQ(state["clicks"], 3);
+  const auto& window = state["window"];
+  EXPECT_EQ(window["position"], nlohmann::json::array({40, 30}));
+  EXPECT_EQ(window["frames"], 12);
+  EXPECT_TRUE(window["adClose"].is_null());
+  ASSERT_EQ(window["cells"].size(), 25u);
+  for (const auto& [name, centre] : window["cells"].items()) {
+    // The window point maps back onto the very cell.
+    const engine::Vec2 p = desktop::WindowToScreen(centre[0].get<float>(), centre[1].get<float>(),
+                                                   info.window, info.drawable);
+    const engine::Object* hit = h.engine.PointerTargetAt(p);
+    ASSERT_NE(hit, nullptr) << name;
+    EXPECT_EQ(hit->name(), name);
+  }
+  ASSERT_TRUE(window["buttons"].contains("btnSettings")) << window["buttons"].dump();
+  const auto r = window["buttons"]["btnSettings"];
+  const engine::Vec2 centre = desktop::WindowToScreen(r[0].get<float>() + r[2].get<float>() / 2,
+                                                      r[1].get<float>() + r[3].get<float>() / 2,
+                                                      info.window, info.drawable);
+  EXPECT_EQ(h.engine.PointerTargetAt(centre)->name(), "btnSettings");
+}
+
+TEST(DesktopStateFile, WritesAtomicallyAndSaysWhyItCannot) {
+  TempDir dir;
+  const std::string path = (dir.path() / "state.json").string();
+  ASSERT_FALSE(desktop::WriteFileAtomically(path, "{\"a\":1}\n"));
+  ASSERT_FALSE(desktop::WriteFileAtomically(path, "{\"a\":2}\n"));
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "{\"a\":2}\n");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  const auto why =
+      desktop::WriteFileAtomically((dir.path() / "missing" / "state.json").string(), "x");
+  ASSERT_TRUE(why);
+  EXPECT_NE(why->find("missing"), std::string::npos);
+}
+
+TEST(DesktopDataDir, TakesTheFirstFolderThatHoldsTheGame) {
+  TempDir dir;
+  const fs::path half = dir.path() / "half", whole = dir.path() / "whole";
+  fs::create_directories(half / "assets");
+  std::ofstream(half / "assets" / "config.json") << "{}";
+  fs::create_directories(whole / "assets");
+  fs::create_directories(whole / "scenes");
+  std::ofstream(whole / "assets" / "config.json") << "{}";
+  std::ofstream(whole / "scenes" / "TitleScene.json") << "{}";
+  EXPECT_EQ(desktop::FindDataDir({half.string(), whole.string()}), whole.string());
+  EXPECT_FALSE(desktop::FindDataDir({half.string(), (dir.path() / "none").string()}));
+  EXPECT_EQ(desktop::FindDataDir({LEXITRAIL_SOURCE_DIR}), LEXITRAIL_SOURCE_DIR);
+
+  const auto order =
+      desktop::DataDirCandidates("/env", "/opt/lt/bin/", "/src", "/usr/share/lexitrail");
+  EXPECT_EQ(order, (std::vector<std::string>{"/env", "/opt/lt/share/lexitrail", "/src",
+                                             "/usr/share/lexitrail"}));
+  EXPECT_EQ(desktop::DataDirCandidates("", "", "/src", "").size(), 1u);
+}
+
+TEST(DesktopDataDir, EnsureFolderCreatesParentsAndRefusesAFile) {
+  TempDir dir;
+  const fs::path nested = dir.path() / "a" / "b" / "c";
+  EXPECT_FALSE(desktop::EnsureFolder(nested.string()));
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_FALSE(desktop::EnsureFolder(nested.string()));  // already there
+  std::ofstream(dir.path() / "file") << "x";
+  EXPECT_TRUE(desktop::EnsureFolder((dir.path() / "file").string()));
+}
+
+}  // namespace
