@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""End-to-end test of the desktop game in a real X server (Xvfb).
+
+Starts the game with a fresh data folder and a fixed seed, moves the real mouse pointer with
+xdotool through the title, home and antonyms screens, closes the definition, drags through the
+answer's cells, takes the level-complete panel's next button, checks the caption and the SQLite
+store on disk, quits, starts again and checks that the progress was kept. Screenshots of every
+screen are saved along the way.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or no X server).
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN = (700, 1000)  # the virtual X screen; the 450 x 800 window sits inside it
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(message, flush=True)
+
+
+class XServer:
+    def __init__(self):
+        self.proc = None
+        self.display = None
+
+    def start(self):
+        read_fd, write_fd = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError:
+            return False
+        finally:
+            os.close(write_fd)
+        number = b""
+        deadline = time.time() + 10
+        while time.time() < deadline and not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            self.stop()
+            return False
+        self.display = ":" + number.decode().strip()
+        return True
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+
+class GameRun:
+    """One run of the game, read through its state file."""
+
+    def __init__(self, game, env, data_dir, state_file, words, seed, log_file):
+        self.state_file = state_file
+        if os.path.exists(state_file):
+            os.remove(state_file)
+        self.log_file = log_file
+        self.out = open(log_file, "w")
+        self.proc = subprocess.Popen(
+            [game, "--data-dir", data_dir, "--seed", str(seed), "--words", words,
+             "--window", "450x800", "--state-file", state_file],
+            env=env, stdout=self.out, stderr=subprocess.STDOUT)
+        self.env = env
+
+    def state(self):
+        try:
+            with open(self.state_file) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return None
+
+    def wait_for(self, what, check, timeout=10.0):
+        deadline = time.time() + timeout
+        state = None
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure("the game exited (code %s) while waiting for %s; its log:\n%s"
+                              % (self.proc.returncode, what, self.log()))
+            state = self.state()
+            if state is not None:
+                try:
+                    if check(state):
+                        return state
+                except (KeyError, TypeError, IndexError):
+                    pass
+            time.sleep(0.05)
+        raise Failure("timed out waiting for %s; last state:\n%s" % (what, json.dumps(state)[:3000]))
+
+    def log(self):
+        if not self.out.closed:
+            self.out.flush()
+        with open(self.log_file) as f:
+            return f.read()
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True)
+
+    def to_screen(self, state, x, y):
+        wx, wy = state["window"]["position"]
+        return int(round(wx + x)), int(round(wy + y))
+
+    def button(self, state, name):
+        """The button whose path ends with `name`: its rectangle in window coordinates."""
+        buttons = state["window"]["buttons"]
+        matches = [p for p in buttons if p == name or p.endswith("/" + name)]
+        if len(matches) != 1:
+            raise Failure("expected one tappable button named %s, found %s in %s"
+                          % (name, matches, sorted(buttons)))
+        return buttons[matches[0]]
+
+    def click_rect(self, state, rect):
+        x, y = self.to_screen(state, rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
+        self.xdo("mousemove", "--sync", x, y)
+        self.xdo("click", "1")
+
+    def tap(self, state, name):
+        self.click_rect(state, self.button(state, name))
+
+    def screenshot(self, state, path):
+        wx, wy = state["window"]["position"]
+        w, h = state["window"]["size"]
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, wx, wy),
+                        "+repage", path], env=self.env, check=True)
+
+    def quit(self):
+        """Closes the game the way a player would and waits for it to end."""
+        if self.proc.poll() is None:
+            try:
+                ids = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)],
+                                     env=self.env, capture_output=True, text=True).stdout.split()
+                for wid in ids:
+                    subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=self.env)
+                subprocess.run(["xdotool", "key", "ctrl+q"], env=self.env)
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                # SDL turns a termination request into the same quit event.
+                self.proc.send_signal(signal.SIGTERM)
+                self.proc.wait(5)
+        self.out.close()
+        return self.proc.returncode
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        if not self.out.closed:
+            self.out.close()
+
+
+def drag_points(points, step=6.0):
+    """Window positions from the first point through each following one, at most `step` apart."""
+    out = [points[0]]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        n = max(1, int(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5 / step))
+        for i in range(1, n + 1):
+            out.append((x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n))
+    return out
+
+
+def read_store(path):
+    con = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    try:
+        return dict(con.execute("SELECT key, value FROM prefs").fetchall())
+    finally:
+        con.close()
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def play(args, env, work):
+    data_dir = os.path.join(work, "data")
+    state_file = os.path.join(work, "state.json")
+    shots = args.shots
+    os.makedirs(shots, exist_ok=True)
+    words = os.path.join(args.source, "tests", "data", "words")
+    run = GameRun(args.game, env, data_dir, state_file, words, 7, os.path.join(work, "run1.log"))
+    try:
+        s = run.wait_for("the title screen", lambda s: s["scene"] == "TitleScene" and s["window"]["frames"] >= 1)
+        expect(os.path.isdir(data_dir), "the data folder was not created")
+        time.sleep(0.3)
+        run.screenshot(s, os.path.join(shots, "title.png"))
+        run.tap(s, "btnPlay")
+
+        s = run.wait_for("the home screen", lambda s: s["scene"] == "HomeScene")
+        expect(s["clicks"] >= 1, "the play button made no click sound")
+        run.screenshot(s, os.path.join(shots, "home.png"))
+        run.tap(s, "btnAnto")
+
+        s = run.wait_for("the definition dialog on the first antonym level",
+                         lambda s: s["scene"] == "GameScene" and s["panels"]["canvasRequests"])
+        expect(s["caption"] == "ANTONYMS-LEVEL 1/344", "caption: %r" % s["caption"])
+        expect(s["prefs"].get("GAME_TYPE") == 0, "the game type was not saved: %s" % s["prefs"])
+        expect(not s["touchAllowed"], "the heads-up buttons are not locked under the dialog")
+        run.screenshot(s, os.path.join(shots, "request.png"))
+        run.tap(s, "btnOK")
+
+        s = run.wait_for("the definition to close",
+                         lambda s: not s["panels"]["canvasRequests"] and s["touchAllowed"])
+        run.tap(s, "btnSettings")
+        s = run.wait_for("the settings panel", lambda s: s["panels"]["canvasSettings"])
+        expect(s["settingsCoins"] == "0", "settings show %r coins" % s["settingsCoins"])
+        run.screenshot(s, os.path.join(shots, "settings.png"))
+        run.tap(s, "btnClose")
+        s = run.wait_for("the settings to close", lambda s: not s["panels"]["canvasSettings"])
+
+        # Drag the real pointer through the answer's cells, centre to centre.
+        path = s["answerPath"]
+        cells = s["window"]["cells"]
+        expect(len(path) >= 2, "answer path too short: %s" % path)
+        centres = [cells["btn_%d_%d" % (r, c)] for r, c in path]
+        half = max(2, len(centres) // 2 + 1)
+        first = drag_points(centres[:half])
+        rest = drag_points(centres[half - 1:])[1:]
+        x, y = run.to_screen(s, *first[0])
+        run.xdo("mousemove", "--sync", x, y)
+        run.xdo("mousedown", "1")
+        moves = []
+        for px, py in first[1:]:
+            moves += ["mousemove", *run.to_screen(s, px, py)]
+        run.xdo(*moves)
+        s = run.wait_for("the selection to follow the drag", lambda s: len(s["selection"]) == half)
+        expect(s["selection"] == path[:half], "selected %s, expected %s" % (s["selection"], path[:half]))
+        expect(s["linesVisible"] == half - 1, "%d lines for %d cells" % (s["linesVisible"], half))
+        run.screenshot(s, os.path.join(shots, "puzzle-drag.png"))
+        moves = []
+        for px, py in rest:
+            moves += ["mousemove", *run.to_screen(s, px, py)]
+        if moves:
+            run.xdo(*moves)
+        run.wait_for("the whole answer selected", lambda s: s["selection"] == path)
+        run.xdo("mouseup", "1")
+
+        s = run.wait_for("the level-complete panel", lambda s: s["panels"]["canvasSuccess"], timeout=6)
+        expect(not s["touchAllowed"], "the heads-up buttons are not locked after the answer")
+        # The interstitial follows the panel; close it with its close button.
+        try:
+            s = run.wait_for("the interstitial", lambda s: s["showing"] is not None, timeout=3)
+            expect(s["window"]["adClose"] is not None, "the full-screen ad offers no close button")
+            run.screenshot(s, os.path.join(shots, "interstitial.png"))
+            run.click_rect(s, s["window"]["adClose"])
+            s = run.wait_for("the interstitial to close", lambda s: s["showing"] is None)
+        except Failure:
+            s = run.state()
+            expect(s["showing"] is None, "a full-screen ad is still up")
+        s = run.wait_for("the panel after the ad", lambda s: s["panels"]["canvasSuccess"])
+        run.screenshot(s, os.path.join(shots, "level-complete.png"))
+        run.tap(s, "btnNext")
+
+        s = run.wait_for("level 2", lambda s: s["scene"] == "GameScene" and
+                         s["caption"] == "ANTONYMS-LEVEL 2/344" and not s["panels"]["canvasSuccess"])
+        store = read_store(os.path.join(data_dir, "progress.db"))
+        expect(store.get("CURRENT_LEVEL_0") == 1, "store on disk: %s" % store)
+        expect(store.get("TOTAL_COIN") == 5, "store on disk: %s" % store)
+        # The banner comes up four seconds into the level when the board leaves room for it.
+        try:
+            s = run.wait_for("the banner", lambda s: s["banner"]["shown"], timeout=7)
+        except Failure:
+            s = run.state()
+        time.sleep(0.3)
+        run.screenshot(s, os.path.join(shots, "puzzle.png"))
+        code = run.quit()
+        expect(code == 0, "the game exited with code %s; its log:\n%s" % (code, run.log()))
+        first_log = run.log()
+    finally:
+        run.kill()
+
+    # A second run on the same data folder starts where the first one stopped.
+    run = GameRun(args.game, env, data_dir, state_file, words, 8, os.path.join(work, "run2.log"))
+    try:
+        s = run.wait_for("the title screen again", lambda s: s["scene"] == "TitleScene")
+        expect(s["prefs"].get("CURRENT_LEVEL_0") == 1 and s["prefs"].get("TOTAL_COIN") == 5,
+               "the saved progress was not read back: %s" % s["prefs"])
+        run.tap(s, "btnPlay")
+        s = run.wait_for("the home screen again", lambda s: s["scene"] == "HomeScene")
+        run.tap(s, "btnAnto")
+        s = run.wait_for("level 2 kept", lambda s: s["scene"] == "GameScene" and s["caption"] != "")
+        expect(s["caption"] == "ANTONYMS-LEVEL 2/344", "after a restart the caption is %r" % s["caption"])
+        expect(not s["panels"]["canvasRequests"], "the definition opened again past the first level")
+        code = run.quit()
+        expect(code == 0, "the second run exited with code %s; its log:\n%s" % (code, run.log()))
+        second_log = run.log()
+    finally:
+        run.kill()
+
+    # Without a sound device the game says so once per run, and nothing else goes wrong.
+    for name, text in (("first", first_log), ("second", second_log)):
+        audio_lines = [l for l in text.splitlines() if "audio" in l.lower() or "alsa" in l.lower()]
+        expect(len(audio_lines) <= 1, "the %s run wrote %d audio lines: %s" % (name, len(audio_lines), audio_lines))
+        errors = [l for l in text.splitlines() if l.startswith("[error]")]
+        expect(not errors, "the %s run logged errors: %s" % (name, errors))
+    log("screenshots in " + shots)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True, help="the lexitrail program")
+    parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            log("SKIP: %s is not installed (scripts/install-deps installs it)" % tool)
+            return SKIP
+    server = XServer()
+    if not server.start():
+        log("SKIP: no X server could be started")
+        return SKIP
+    work = tempfile.mkdtemp(prefix="lexitrail-e2e-")
+    env = dict(os.environ, DISPLAY=server.display)
+    env.pop("WAYLAND_DISPLAY", None)
+    env["SDL_VIDEODRIVER"] = "x11"
+    try:
+        play(args, env, work)
+        log("PASS")
+        return 0
+    except Failure as e:
+        log("FAIL: %s" % e)
+        return 1
+    finally:
+        server.stop()
+        if args.keep:
+            log("work folder kept: " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
