@@ -254,18 +254,26 @@ void Engine::Frame(int64_t dtMicros) {
   for (const auto& [id, hook] : hooks)
     if (frame_hooks_.count(id) != 0) hook();
   Flush();
-  // Routines started from here on wait for the next frame, so one that keeps asking for no
-  // wait cannot hold this frame forever.
+  // A routine that a routine starts runs in the same frame once due, so steps chained with no
+  // wait between them run at once. One that keeps restarting itself with no wait must still
+  // let the frame end: past a bound, routines started from then on wait for the next frame.
+  constexpr int kMaxChainedRuns = 10000;
   const uint64_t started_before = routine_order_;
+  uint64_t run_below = UINT64_MAX;
+  int chained_runs = 0;
   while (true) {
     std::erase_if(routines_, [](const PendingRoutine& r) { return r.owner.expired(); });
     auto due = routines_.end();
     for (auto it = routines_.begin(); it != routines_.end(); ++it)
-      if (it->order < started_before && it->due <= now_us_ &&
+      if (it->order < run_below && it->due <= now_us_ &&
           (due == routines_.end() || it->due < due->due ||
            (it->due == due->due && it->order < due->order)))
         due = it;
     if (due == routines_.end()) break;
+    if (due->order >= started_before && ++chained_runs == kMaxChainedRuns) {
+      log_.Error("engine: routines keep starting routines with no wait; the rest run next frame");
+      run_below = routine_order_;
+    }
     PendingRoutine routine = std::move(*due);
     routines_.erase(due);
     if (auto owner = routine.owner.lock()) {

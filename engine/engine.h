@@ -108,8 +108,7 @@ class Engine {
   // When the earliest pending routine is due, or -1 when none is pending.
   int64_t nextRoutineDueMicros() const;
   int pendingRoutineCount() const { return static_cast<int>(routines_.size()); }
-  // Runs one frame: advances the clock, runs the frame hooks, then every routine now due
-  // (a routine that one of those starts with no wait runs on the next frame).
+  // Runs one frame: advances the clock, runs the frame hooks, then every routine now due.
   void Frame(int64_t dtMicros);
   // Work to do at the start of every frame (an ad network's main-thread queue, say).
   int AddFrameHook(std::function<void()> hook);
