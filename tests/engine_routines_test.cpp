@@ -113,19 +113,40 @@ TEST_F(EngineRoutines, SceneChangeEndsTheOldScenesRoutines) {
   EXPECT_EQ(engine.nextRoutineDueMicros(), -1);
 }
 
-TEST_F(EngineRoutines, RoutineRestartingItselfWithNoWaitRunsOncePerFrame) {
-  // A routine that asks for no wait is resumed on the next frame, never in a loop that
-  // keeps the current frame from ending.
+TEST_F(EngineRoutines, StepsChainedWithNoWaitRunInTheSameFrame) {
+  // A timed step's first run only asks for its wait; started from another routine it must not
+  // lose a frame, or the wait would end a frame late.
+  Probe& b = P("B");
+  b.StartRoutine({0.1f, [&] {
+                    b.Record("first");
+                    b.StartRoutine({0, [&] {
+                                      b.Record("step");
+                                      After(b, 0.1f, "second");
+                                    }});
+                  }});
+  engine.Frame(100000);
+  EXPECT_THAT(Events(), ElementsAre("B.first", "B.step"));
+  EXPECT_EQ(engine.nextRoutineDueMicros(), 200000);
+  engine.Frame(100000);
+  EXPECT_THAT(Events(), ElementsAre("B.first", "B.step", "B.second"));
+}
+
+TEST_F(EngineRoutines, RoutineRestartingItselfWithNoWaitStillLetsTheFrameEnd) {
+  engine::MemoryLog log(engine.log());
   int runs = 0;
   Probe& b = P("B");
   std::function<void()> step = [&] {
-    if (++runs < 1000) b.StartRoutine({0, step});
+    if (++runs < 1000000) b.StartRoutine({0, step});  // bounded only so a fault cannot hang
   };
   b.StartRoutine({0, step});
   engine.Frame(16667);
-  EXPECT_EQ(runs, 1);
+  EXPECT_GT(runs, 1);
+  EXPECT_LT(runs, 1000000);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], ::testing::HasSubstr("no wait"));
+  const int afterOneFrame = runs;
   engine.Frame(16667);
-  EXPECT_EQ(runs, 2);
+  EXPECT_GT(runs, afterOneFrame) << "the routine goes on in the next frame";
 }
 
 TEST_F(EngineRoutines, RoutineStartedByARoutineWaitsFromThatMoment) {
