@@ -1,5 +1,8 @@
 #include "game/puzzle/answer_path.h"
 
+#include <algorithm>
+
+#include "engine/engine.h"
 #include "game/progress/common.h"
 
 namespace game {
@@ -22,6 +25,21 @@ std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols) 
     path.push_back(next);
   }
   return path;
+}
+
+bool MakeAcceptedAnswerPath(int32_t length, int32_t rows, int32_t cols, int32_t maxRetries,
+                            std::vector<GridPos>& path) {
+  const auto wanted = static_cast<size_t>(std::max(length, 0));
+  path = MakeAnswerPath(length, rows, cols);
+  int32_t retries = 0;
+  while (path.size() < wanted) {
+    path.clear();
+    engine::Engine::Current().log().Info("Re-Random.");
+    path = MakeAnswerPath(length, rows, cols);
+    ++retries;
+    if (retries >= maxRetries) return false;
+  }
+  return true;
 }
 
 std::vector<GridPos> FreeNeighbours(const VisitedGrid& visited, int32_t row, int32_t col,

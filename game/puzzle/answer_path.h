@@ -12,6 +12,11 @@ using VisitedGrid = std::vector<std::vector<bool>>;
 
 // A walk of up to `length` cells from a random start; shorter when it gets stuck.
 std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols);
+// Walks until one holds `length` cells: the first walk, then up to `maxRetries` new ones, each
+// after a "Re-Random." log line. True with an accepted path in `path`; false once the retries
+// are used up, with the newest walk left in `path` untested.
+bool MakeAcceptedAnswerPath(int32_t length, int32_t rows, int32_t cols, int32_t maxRetries,
+                            std::vector<GridPos>& path);
 // The unvisited neighbours of (row, col), diagonals included, in a fixed order: the row above
 // left to right, then left and right, then the row below left to right.
 std::vector<GridPos> FreeNeighbours(const VisitedGrid& visited, int32_t row, int32_t col,

@@ -103,18 +103,10 @@ void GameScene::Start() {
   engine.log().Info(given + " - " + answer);
 
   const auto length = static_cast<int32_t>(answerWord.size());
-  answerPath = MakeAnswerPath(length, kRows, kCols);
-  int32_t retries = 0;
-  while (answerPath.size() < answerWord.size()) {
-    answerPath.clear();
-    engine.log().Info("Re-Random.");
-    answerPath = MakeAnswerPath(length, kRows, kCols);
-    ++retries;
-    if (retries >= kMaxPathRetries) {
-      // Start the level afresh; a board from a short path would be thrown away anyway.
-      engine.LoadScene("GameScene");
-      return;
-    }
+  if (!MakeAcceptedAnswerPath(length, kRows, kCols, kMaxPathRetries, answerPath)) {
+    // Start the level afresh; a board from a short path would be thrown away anyway.
+    engine.LoadScene("GameScene");
+    return;
   }
 
   std::vector<std::string> fillers = FillerLetters(answerWord);
