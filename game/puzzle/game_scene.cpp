@@ -62,7 +62,7 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given, s
   }
   const std::vector<std::string> lines = ReadLevelLines(*text);
   if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
-    log.Error(where + "the level index is beyond the " + std::to_string(lines.size()) +
+    log.Error(where + "the level index is outside the " + std::to_string(lines.size()) +
               " lines of \"" + resource + "\"; no board is built");
     return false;
   }
