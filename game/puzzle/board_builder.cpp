@@ -52,12 +52,16 @@ Board BuildBoard(engine::Object& frame, const engine::Object& cellTemplate, int3
     engine::Object* button = cell.button.get();
     return button != nullptr ? button->GetComponentInChildren<engine::Text>() : nullptr;
   };
-  for (int32_t row = 0; row < rows; ++row) {
+  bool out_of_fillers = false;
+  for (int32_t row = 0; row < rows && !out_of_fillers; ++row) {
     for (int32_t col = 0; col < cols; ++col) {
       const bool on_path = IsOnPath(row, col, path);
       // Only a path cut short by the retry bound can run out of fillers; the scene is being
       // reloaded then, so stop building rather than draw from nothing.
-      if (!on_path && fillers.empty()) return board;
+      if (!on_path && fillers.empty()) {
+        out_of_fillers = true;
+        break;
+      }
       auto clone = engine.Instantiate(cellTemplate, frame);
       clone->SetName(CellName(row, col));
       BoardCell& cell = board[static_cast<size_t>(row)][static_cast<size_t>(col)];
@@ -77,6 +81,7 @@ Board BuildBoard(engine::Object& frame, const engine::Object& cellTemplate, int3
   }
   for (size_t i = 0; i < path.size() && i < answer.size(); ++i) {
     BoardCell& cell = board[static_cast<size_t>(path[i].row)][static_cast<size_t>(path[i].col)];
+    if (!cell.button.alive()) continue;  // building stopped before this cell
     const std::string letter(1, answer[i]);
     if (engine::Text* text = label(cell)) text->SetText(Upper(letter));
     cell.letter = letter;
