@@ -106,6 +106,7 @@ class App {
   AdScreenKey last_ads_;
   int64_t last_frame_us_ = 0;
   int64_t busy_until_us_ = 0;
+  ScreenMapping mapping_;
 
   Press press_ = Press::None;
   engine::Vec2 last_pointer_{};
@@ -288,14 +289,16 @@ Size App::WindowSize() const {
 WindowInfo App::Info() {
   WindowInfo info;
   SDL_GetWindowPosition(window_, &info.x, &info.y);
-  info.window = WindowSize();
-  info.drawable = {engine_.screen().width, engine_.screen().height};
+  info.mapping = mapping_;
   return info;
 }
 
 void App::UpdateScreen(bool midScene) {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  mapping_ = MakeMapping(WindowSize(), {pw, ph});
+  dirty_ = true;
+  const int w = mapping_.viewport.w, h = mapping_.viewport.h;
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window_);
   // Whole dots per inch, so that a recorded session replays with the very same density.
@@ -306,7 +309,6 @@ void App::UpdateScreen(bool midScene) {
   engine::Screen& screen = engine_.screen();
   if (screen.width == w && screen.height == h && screen.dpi == dpi) return;
   screen = {w, h, dpi};
-  dirty_ = true;
   if (!midScene) return;
   // Keep a world unit at 100 pixels so new selection lines land on the cells.
   engine_.camera().orthographicSize = static_cast<float>(h) / 200.0f;
@@ -332,7 +334,7 @@ void App::PointerDown(engine::Vec2 p) {
   const adsdk::ScreenState screen = game_->ads().Screen();
   if (screen.fullscreen) {
     // A full-screen ad takes every press; only its close button does anything.
-    const FullscreenAdLayout layout = LayoutFullscreenAd(Info().drawable, engine_.screen().scale());
+    const FullscreenAdLayout layout = LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
     press_ = screen.fullscreen->closeOffered && layout.close.Contains(p) ? Press::AdClose
                                                                          : Press::AdElsewhere;
     return;
@@ -348,8 +350,8 @@ void App::PointerDown(engine::Vec2 p) {
 
 void App::PointerMove(engine::Vec2 p) {
   if (press_ == Press::Game) {
-    const float ratio = static_cast<float>(engine_.screen().width) /
-                        static_cast<float>(std::max(WindowSize().w, 1));
+    const float ratio = static_cast<float>(mapping_.drawable.w) /
+                        static_cast<float>(std::max(mapping_.window.w, 1));
     const float step = kDragStep * ratio;
     const float dx = p.x - last_pointer_.x, dy = p.y - last_pointer_.y;
     const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / step)));
@@ -383,7 +385,7 @@ void App::PointerUp(engine::Vec2 p) {
       break;
     case Press::AdClose: {
       const FullscreenAdLayout layout =
-          LayoutFullscreenAd(Info().drawable, engine_.screen().scale());
+          LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
       if (ads.Screen().fullscreen && layout.close.Contains(p) && ads.CloseFullscreen())
         router_->AdClosed();
       break;
@@ -420,36 +422,36 @@ void App::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
           !finger_down_)
-        PointerDown(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                   WindowSize(), Info().drawable));
+        PointerDown(
+            mapping_.WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_down_)
-        PointerMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
-                                   WindowSize(), Info().drawable));
+        PointerMove(
+            mapping_.WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
           !finger_down_)
-        PointerUp(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
-                                 WindowSize(), Info().drawable));
+        PointerUp(
+            mapping_.WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_FINGERDOWN:
       // The first finger drives the pointer; others are ignored until it lifts.
       if (!finger_down_ && press_ == Press::None) {
         finger_down_ = true;
         finger_ = e.tfinger.fingerId;
-        PointerDown(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+        PointerDown(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
       }
       break;
     case SDL_FINGERMOTION:
       if (finger_down_ && e.tfinger.fingerId == finger_)
-        PointerMove(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+        PointerMove(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (finger_down_ && e.tfinger.fingerId == finger_) {
         finger_down_ = false;
-        PointerUp(TouchToScreen(e.tfinger.x, e.tfinger.y, Info().drawable));
+        PointerUp(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
       }
       break;
     default:
@@ -479,7 +481,7 @@ void App::WriteState() {
 
 void App::Redraw() {
   const adsdk::ScreenState ads = game_->ads().Screen();
-  drawer_->Draw(engine_, ads);
+  drawer_->Draw(engine_, ads, mapping_.viewport);
   SDL_RenderPresent(renderer_);
   ++frames_;
   if (frames_ == 1) {

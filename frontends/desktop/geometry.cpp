@@ -14,36 +14,55 @@ float Ratio(int drawable, int window) {
 
 }  // namespace
 
-engine::Vec2 WindowToScreen(float x, float y, Size window, Size drawable) {
+PixelRect GameViewport(Size drawable) {
+  const float w = static_cast<float>(drawable.w), h = static_cast<float>(drawable.h);
+  if (drawable.w <= 0 || drawable.h <= 0)
+    return {0, 0, std::max(drawable.w, 0), std::max(drawable.h, 0)};
+  int vw = drawable.w, vh = drawable.h;
+  if (w > h * kWidestScreen) vw = static_cast<int>(std::lround(h * kWidestScreen));
+  if (w < h * kNarrowestScreen) vh = static_cast<int>(std::lround(w / kNarrowestScreen));
+  return {(drawable.w - vw) / 2, (drawable.h - vh) / 2, vw, vh};
+}
+
+ScreenMapping MakeMapping(Size window, Size drawable) {
+  return {window, drawable, GameViewport(drawable)};
+}
+
+engine::Vec2 ScreenMapping::WindowToGame(float x, float y) const {
   const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
-  return {(x + 0.5f) * sx, static_cast<float>(drawable.h) - (y + 0.5f) * sy};
+  const float px = (x + 0.5f) * sx, py = (y + 0.5f) * sy;  // pixels from the top-left
+  return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - py};
 }
 
-engine::Vec2 ScreenToWindow(engine::Vec2 p, Size window, Size drawable) {
+engine::Vec2 ScreenMapping::TouchToGame(float nx, float ny) const {
+  const float px = nx * static_cast<float>(drawable.w), py = ny * static_cast<float>(drawable.h);
+  return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - py};
+}
+
+engine::Vec2 ScreenMapping::GameToWindow(engine::Vec2 p) const {
   const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
-  return {p.x / sx - 0.5f, (static_cast<float>(drawable.h) - p.y) / sy - 0.5f};
+  const float px = p.x + static_cast<float>(viewport.x);
+  const float py = static_cast<float>(viewport.y + viewport.h) - p.y;
+  return {px / sx - 0.5f, py / sy - 0.5f};
 }
 
-engine::Vec2 TouchToScreen(float nx, float ny, Size drawable) {
-  return {nx * static_cast<float>(drawable.w), static_cast<float>(drawable.h) * (1.0f - ny)};
-}
-
-PixelRect ToPixelRect(const engine::Rect& r, int drawableHeight) {
-  const int left = static_cast<int>(std::lround(r.x));
-  const int right = static_cast<int>(std::lround(r.x + r.w));
-  const int top = static_cast<int>(std::lround(static_cast<float>(drawableHeight) - (r.y + r.h)));
-  const int bottom = static_cast<int>(std::lround(static_cast<float>(drawableHeight) - r.y));
-  return {left, top, right - left, bottom - top};
-}
-
-PixelRect ToWindowRect(const engine::Rect& r, Size window, Size drawable) {
+PixelRect ScreenMapping::GameToWindow(const engine::Rect& r) const {
   const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
-  const float left = r.x / sx, right = (r.x + r.w) / sx;
-  const float top = (static_cast<float>(drawable.h) - (r.y + r.h)) / sy;
-  const float bottom = (static_cast<float>(drawable.h) - r.y) / sy;
+  const float left = (r.x + static_cast<float>(viewport.x)) / sx;
+  const float right = (r.x + r.w + static_cast<float>(viewport.x)) / sx;
+  const float top = (static_cast<float>(viewport.y + viewport.h) - (r.y + r.h)) / sy;
+  const float bottom = (static_cast<float>(viewport.y + viewport.h) - r.y) / sy;
   const int l = static_cast<int>(std::lround(left)), t = static_cast<int>(std::lround(top));
   return {l, t, static_cast<int>(std::lround(right)) - l,
           static_cast<int>(std::lround(bottom)) - t};
+}
+
+PixelRect ToPixelRect(const engine::Rect& r, int screenHeight) {
+  const int left = static_cast<int>(std::lround(r.x));
+  const int right = static_cast<int>(std::lround(r.x + r.w));
+  const int top = static_cast<int>(std::lround(static_cast<float>(screenHeight) - (r.y + r.h)));
+  const int bottom = static_cast<int>(std::lround(static_cast<float>(screenHeight) - r.y));
+  return {left, top, right - left, bottom - top};
 }
 
 engine::Rect FitInside(const engine::Rect& r, float aspect) {

@@ -21,21 +21,39 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// A point in window coordinates (top-left origin) as engine screen pixels (bottom-left origin,
-// drawable pixels); the point is taken at the centre of the window pixel it falls in.
-engine::Vec2 WindowToScreen(float x, float y, Size window, Size drawable);
-// An engine screen point in window coordinates (top-left origin), the inverse of the above.
-engine::Vec2 ScreenToWindow(engine::Vec2 p, Size window, Size drawable);
-// A touch point given as 0..1 of the window (SDL's finger events) in engine screen pixels.
-engine::Vec2 TouchToScreen(float nx, float ny, Size drawable);
+// The shapes of game screen the layout is made for (width / height): the 750 x 1334 reference
+// is 0.562; from 0.50 to 0.59 every widget stays on screen and clear of the others.
+inline constexpr float kNarrowestScreen = 0.50f;
+inline constexpr float kWidestScreen = 0.59f;
 
-// An engine rectangle as whole drawable pixels from the top-left. Edges are rounded one by one,
-// so rectangles that touch in the layout still touch on screen.
-PixelRect ToPixelRect(const engine::Rect& r, int drawableHeight);
-// An engine rectangle as a window-coordinate rectangle (top-left origin), for tools that move
-// the real pointer.
-PixelRect ToWindowRect(const engine::Rect& r, Size window, Size drawable);
+// The game's screen inside a drawable of this size: all of it when its shape suits the layout,
+// else the largest centred part that does (bars at the sides of a wide window, above and below
+// a narrow one). In pixels from the top-left.
+PixelRect GameViewport(Size drawable);
 
+// How the window, its pixels and the game's screen inside them relate. The engine measures the
+// game's screen in pixels from its bottom-left corner; SDL's events come in window coordinates
+// from the top-left, which differ from pixels on high-density screens.
+struct ScreenMapping {
+  Size window;         // window coordinates: mouse events, xdotool
+  Size drawable;       // pixels
+  PixelRect viewport;  // the game's screen, pixels from the drawable's top-left
+
+  // The window point, taken at the centre of the window pixel it falls in, on the game's screen.
+  engine::Vec2 WindowToGame(float x, float y) const;
+  // A touch at 0..1 of the window (SDL's finger events) on the game's screen.
+  engine::Vec2 TouchToGame(float nx, float ny) const;
+  // A point of the game's screen in window coordinates (the inverse of WindowToGame).
+  engine::Vec2 GameToWindow(engine::Vec2 p) const;
+  // A rectangle of the game's screen in window coordinates, rounded to whole units.
+  PixelRect GameToWindow(const engine::Rect& r) const;
+  Size game() const { return {viewport.w, viewport.h}; }
+};
+ScreenMapping MakeMapping(Size window, Size drawable);
+
+// An engine rectangle as whole pixels from the top-left of the game's screen. Edges are rounded
+// one by one, so rectangles that touch in the layout still touch on screen.
+PixelRect ToPixelRect(const engine::Rect& r, int screenHeight);
 // The largest rectangle of the given aspect (w / h) centred inside r.
 engine::Rect FitInside(const engine::Rect& r, float aspect);
 

@@ -328,7 +328,7 @@ void SceneDrawer::DrawBanner(const adsdk::BannerScreenState& banner) {
   TextIn(tag, "SAMPLE AD", r.h * 0.3f, {255, 255, 255, 255}, engine::Text::Align::Center, false);
   const engine::Rect rest{tag.x + tag.w + r.h * 0.3f, r.y, r.x + r.w - (tag.x + tag.w + r.h * 0.5f),
                           r.h};
-  TextIn(rest, banner.label, r.h * 0.26f, {40, 44, 70, 255}, engine::Text::Align::Left, false);
+  TextIn(rest, banner.label, r.h * 0.28f, {40, 44, 70, 255}, engine::Text::Align::Left, true);
 }
 
 void SceneDrawer::DrawFullscreen(const adsdk::FullscreenScreenState& ad) {
@@ -358,14 +358,18 @@ void SceneDrawer::DrawFullscreen(const adsdk::FullscreenScreenState& ad) {
   }
 }
 
-void SceneDrawer::Draw(engine::Engine& engine, const adsdk::ScreenState& ads) {
+void SceneDrawer::Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
+                       const PixelRect& viewport) {
   ++frame_;
   engine_ = &engine;
   drawable_ = {engine.screen().width, engine.screen().height};
   scale_ = engine.screen().scale();
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 10, 12, 30, 255);
+  SDL_SetRenderDrawColor(renderer_, 8, 10, 26, 255);
   SDL_RenderClear(renderer_);
+  const SDL_Rect game{viewport.x, viewport.y, viewport.w, viewport.h};
+  SDL_RenderSetViewport(renderer_, &game);
   engine.ForEachObject([this](engine::Object& o) { DrawObject(o); });
   FlushDeferred();
   if (ads.banner && ads.banner->Drawn()) DrawBanner(*ads.banner);

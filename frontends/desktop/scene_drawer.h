@@ -32,7 +32,9 @@ class SceneDrawer {
   // Checks that the font opens; the reason on failure.
   std::optional<std::string> Check();
   // Draws one frame (without presenting it).
-  void Draw(engine::Engine& engine, const adsdk::ScreenState& ads);
+  // The game's screen is the viewport (pixels from the top-left); the rest of the window is
+  // left dark.
+  void Draw(engine::Engine& engine, const adsdk::ScreenState& ads, const PixelRect& viewport);
   // Forgets every texture (the renderer lost them, or the screen changed size).
   void DropTextures();
 

@@ -23,14 +23,14 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   nlohmann::json state = game::StateJson(engine, ads, clicks);
   nlohmann::json window;
   window["position"] = {info.x, info.y};
-  window["size"] = {info.window.w, info.window.h};
-  window["drawable"] = {info.drawable.w, info.drawable.h};
+  const ScreenMapping& m = info.mapping;
+  window["size"] = {m.window.w, m.window.h};
+  window["drawable"] = {m.drawable.w, m.drawable.h};
+  window["viewport"] = RectJson(m.viewport);
   nlohmann::json buttons = nlohmann::json::object();
   for (const std::string& path : game::TappableButtons(engine)) {
     auto found = engine.Find(path, true);
-    if (found.size() == 1)
-      buttons[path] =
-          RectJson(ToWindowRect(found.front()->ScreenRect(), info.window, info.drawable));
+    if (found.size() == 1) buttons[path] = RectJson(m.GameToWindow(found.front()->ScreenRect()));
   }
   window["buttons"] = buttons;
   nlohmann::json cells = nlohmann::json::object();
@@ -38,16 +38,15 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
     for (const auto& row : puzzle->GetBoard())
       for (const auto& cell : row)
         if (const engine::Object* button = cell.button.get()) {
-          const engine::Vec2 c =
-              ScreenToWindow(button->ScreenPosition(), info.window, info.drawable);
+          const engine::Vec2 c = m.GameToWindow(button->ScreenPosition());
           cells[button->name()] = {c.x, c.y};
         }
   }
   window["cells"] = cells;
   const adsdk::ScreenState screen = ads.Screen();
   if (screen.fullscreen && screen.fullscreen->closeOffered) {
-    const FullscreenAdLayout layout = LayoutFullscreenAd(info.drawable, engine.screen().scale());
-    window["adClose"] = RectJson(ToWindowRect(layout.close, info.window, info.drawable));
+    const FullscreenAdLayout layout = LayoutFullscreenAd(m.game(), engine.screen().scale());
+    window["adClose"] = RectJson(m.GameToWindow(layout.close));
   } else {
     window["adClose"] = nullptr;
   }

@@ -14,12 +14,12 @@
 namespace desktop {
 
 struct WindowInfo {
-  int x = 0, y = 0;  // the window's top-left corner on the desktop
-  Size window;       // in window coordinates, the ones mouse events and xdotool use
-  Size drawable;     // in pixels
+  int x = 0, y = 0;       // the window's top-left corner on the desktop
+  ScreenMapping mapping;  // the window, its pixels and the game's screen inside them
 };
 
-// game::StateJson plus a "window" member: position, size, drawable, the rectangle of every
+// game::StateJson plus a "window" member: position, size, drawable, viewport (the game's screen
+// in pixels, [x, y, w, h] from the top-left), the rectangle of every
 // tappable button and the centre of every board cell in window coordinates, the full-screen
 // ad's close button (or null), and how many frames have been drawn.
 nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,

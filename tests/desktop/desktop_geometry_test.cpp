@@ -24,18 +24,42 @@ TEST(DesktopGeometry, WindowPointsFlipToTheBottomLeftAndScaleToPixels) {
       // A high-density screen: two pixels per window unit.
       {{450, 800}, {900, 1600}, 0, 0, {1.0f, 1599.0f}},
       {{450, 800}, {900, 1600}, 100, 200, {201.0f, 1199.0f}},
+      // A wide window: the game's screen is 472 pixels wide in the middle.
+      {{1000, 800}, {1000, 800}, 264, 0, {0.5f, 799.5f}},
   };
   for (const Case& c : cases) {
-    const Vec2 p = desktop::WindowToScreen(c.x, c.y, c.window, c.drawable);
+    const desktop::ScreenMapping m = desktop::MakeMapping(c.window, c.drawable);
+    const Vec2 p = m.WindowToGame(c.x, c.y);
     EXPECT_FLOAT_EQ(p.x, c.expected.x);
     EXPECT_FLOAT_EQ(p.y, c.expected.y);
-    const Vec2 back = desktop::ScreenToWindow(p, c.window, c.drawable);
+    const Vec2 back = m.GameToWindow(p);
     EXPECT_NEAR(back.x, c.x, 1e-3);
     EXPECT_NEAR(back.y, c.y, 1e-3);
   }
-  const Vec2 touch = desktop::TouchToScreen(0.25f, 0.75f, {900, 1600});
+  const Vec2 touch = desktop::MakeMapping({450, 800}, {900, 1600}).TouchToGame(0.25f, 0.75f);
   EXPECT_FLOAT_EQ(touch.x, 225.0f);
   EXPECT_FLOAT_EQ(touch.y, 400.0f);
+}
+
+TEST(DesktopGeometry, TheGameKeepsAShapeItsLayoutFits) {
+  struct Case {
+    Size drawable;
+    desktop::PixelRect viewport;
+  };
+  const Case cases[] = {
+      {{450, 800}, {0, 0, 450, 800}},       // the default window: all of it
+      {{750, 1334}, {0, 0, 750, 1334}},     // the reference screen
+      {{460, 800}, {0, 0, 460, 800}},       // a little wider still fits
+      {{1920, 1080}, {641, 0, 637, 1080}},  // a wide monitor: bars at the sides
+      {{300, 800}, {0, 100, 300, 600}},     // a narrow strip: bars above and below
+  };
+  for (const Case& c : cases) {
+    const auto v = desktop::GameViewport(c.drawable);
+    EXPECT_EQ(v, c.viewport) << c.drawable.w << "x" << c.drawable.h;
+    const float aspect = static_cast<float>(v.w) / static_cast<float>(v.h);
+    EXPECT_GE(aspect, desktop::kNarrowestScreen - 0.01f);
+    EXPECT_LE(aspect, desktop::kWidestScreen + 0.01f);
+  }
 }
 
 TEST(DesktopGeometry, TouchingRectanglesStayTouchingInWholePixels) {
@@ -49,7 +73,7 @@ TEST(DesktopGeometry, TouchingRectanglesStayTouchingInWholePixels) {
   // The bottom of the engine rectangle is the larger SDL y.
   EXPECT_EQ(pa.y + pa.h, 100 - 20);
 
-  const auto w = desktop::ToWindowRect({100, 200, 50, 40}, {450, 800}, {900, 1600});
+  const auto w = desktop::MakeMapping({450, 800}, {900, 1600}).GameToWindow(Rect{100, 200, 50, 40});
   EXPECT_EQ(w, (desktop::PixelRect{50, 680, 25, 20}));
 }
 

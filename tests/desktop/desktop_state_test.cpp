@@ -36,7 +36,7 @@ TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
   GameHarness h(options);
   h.prefs.SetInt("CURRENT_LEVEL_0", 1);
   h.Load("GameScene");
-  const desktop::WindowInfo info{40, 30, {450, 800}, {900, 1600}};
+  const desktop::WindowInfo info{40, 30, desktop::MakeMapping({450, 800}, {900, 1600})};
   const auto state = desktop::DesktopState(h.engine, h.game->ads(), 3, info, 12);
   EXPECT_EQ(state["scene"], "GameScene");
   EXPECT_EQ(state["clicks"], 3);
@@ -47,17 +47,16 @@ TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
   ASSERT_EQ(window["cells"].size(), 25u);
   for (const auto& [name, centre] : window["cells"].items()) {
     // The window point maps back onto the very cell.
-    const engine::Vec2 p = desktop::WindowToScreen(centre[0].get<float>(), centre[1].get<float>(),
-                                                   info.window, info.drawable);
+    const engine::Vec2 p =
+        info.mapping.WindowToGame(centre[0].get<float>(), centre[1].get<float>());
     const engine::Object* hit = h.engine.PointerTargetAt(p);
     ASSERT_NE(hit, nullptr) << name;
     EXPECT_EQ(hit->name(), name);
   }
   ASSERT_TRUE(window["buttons"].contains("btnSettings")) << window["buttons"].dump();
   const auto r = window["buttons"]["btnSettings"];
-  const engine::Vec2 centre = desktop::WindowToScreen(r[0].get<float>() + r[2].get<float>() / 2,
-                                                      r[1].get<float>() + r[3].get<float>() / 2,
-                                                      info.window, info.drawable);
+  const engine::Vec2 centre = info.mapping.WindowToGame(r[0].get<float>() + r[2].get<float>() / 2,
+                                                        r[1].get<float>() + r[3].get<float>() / 2);
   EXPECT_EQ(h.engine.PointerTargetAt(centre)->name(), "btnSettings");
 }
 
