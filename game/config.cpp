@@ -36,9 +36,13 @@ GameConfig ParseGameConfig(const std::string& text, const std::string& sourceNam
     throw ConfigError(sourceName + ": \"storeUrl\" must be an https:// address");
   config.bannerUnit = Need(j, "bannerUnit", sourceName);
   const auto units = j.find("interstitialUnits");
-  if (units == j.end() || !units->is_array() || units->size() != 2 || !(*units)[0].is_string() ||
-      !(*units)[1].is_string())
-    throw ConfigError(sourceName + ": \"interstitialUnits\" must be an array of two strings");
+  const auto unit_ok = [](const nlohmann::json& u) {
+    return u.is_string() && !u.get<std::string>().empty();
+  };
+  if (units == j.end() || !units->is_array() || units->size() != 2 || !unit_ok((*units)[0]) ||
+      !unit_ok((*units)[1]))
+    throw ConfigError(sourceName +
+                      ": \"interstitialUnits\" must be an array of two non-empty strings");
   config.interstitialUnits = {(*units)[0].get<std::string>(), (*units)[1].get<std::string>()};
   config.rewardedUnit = Need(j, "rewardedUnit", sourceName);
   config.gameId = Need(j, "gameId", sourceName);
