@@ -1,9 +1,11 @@
 // A whole game on the headless frontend, for tests: seeded, in memory, small word lists.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -42,6 +44,30 @@ class GameHarness {
   // Loads a scene directly, skipping the screens before it.
   void Load(const std::string& scene) { engine.LoadSceneNow(scene); }
   int Clicks() const { return audio.Count("click"); }
+
+  // Opens the puzzle the way a run reaches it: the title screen starts the run-wide
+  // controllers and the ad networks, `settleSeconds` pass, then the puzzle screen loads on the
+  // given type and level with the given coins.
+  void StartRunThenPuzzle(int type, int level, int coins, double settleSeconds = 1.0) {
+    StartAtTitle();
+    headless.RunFor(settleSeconds);
+    prefs.SetInt("GAME_TYPE", type);
+    prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type), level);
+    prefs.SetInt("TOTAL_COIN", coins);
+    Load("GameScene");
+  }
+  // How many live objects of the first ad network have this format and state.
+  int CountAds(adsdk::AdFormat format, adsdk::AdState state) {
+    int n = 0;
+    for (const auto& ad : game->ads().Debug().mobileAds)
+      if (ad.format == format && ad.state == state) ++n;
+    return n;
+  }
+  // The log lines written from line `from` on.
+  std::vector<std::string> LinesSince(size_t from) const {
+    const auto& all = log.lines();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+  }
 
   engine::Engine engine;
   engine::MemoryLog log;
