@@ -5,7 +5,8 @@ Starts the game with a fresh data folder and a fixed seed, moves the real mouse 
 xdotool through the title, home and antonyms screens, closes the definition, drags through the
 answer's cells, takes the level-complete panel's next button, checks the caption and the SQLite
 store on disk, quits, starts again and checks that the progress was kept. Screenshots of every
-screen are saved along the way.
+screen are saved along the way. With --cli, the session the window recorded (--record) is
+replayed by the headless driver, which must reach the same state.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or no X server).
 """
@@ -74,7 +75,7 @@ class XServer:
 class GameRun:
     """One run of the game, read through its state file."""
 
-    def __init__(self, game, env, data_dir, state_file, words, seed, log_file):
+    def __init__(self, game, env, data_dir, state_file, words, seed, log_file, extra=()):
         self.state_file = state_file
         if os.path.exists(state_file):
             os.remove(state_file)
@@ -82,7 +83,7 @@ class GameRun:
         self.out = open(log_file, "w")
         self.proc = subprocess.Popen(
             [game, "--data-dir", data_dir, "--seed", str(seed), "--words", words,
-             "--window", "450x800", "--state-file", state_file],
+             "--window", "450x800", "--state-file", state_file, *extra],
             env=env, stdout=self.out, stderr=subprocess.STDOUT)
         self.env = env
 
@@ -189,6 +190,29 @@ def read_store(path):
         con.close()
 
 
+def check_replay(args, record, words, final):
+    """The recorded session, replayed by the headless driver, reaches the window's last state."""
+    with open(record) as f:
+        script = f.read()
+    expect("tap btnPlay" in script and "release" in script and "ad close" in script,
+           "the recording misses events:\n" + script)
+    waited = sum(float(line.split()[1]) for line in script.splitlines() if line.startswith("wait "))
+    rest = final["time"] - waited
+    script += ("wait %.6f\n" % rest if rest > 0 else "") + "dump\n"
+    w, h = final["window"]["viewport"][2:]
+    done = subprocess.run([args.cli, "--seed", "7", "--screen", "%dx%d" % (w, h), "--dpi", "0",
+                           "--words", words, "-"], input=script, capture_output=True, text=True)
+    expect(done.returncode == 0, "the replay failed:\n%s%s" % (done.stdout, done.stderr))
+    dumps = [l[len("state "):] for l in done.stdout.splitlines() if l.startswith("state ")]
+    expect(dumps, "the replay printed no state:\n" + done.stdout)
+    replayed = json.loads(dumps[-1])
+    wanted = {k: v for k, v in final.items() if k not in ("window", "time")}
+    got = {k: v for k, v in replayed.items() if k not in ("window", "time")}
+    differ = sorted(k for k in set(wanted) | set(got) if wanted.get(k) != got.get(k))
+    expect(not differ, "the replay differs in %s:\nwindow: %s\nreplay: %s\nscript:\n%s"
+           % (differ, {k: wanted.get(k) for k in differ}, {k: got.get(k) for k in differ}, script))
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -200,7 +224,9 @@ def play(args, env, work):
     shots = args.shots
     os.makedirs(shots, exist_ok=True)
     words = os.path.join(args.source, "tests", "data", "words")
-    run = GameRun(args.game, env, data_dir, state_file, words, 7, os.path.join(work, "run1.log"))
+    record = os.path.join(work, "session.txt")
+    run = GameRun(args.game, env, data_dir, state_file, words, 7, os.path.join(work, "run1.log"),
+                  ["--record", record])
     try:
         s = run.wait_for("the title screen", lambda s: s["scene"] == "TitleScene" and s["window"]["frames"] >= 1)
         expect(os.path.isdir(data_dir), "the data folder was not created")
@@ -285,9 +311,12 @@ def play(args, env, work):
             s = run.state()
         time.sleep(0.3)
         run.screenshot(s, os.path.join(shots, "puzzle.png"))
+        s = run.state()
         code = run.quit()
         expect(code == 0, "the game exited with code %s; its log:\n%s" % (code, run.log()))
         first_log = run.log()
+        if args.cli:
+            check_replay(args, record, words, s)
     finally:
         run.kill()
 
@@ -323,6 +352,7 @@ def main():
     parser.add_argument("--game", required=True, help="the lexitrail program")
     parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--cli", help="lexitrail-cli, to replay the recorded session")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
 
