@@ -177,7 +177,7 @@ void Common::RewardSuccess() {
     return;
   }
   // No puzzle screen to thank: still pay and save the coins.
-  SetInt(KEY_TOTAL_COIN, GetInt(KEY_TOTAL_COIN) + COIN_PER_REWARD);
+  AddCoins(COIN_PER_REWARD);
 }
 
 void Common::RewardFail() { Log().Info("Reward Failed"); }

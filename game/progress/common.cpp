@@ -1,5 +1,8 @@
 #include "game/progress/common.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -14,6 +17,11 @@ void Common::SetInt(const std::string& key, int32_t value) {
   engine.prefs().SetInt(key, value);
   // A failed save keeps the write pending; the store retries at the next save. Say so once here.
   if (!engine.prefs().Save()) engine.log().Error("Saving progress failed; it will be retried");
+}
+
+void Common::AddCoins(int32_t delta) {
+  const int64_t sum = static_cast<int64_t>(GetInt(KEY_TOTAL_COIN)) + delta;
+  SetInt(KEY_TOTAL_COIN, static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 int32_t Common::RndInt(int32_t min, int32_t max) {

@@ -45,6 +45,9 @@ class Common {
   static int32_t GetInt(const std::string& key);
   // Stores the value and saves the store at once.
   static void SetInt(const std::string& key, int32_t value);
+  // Adds to the saved coin balance and saves; a balance at the edge of the 32-bit range stays
+  // there instead of wrapping round.
+  static void AddCoins(int32_t delta);
   // A uniformly distributed integer from min inclusive to max exclusive.
   static int32_t RndInt(int32_t min, int32_t max);
   // Opens the store page.

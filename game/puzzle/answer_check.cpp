@@ -34,11 +34,18 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             Common::HideBanner();
             const int32_t level = Common::GetCurrLevel();
             const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+            // The saved type can change under a running level (a damaged or edited store); it
+            // indexes the per-type tables, so refuse to complete rather than read past them.
+            if (type < 0 || type >= static_cast<int32_t>(Common::maxLevels.size())) {
+              engine::Engine::Current().log().Error(
+                  "GameScene: the saved game type " + std::to_string(type) +
+                  " is not 0, 1 or 2; the level is not completed.");
+              return;
+            }
             std::string text = sourceWord + " vs. " + answerWord;
             if (level < Common::maxLevels[static_cast<size_t>(type)] - 1) {
               Common::SetCurrLevel(level + 1);
-              Common::SetInt(Common::KEY_TOTAL_COIN,
-                             Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_LEVEL);
+              Common::AddCoins(Common::COIN_PER_LEVEL);
             } else {
               text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
               Common::SetDoneAll();

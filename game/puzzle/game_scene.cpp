@@ -88,7 +88,7 @@ void GameScene::Start() {
 
   if (type >= 0 && type <= 2 && GameFace::Inst && GameFace::Inst->txtGType)
     GameFace::Inst->txtGType->SetText(Common::gTypeNames[static_cast<size_t>(type)] + "-LEVEL " +
-                                      std::to_string(level + 1) + "/" +
+                                      std::to_string(static_cast<int64_t>(level) + 1) + "/" +
                                       std::to_string(Common::maxLevels[static_cast<size_t>(type)]));
 
   std::string given, answer;

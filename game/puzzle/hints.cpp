@@ -17,7 +17,7 @@ void HideRequestDialog() {
 
 void GameScene::Hint() {
   HideRequestDialog();
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_HINT);
+  Common::AddCoins(-Common::COIN_PER_HINT);
   engine::Engine::Current().log().Info("hint.");
   const std::vector<GridPos> candidates = UnhintedPathCells();
   if (candidates.empty()) {
@@ -63,7 +63,7 @@ void GameScene::ShowDef() {
 
 void GameScene::RewardSuccess() {
   HideRequestDialog();
-  Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) + Common::COIN_PER_REWARD);
+  Common::AddCoins(Common::COIN_PER_REWARD);
   touchAllowed = true;
 }
 
