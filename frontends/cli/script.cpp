@@ -1,0 +1,370 @@
+#include "frontends/cli/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/widgets.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
+#include "game/state/state_json.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kVerbs =
+    "wait, tap, press, enter, release, drag, solve, set, ad, text, dump, echo";
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t end = i;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > i) words.emplace_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// Throws unless the line holds exactly `count` words after the verb.
+void ExpectArgs(const std::vector<std::string>& words, size_t count, const std::string& usage) {
+  if (words.size() - 1 == count) return;
+  throw ScriptError("expected '" + usage + "', got " + std::to_string(words.size() - 1) +
+                    (words.size() - 1 == 1 ? " word" : " words") + " after '" + words[0] + "'");
+}
+
+// A name or a path of names joined by "/", none of them empty.
+std::string CheckName(const std::string& name, const std::string& verb) {
+  size_t begin = 0;
+  while (true) {
+    const size_t end = name.find('/', begin);
+    const size_t stop = end == std::string::npos ? name.size() : end;
+    if (stop == begin)
+      throw ScriptError(verb +
+                        ": expected an object name or a path like 'canvasRequests/btnOK', got " +
+                        Quoted(name) + " with an empty name in it");
+    if (end == std::string::npos) return name;
+    begin = end + 1;
+  }
+}
+
+// Plain decimal seconds: digits with an optional fraction ("2", "2.5", ".5").
+double ParseSeconds(const std::string& text) {
+  bool digits = false;
+  bool point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      digits = false;
+      break;
+    }
+  }
+  double seconds = 0;
+  if (digits) {
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    digits = ec == std::errc() && end == text.data() + text.size() && std::isfinite(seconds);
+  }
+  if (!digits)
+    throw ScriptError("wait: expected seconds as a decimal number like 2.5, got " + Quoted(text));
+  if (seconds > kMaxWaitSeconds)
+    throw ScriptError("wait: expected at most " +
+                      std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds, got " + text);
+  return seconds;
+}
+
+int32_t ParseInt32(const std::string& text, const std::string& what) {
+  int64_t value = 0;
+  const char* begin = text.data();
+  const char* last = text.data() + text.size();
+  if (begin != last && *begin == '+') ++begin;
+  const auto [end, ec] = std::from_chars(begin, last, value);
+  if (ec != std::errc() || end != last || begin == last || value < INT32_MIN || value > INT32_MAX)
+    throw ScriptError(what + ": expected a 32-bit integer (" + std::to_string(INT32_MIN) + " to " +
+                      std::to_string(INT32_MAX) + "), got " + Quoted(text));
+  return static_cast<int32_t>(value);
+}
+
+adsdk::Network ParseNetwork(const std::string& text, const std::string& usage) {
+  if (text == "first") return adsdk::Network::Mobile;
+  if (text == "second") return adsdk::Network::Placement;
+  throw ScriptError("expected '" + usage + "' with network first or second, got " + Quoted(text));
+}
+
+Command ParseAd(const std::vector<std::string>& words) {
+  Command command;
+  const std::string sub = words.size() > 1 ? words[1] : "";
+  if (sub == "fill") {
+    const std::string usage = "ad fill first|second on|off";
+    ExpectArgs(words, 3, usage);
+    command.verb = Verb::AdFill;
+    command.network = ParseNetwork(words[2], usage);
+    if (words[3] != "on" && words[3] != "off")
+      throw ScriptError("expected '" + usage + "', got " + Quoted(words[3]) +
+                        " instead of on or off");
+    command.fill = words[3] == "on";
+    return command;
+  }
+  if (sub == "outcome") {
+    const std::string usage =
+        "ad outcome first earned|closed|failed' or 'ad outcome second finished|skipped|failed";
+    ExpectArgs(words, 3, usage);
+    command.verb = Verb::AdOutcome;
+    command.network = ParseNetwork(words[2], usage);
+    const std::string& outcome = words[3];
+    if (command.network == adsdk::Network::Mobile) {
+      if (outcome == "earned")
+        command.rewarded = adsdk::RewardedOutcome::EarnedThenClosed;
+      else if (outcome == "closed")
+        command.rewarded = adsdk::RewardedOutcome::ClosedBeforeReward;
+      else if (outcome == "failed")
+        command.rewarded = adsdk::RewardedOutcome::FailedToShow;
+      else
+        throw ScriptError("expected 'ad outcome first earned|closed|failed', got " +
+                          Quoted(outcome));
+    } else {
+      if (outcome == "finished")
+        command.video = adsdk::VideoOutcome::Finished;
+      else if (outcome == "skipped")
+        command.video = adsdk::VideoOutcome::Skipped;
+      else if (outcome == "failed")
+        command.video = adsdk::VideoOutcome::Failed;
+      else
+        throw ScriptError("expected 'ad outcome second finished|skipped|failed', got " +
+                          Quoted(outcome));
+    }
+    return command;
+  }
+  if (sub == "close") {
+    ExpectArgs(words, 1, "ad close");
+    command.verb = Verb::AdClose;
+    return command;
+  }
+  throw ScriptError("expected 'ad fill', 'ad outcome' or 'ad close', got " +
+                    (sub.empty() ? std::string("'ad' alone") : Quoted("ad " + sub)));
+}
+
+// A line of log or widget text kept on one output line.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+std::optional<Command> ParseLine(std::string_view line) {
+  const std::vector<std::string> words = SplitWords(line);
+  if (words.empty() || words[0][0] == '#') return std::nullopt;
+  const std::string& verb = words[0];
+  Command command;
+  if (verb == "wait") {
+    ExpectArgs(words, 1, "wait SECONDS");
+    command.verb = Verb::Wait;
+    command.seconds = ParseSeconds(words[1]);
+  } else if (verb == "tap" || verb == "press" || verb == "enter" || verb == "text") {
+    ExpectArgs(words, 1, verb + " NAME");
+    command.verb = verb == "tap"     ? Verb::Tap
+                   : verb == "press" ? Verb::Press
+                   : verb == "enter" ? Verb::Enter
+                                     : Verb::Text;
+    command.names.push_back(CheckName(words[1], verb));
+  } else if (verb == "release" || verb == "solve" || verb == "dump") {
+    ExpectArgs(words, 0, verb);
+    command.verb = verb == "release" ? Verb::Release : verb == "solve" ? Verb::Solve : Verb::Dump;
+  } else if (verb == "drag") {
+    if (words.size() < 2)
+      throw ScriptError("expected 'drag NAME NAME ...' with at least one NAME, got none");
+    command.verb = Verb::Drag;
+    for (size_t i = 1; i < words.size(); ++i) command.names.push_back(CheckName(words[i], verb));
+  } else if (verb == "set") {
+    ExpectArgs(words, 2, "set KEY VALUE");
+    command.verb = Verb::Set;
+    command.key = words[1];
+    command.value = ParseInt32(words[2], "set " + words[1]);
+  } else if (verb == "ad") {
+    command = ParseAd(words);
+  } else if (verb == "echo") {
+    command.verb = Verb::Echo;
+    for (size_t i = 1; i < words.size(); ++i) command.words += (i > 1 ? " " : "") + words[i];
+  } else {
+    throw ScriptError("unknown command " + Quoted(verb) + "; expected one of " + kVerbs);
+  }
+  return command;
+}
+
+Session::Session(SessionOptions options, std::ostream& out)
+    : out_(out), options_(std::move(options)), headless_(engine_) {
+  // Every log line reaches the output as it is written, so it lands between the lines of the
+  // commands that caused it.
+  engine_.log().AddSink(
+      [this](engine::LogLevel, const std::string& line) { Print("log " + OneLine(line)); });
+  engine_.random().Seed(options_.seed ? *options_.seed : engine::SeedFromOs());
+  engine_.screen() = options_.screen;
+  engine_.SetAudio(&audio_);
+  engine_.SetPrefs(options_.store != nullptr ? options_.store : &memory_prefs_);
+  game::GameOptions game_options;
+  game_options.assetsDir = options_.assetsDir;
+  game_options.scenesDir = options_.scenesDir;
+  game_options.wordsDir = options_.wordsDir;
+  game_options.ads = options_.ads;
+  game_ = std::make_unique<game::Game>(engine_, game_options);
+  game_->Start();
+  out_.flush();
+}
+
+Session::~Session() {
+  game_.reset();
+  out_.flush();
+}
+
+void Session::Print(const std::string& line) {
+  out_ << line << '\n';
+}
+
+int Session::Run(std::istream& script) {
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    try {
+      RunLine(line);
+    } catch (const ScriptError& e) {
+      Print("error " + std::to_string(number) + ": " + OneLine(e.what()));
+      out_.flush();
+      return 2;
+    } catch (const std::exception& e) {
+      Print("error " + std::to_string(number) + ": the game failed: " + OneLine(e.what()));
+      out_.flush();
+      return 2;
+    }
+    out_.flush();
+  }
+  return 0;
+}
+
+void Session::RunLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (std::optional<Command> command = ParseLine(line)) Execute(*command);
+}
+
+engine::Object& Session::Resolve(const std::string& name, const char* verb) const {
+  const std::vector<engine::Object*> found = engine_.Find(name, true);
+  auto list = [](const std::vector<engine::Object*>& objects) {
+    std::string text;
+    for (const engine::Object* o : objects) text += (text.empty() ? "" : ", ") + o->Path();
+    return text;
+  };
+  if (found.size() == 1) return *found.front();
+  const std::string expected = std::string(verb) + ": expected one active object matching " +
+                               Quoted(name) + " in scene " + Quoted(engine_.activeSceneName());
+  if (found.empty()) {
+    const std::vector<engine::Object*> hidden = engine_.Find(name, false);
+    if (!hidden.empty())
+      throw ScriptError(expected + ", but only hidden ones match: " + list(hidden));
+    throw ScriptError(expected + ", but none matches");
+  }
+  throw ScriptError(expected + ", but " + std::to_string(found.size()) +
+                    " match (give more of the path): " + list(found));
+}
+
+void Session::Drag(const std::vector<std::string>& names, const char* verb) {
+  // Every name must resolve before the pointer goes down, so a bad name leaves no half drag.
+  for (const std::string& name : names) Resolve(name, verb);
+  headless_.Press(names.front());
+  for (size_t i = 1; i < names.size(); ++i) {
+    Resolve(names[i], verb);
+    headless_.Enter(names[i]);
+  }
+  headless_.Release();
+}
+
+void Session::Execute(const Command& command) {
+  switch (command.verb) {
+    case Verb::Wait:
+      headless_.RunFor(command.seconds);
+      return;
+    case Verb::Tap:
+      Resolve(command.names.front(), "tap");
+      headless_.Tap(command.names.front());
+      return;
+    case Verb::Press:
+      Resolve(command.names.front(), "press");
+      headless_.Press(command.names.front());
+      return;
+    case Verb::Enter:
+      Resolve(command.names.front(), "enter");
+      headless_.Enter(command.names.front());
+      return;
+    case Verb::Release:
+      headless_.Release();
+      return;
+    case Verb::Drag:
+      Drag(command.names, "drag");
+      return;
+    case Verb::Solve: {
+      if (!game::GameScene::Inst)
+        throw ScriptError("solve: expected the puzzle screen, but the scene is " +
+                          Quoted(engine_.activeSceneName()));
+      const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
+      if (path.empty()) throw ScriptError("solve: the puzzle has no answer path");
+      std::vector<std::string> names;
+      for (const game::GridPos& p : path) names.push_back(game::CellName(p.row, p.col));
+      Drag(names, "solve");
+      return;
+    }
+    case Verb::Set: {
+      engine::PrefsStore& prefs = engine_.prefs();
+      prefs.SetInt(command.key, command.value);
+      if (!prefs.Save()) {
+        const std::string why = options_.storeError ? options_.storeError() : std::string();
+        throw ScriptError("set " + command.key + ": the store could not save" +
+                          (why.empty() ? "" : ": " + why));
+      }
+      return;
+    }
+    case Verb::AdFill:
+      ads().SetFill(command.network, command.fill ? adsdk::Fill::Always() : adsdk::Fill::Never());
+      return;
+    case Verb::AdOutcome:
+      if (command.network == adsdk::Network::Mobile)
+        ads().SetNextRewardedOutcome(command.rewarded);
+      else
+        ads().SetNextVideoOutcome(command.video);
+      return;
+    case Verb::AdClose:
+      if (!ads().CloseFullscreen())
+        throw ScriptError("ad close: expected a full-screen ad on screen, but none is showing");
+      return;
+    case Verb::Text: {
+      const std::string& name = command.names.front();
+      engine::Object& object = Resolve(name, "text");
+      const auto* text = object.GetComponent<engine::Text>();
+      if (text == nullptr)
+        throw ScriptError("text: expected a text widget, but " + Quoted(object.Path()) +
+                          " has none");
+      Print("text " + name + " " + OneLine(text->text()));
+      return;
+    }
+    case Verb::Dump:
+      Print("state " + game::StateJson(engine_, ads(), Clicks())
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      return;
+    case Verb::Echo:
+      Print(command.words.empty() ? "echo" : "echo " + command.words);
+      return;
+  }
+}
+
+}  // namespace cli

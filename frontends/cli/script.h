@@ -1,0 +1,120 @@
+// The headless driver's script: one command a line, run against the real game on the
+// virtual clock, with every event written to an output stream as one line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adsdk/config.h"
+#include "engine/engine.h"
+#include "engine/headless.h"
+#include "engine/prefs.h"
+#include "engine/services.h"
+#include "game/game.h"
+
+namespace cli {
+
+// A script line that cannot run; what() says what was expected and what was found.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Verb {
+  Wait,
+  Tap,
+  Press,
+  Enter,
+  Release,
+  Drag,
+  Solve,
+  Set,
+  AdFill,
+  AdOutcome,
+  AdClose,
+  Text,
+  Dump,
+  Echo
+};
+
+// One parsed script line. Only the members its verb uses are set.
+struct Command {
+  Verb verb = Verb::Echo;
+  double seconds = 0;              // wait
+  std::vector<std::string> names;  // tap, press, enter, text: one; drag: one or more
+  std::string key;                 // set
+  int32_t value = 0;               // set
+  adsdk::Network network = adsdk::Network::Mobile;  // ad fill, ad outcome
+  bool fill = true;                                 // ad fill
+  adsdk::RewardedOutcome rewarded = adsdk::RewardedOutcome::EarnedThenClosed;  // ad outcome first
+  adsdk::VideoOutcome video = adsdk::VideoOutcome::Finished;                   // ad outcome second
+  std::string words;  // echo, joined by single spaces
+};
+
+// The longest `wait` one line may ask for (a day of virtual time); more is taken for a typo.
+inline constexpr double kMaxWaitSeconds = 86400;
+
+// Parses one line. Nothing for a blank line or a comment ("#" first); throws ScriptError for a
+// malformed one.
+std::optional<Command> ParseLine(std::string_view line);
+
+// How a session starts the game.
+struct SessionOptions {
+  std::string assetsDir = "assets";
+  std::string scenesDir = "scenes";
+  std::optional<std::string> wordsDir;  // the three word lists from here instead
+  std::optional<uint64_t> seed;         // none: seeded from the operating system
+  engine::Screen screen;
+  adsdk::BehaviourConfig ads;
+  // The durable store; null keeps the preferences in memory.
+  engine::PrefsStore* store = nullptr;
+  // Why the store's last save failed, for the error line of `set`.
+  std::function<std::string()> storeError;
+};
+
+// A running game driven by script lines. Everything it prints goes to `out`: "log LINE" for each
+// line the game logs, and the lines of `text`, `echo`, `dump` and errors.
+class Session {
+ public:
+  // Starts the game on the title screen. Throws game::ConfigError or engine::SceneError.
+  Session(SessionOptions options, std::ostream& out);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs the script line by line. Returns 0 once it has run to its end, or 2 after printing
+  // "error N: MESSAGE" for the first line N that cannot run.
+  int Run(std::istream& script);
+  // Parses and runs one line; throws ScriptError when it cannot run.
+  void RunLine(std::string_view line);
+  // Runs one command; throws ScriptError when it cannot run.
+  void Execute(const Command& command);
+
+  engine::Engine& engine() { return engine_; }
+  adsdk::Simulation& ads() { return game_->ads(); }
+  // Click sounds played since the game started.
+  int Clicks() const { return audio_.Count("click"); }
+
+ private:
+  // The one active object the name or path matches; throws ScriptError naming what matched.
+  engine::Object& Resolve(const std::string& name, const char* verb) const;
+  void Drag(const std::vector<std::string>& names, const char* verb);
+  void Print(const std::string& line);
+
+  std::ostream& out_;
+  SessionOptions options_;
+  engine::RecordingAudio audio_;
+  engine::MemoryPrefs memory_prefs_;
+  engine::Engine engine_;
+  engine::Headless headless_;
+  std::unique_ptr<game::Game> game_;
+};
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+// What the screen, the store and the ad networks hold right now, as one JSON object: the
+// headless driver's `dump` and the desktop game's state file both print it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "adsdk/simulation.h"
+#include "engine/engine.h"
+
+namespace game {
+
+// Members everywhere: time, scene, prefs, buttons, clicks, banner, interstitials, rewarded,
+// showing. On the puzzle screen also: touchAllowed, caption, source, sliding, board,
+// answerPath, selection, hinted, linesVisible, bannerFits, panels, request, success,
+// settingsCoins. `clicks` is the number of click sounds the frontend has counted.
+// Object members come out in key order, so one state always prints the same way.
+nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks);
+
+// The active buttons a tap at their centre reaches through the pointer routing, each named by
+// the shortest path suffix that matches it alone among the active objects, in draw order.
+std::vector<std::string> TappableButtons(const engine::Engine& engine);
+
+}  // namespace game
