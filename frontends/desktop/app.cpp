@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -140,6 +141,12 @@ int App::OpenStore() {
     if (auto why = EnsureFolder(folder))
       return Fail(1, "cannot use the data folder " + folder + ": " + *why);
   } else {
+    // An empty or relative XDG_DATA_HOME means "unset"; SDL would take it as a path from the
+    // current or root folder.
+#if !defined(_WIN32)
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] != '/')
+      unsetenv("XDG_DATA_HOME");
+#endif
     char* pref = SDL_GetPrefPath("Lexitrail", "lexitrail");
     if (pref == nullptr)
       return Fail(1, std::string("cannot find the user's data folder: ") + SDL_GetError() +

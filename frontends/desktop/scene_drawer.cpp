@@ -322,13 +322,19 @@ void SceneDrawer::DrawBanner(const adsdk::BannerScreenState& banner) {
   Fill({r.x, banner.position == adsdk::AdPosition::Bottom ? r.y + r.h - 2 : r.y, r.w, 2},
        {120, 126, 160, 255});
   // A tag at the left says what this is; the network's label fills the rest.
-  const float tag_w = std::min(r.w * 0.3f, r.h * 2.6f);
+  const float tag_w = std::min(r.w * 0.3f, std::min(r.h * 2.6f, 230 * scale_));
   const engine::Rect tag{r.x + r.h * 0.2f, r.y + r.h * 0.2f, tag_w, r.h * 0.6f};
   Fill(tag, {198, 40, 40, 255});
-  TextIn(tag, "SAMPLE AD", r.h * 0.3f, {255, 255, 255, 255}, engine::Text::Align::Center, false);
+  TextIn(tag, "SAMPLE AD", std::min(r.h * 0.3f, 30 * scale_), {255, 255, 255, 255},
+         engine::Text::Align::Center, false);
   const engine::Rect rest{tag.x + tag.w + r.h * 0.3f, r.y, r.x + r.w - (tag.x + tag.w + r.h * 0.5f),
                           r.h};
-  TextIn(rest, banner.label, r.h * 0.28f, {40, 44, 70, 255}, engine::Text::Align::Left, true);
+  // The tag already says "SAMPLE AD"; the rest of the label says which ad and network.
+  std::string label = banner.label;
+  const std::string prefix = "SAMPLE AD - ";
+  if (label.rfind(prefix, 0) == 0) label = label.substr(prefix.size());
+  TextIn(rest, label, std::min(r.h * 0.28f, 26 * scale_), {40, 44, 70, 255},
+         engine::Text::Align::Left, true);
 }
 
 void SceneDrawer::DrawFullscreen(const adsdk::FullscreenScreenState& ad) {
