@@ -81,8 +81,9 @@ def icon_button(name, icon, r):
 
 
 def run_wide_controllers():
-    """The sound player and the ad controllers. Every scene carries them so that any scene can
-    start a run; the first copy of each survives scene changes and later copies remove themselves."""
+    """The sound player and the ad controllers. Every scene carries them, first, so that any scene
+    can start a run with them ready before the screen's own controller starts; the first copy of
+    each survives scene changes and later copies remove themselves."""
     return [
         obj("AudioPlay", None, [{"type": "AudioSource"},
                                 {"type": "AudioPlay", "clickClip": "click", "cellTouchClip": "cell_touch",
@@ -103,7 +104,7 @@ def title_scene():
         label_button("btnPlay", "PLAY", rect((0.5, 0.5), (0, -300), (420, 140)), size=56,
                      on_click=[{"target": "StartController", "component": "StartScene", "method": "BtnPlay"}]),
     ])
-    return {"objects": [obj("StartController", None, [{"type": "StartScene"}]), canvas] + run_wide_controllers()}
+    return {"objects": run_wide_controllers() + [obj("StartController", None, [{"type": "StartScene"}]), canvas]}
 
 
 def home_scene():
@@ -121,9 +122,9 @@ def home_scene():
         type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", 0),
         type_button("btnSyno", "SYNONYMS", "SAME MEANING", -190),
     ])
-    return {"objects": [obj("HomeController", None,
-                            [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
-                              "btnSyno": "btnSyno"}]), canvas] + run_wide_controllers()}
+    return {"objects": run_wide_controllers() + [
+        obj("HomeController", None, [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
+                                      "btnSyno": "btnSyno"}]), canvas]}
 
 
 BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
@@ -216,7 +217,7 @@ def game_scene():
         obj("skinNormal", None, [image("cell_normal")]),
         obj("skinHinted", None, [image("cell_hinted")]),
     ]
-    return {"objects": [controller, canvas] + run_wide_controllers(), "templates": templates}
+    return {"objects": run_wide_controllers() + [controller, canvas], "templates": templates}
 
 
 def main():
