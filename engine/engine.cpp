@@ -82,7 +82,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 void Engine::LoadScene(const std::string& name) {
   pending_scene_ = name;
@@ -98,7 +100,6 @@ const std::string& Engine::activeSceneName() const {
   static const std::string none;
   return active_ ? active_->name : none;
 }
-
 
 void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
   if (active_) {
@@ -136,7 +137,8 @@ void Engine::DontDestroyOnLoad(Object& object) {
   while (root->parent() != nullptr) root = root->parent();
   if (!active_) return;
   auto& roots = active_->roots;
-  auto it = std::find_if(roots.begin(), roots.end(), [root](const auto& r) { return r.get() == root; });
+  auto it =
+      std::find_if(roots.begin(), roots.end(), [root](const auto& r) { return r.get() == root; });
   if (it == roots.end()) return;  // already kept, or not in the shown scene
   persistent_.roots.push_back(*it);
   roots.erase(it);
@@ -290,7 +292,9 @@ int Engine::AddFrameHook(std::function<void()> hook) {
   return id;
 }
 
-void Engine::RemoveFrameHook(int id) { frame_hooks_.erase(id); }
+void Engine::RemoveFrameHook(int id) {
+  frame_hooks_.erase(id);
+}
 
 Object* Engine::PointerTargetAt(Vec2 p) const {
   Object* top = nullptr;

@@ -14,8 +14,8 @@ class Handle {
   Handle(std::nullptr_t) {}  // NOLINT: an empty handle reads naturally as nullptr
   explicit Handle(const std::shared_ptr<T>& p) : p_(p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : p_(other.weak()) {}  // NOLINT: upcasts are implicit
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : p_(other.weak()) {}  // NOLINT: upcasts are implicit
 
   // The target, or nullptr once it has been destroyed. The engine's tree owns it meanwhile.
   T* get() const { return p_.lock().get(); }

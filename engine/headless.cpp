@@ -17,7 +17,9 @@ void Headless::RunFor(double seconds) {
     engine_.Frame(std::min(FrameMicros(), target - engine_.nowMicros()));
 }
 
-void Headless::RunFrame() { engine_.Frame(FrameMicros()); }
+void Headless::RunFrame() {
+  engine_.Frame(FrameMicros());
+}
 
 Object& Headless::Find(std::string_view path) const {
   auto found = engine_.Find(path, true);
@@ -47,6 +49,8 @@ void Headless::Enter(std::string_view path) {
   engine_.PointerMove(pointer_);
 }
 
-void Headless::Release() { engine_.PointerUp(pointer_); }
+void Headless::Release() {
+  engine_.PointerUp(pointer_);
+}
 
 }  // namespace engine

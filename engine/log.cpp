@@ -27,19 +27,26 @@ int Log::AddSink(Sink sink) {
   return id;
 }
 
-void Log::RemoveSink(int id) { sinks_.erase(id); }
+void Log::RemoveSink(int id) {
+  sinks_.erase(id);
+}
 
 Log::Sink StderrSink() {
   return [](LogLevel level, const std::string& line) {
-    const char* tag = level == LogLevel::Error ? "error" : level == LogLevel::Warning ? "warning" : "info";
+    const char* tag = level == LogLevel::Error     ? "error"
+                      : level == LogLevel::Warning ? "warning"
+                                                   : "info";
     std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
   };
 }
 
 MemoryLog::MemoryLog(Log& log)
-    : log_(log), id_(log.AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {}
+    : log_(log),
+      id_(log.AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); })) {}
 
-MemoryLog::~MemoryLog() { log_.RemoveSink(id_); }
+MemoryLog::~MemoryLog() {
+  log_.RemoveSink(id_);
+}
 
 int MemoryLog::Count(std::string_view line) const {
   return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));

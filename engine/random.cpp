@@ -13,7 +13,9 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ uint64_t SeedFromOs() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-Random::Random() { Seed(SeedFromOs()); }
+Random::Random() {
+  Seed(SeedFromOs());
+}
 
 void Random::Seed(uint64_t seed) {
   for (auto& word : s_) word = SplitMix64(seed);

@@ -2,10 +2,9 @@
 // components' references by object path. Every error names the file and the object path.
 #include <cstdint>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/binder.h"
 #include "engine/engine.h"
@@ -124,7 +123,8 @@ class LoadBinder final : public FieldBinder {
   // Fields in the file that the component does not declare.
   void CheckAllUsed() const {
     for (const auto& [key, v] : j_.items())
-      if (key != "type" && used_.count(key) == 0) Fail(key.c_str(), "is not a field of this component");
+      if (key != "type" && used_.count(key) == 0)
+        Fail(key.c_str(), "is not a field of this component");
   }
 
  protected:
@@ -151,8 +151,7 @@ class LoadBinder final : public FieldBinder {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
       uint8_t c[4] = {0, 0, 0, 255};
       for (size_t i = 0; i < v.size(); ++i) {
-        if (!IntegerIn(v[i], 0, 255))
-          Fail(name, "colour parts must be integers 0 to 255");
+        if (!IntegerIn(v[i], 0, 255)) Fail(name, "colour parts must be integers 0 to 255");
         c[i] = static_cast<uint8_t>(v[i].get<int>());
       }
       return {c[0], c[1], c[2], c[3]};
@@ -161,7 +160,9 @@ class LoadBinder final : public FieldBinder {
       const std::string s = v.get<std::string>();
       if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
           s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-        auto part = [&](size_t i) { return static_cast<uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)); };
+        auto part = [&](size_t i) {
+          return static_cast<uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16));
+        };
         return {part(1), part(3), part(5), s.size() == 9 ? part(7) : uint8_t{255}};
       }
     }
@@ -211,7 +212,8 @@ class SceneReader {
                                                 const std::string& prefix) {
     std::vector<std::shared_ptr<Object>> list;
     if (!doc.contains(key)) return list;
-    if (!doc[key].is_array()) throw SceneError(file_ + ": '" + key + "' must be an array of objects");
+    if (!doc[key].is_array())
+      throw SceneError(file_ + ": '" + key + "' must be an array of objects");
     for (const auto& item : doc[key]) list.push_back(ReadObject(item, prefix));
     return list;
   }
@@ -225,7 +227,9 @@ class SceneReader {
     if (name.find('/') != std::string::npos)
       throw SceneError(file_ + ": " + parent_path + name + ": object names may not contain '/'");
     const std::string path = parent_path + name;
-    auto fail = [&](const std::string& what) { throw SceneError(file_ + ": " + path + ": " + what); };
+    auto fail = [&](const std::string& what) {
+      throw SceneError(file_ + ": " + path + ": " + what);
+    };
     auto object = std::make_shared<Object>(name);
     for (const auto& [key, v] : j.items()) {
       if (key == "name") continue;
@@ -266,9 +270,12 @@ class SceneReader {
       return Vec2{p[0].get<float>(), p[1].get<float>()};
     };
     for (const auto& [key, p] : v.items()) {
-      if (key == "anchor") layout.anchor = pair(p, "anchor");
-      else if (key == "pos") layout.pos = pair(p, "pos");
-      else if (key == "size") layout.size = pair(p, "size");
+      if (key == "anchor")
+        layout.anchor = pair(p, "anchor");
+      else if (key == "pos")
+        layout.pos = pair(p, "pos");
+      else if (key == "size")
+        layout.size = pair(p, "size");
       else if (key == "stretch") {
         if (!p.is_boolean()) fail("rect.stretch must be true or false");
         layout.stretch = p.template get<bool>();

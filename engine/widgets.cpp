@@ -31,7 +31,9 @@ void Text::Bind(FieldBinder& b) {
   b.Field("text", text_);
   b.Field("color", color_);
   b.Field("fontSize", fontSize);
-  std::string align_name = align == Align::Left ? "left" : align == Align::Right ? "right" : "center";
+  std::string align_name = align == Align::Left    ? "left"
+                           : align == Align::Right ? "right"
+                                                   : "center";
   b.Field("align", align_name);
   if (align_name != "left" && align_name != "center" && align_name != "right")
     b.Invalid("align", "must be \"left\", \"center\" or \"right\"");
@@ -85,12 +87,13 @@ Rect GridLayout::CellRect(const Rect& parent, float scale, int index, int count)
   const float cw = cellSize.x * scale, ch = cellSize.y * scale;
   const float sx = spacing.x * scale, sy = spacing.y * scale;
   const float total_w = static_cast<float>(cols) * cw + static_cast<float>(cols - 1) * sx;
-  const float total_h = static_cast<float>(rows) * ch + static_cast<float>(std::max(rows - 1, 0)) * sy;
+  const float total_h =
+      static_cast<float>(rows) * ch + static_cast<float>(std::max(rows - 1, 0)) * sy;
   const float left = parent.x + (parent.w - total_w) * 0.5f;
   const float top = parent.y + parent.h - (parent.h - total_h) * 0.5f;
   const int row = index / cols, col = index % cols;
-  return {left + static_cast<float>(col) * (cw + sx), top - static_cast<float>(row) * (ch + sy) - ch,
-          cw, ch};
+  return {left + static_cast<float>(col) * (cw + sx),
+          top - static_cast<float>(row) * (ch + sy) - ch, cw, ch};
 }
 
 void AudioSource::PlayOneShot(const std::string& clip, float volumeScale) {

@@ -19,7 +19,8 @@ class Button : public ComponentOf<Button> {
   Button() = default;
   // Clones keep the scene-data bindings but not listeners added by code.
   Button(const Button& other)
-      : ComponentOf<Button>(other), interactable(other.interactable),
+      : ComponentOf<Button>(other),
+        interactable(other.interactable),
         onClick(other.onClick.CloneBindings()) {}
   void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
   int listenerCount() const { return onClick.listenerCount(); }

@@ -50,8 +50,12 @@ GameConfig ParseGameConfig(const std::string& text, const std::string& sourceNam
   return config;
 }
 
-const GameConfig& Config() { return g_config; }
+const GameConfig& Config() {
+  return g_config;
+}
 
-void SetConfig(GameConfig config) { g_config = std::move(config); }
+void SetConfig(GameConfig config) {
+  g_config = std::move(config);
+}
 
 }  // namespace game

@@ -38,7 +38,9 @@ Game::Game(engine::Engine& engine, GameOptions options)
   engine_.SetSceneDir(options.scenesDir);
   const std::string config_name = "config.json";
   auto text = engine_.resources().Text(config_name);
-  if (!text) throw ConfigError(engine_.resources().PathOf(config_name) + ": cannot read the game configuration");
+  if (!text)
+    throw ConfigError(engine_.resources().PathOf(config_name) +
+                      ": cannot read the game configuration");
   SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
   Common::androidURL = Config().storeUrl;
   RegisterComponents(engine_.registry());
@@ -52,6 +54,8 @@ Game::~Game() {
   SetAdNetworks(nullptr);
 }
 
-void Game::Start() { engine_.LoadSceneNow(kTitleScene); }
+void Game::Start() {
+  engine_.LoadSceneNow(kTitleScene);
+}
 
 }  // namespace game

@@ -38,7 +38,7 @@ class InterAdsDouble : public engine::ComponentOf<InterAdsDouble> {
   engine::Event OnAdLoadedEvent;
   engine::Event OnAdFailedToLoadEvent;
   engine::Event OnAdOpeningEvent;
-  engine::Event OnAdFailedToShowEvent;  // never raised
+  engine::Event OnAdFailedToShowEvent;    // never raised
   engine::Event OnUserEarnedRewardEvent;  // never raised
   engine::Event OnAdClosedEvent;
   engine::Event OnAdLeavingApplicationEvent;

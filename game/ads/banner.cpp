@@ -3,24 +3,21 @@
 #include "game/ads/ad_controllers.h"
 #include "game/ads/ad_networks.h"
 #include "game/config.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 
 namespace game {
 
 namespace {
 
-void LogLine(const std::string& line) { engine::Engine::Current().log().Info(line); }
+void LogLine(const std::string& line) {
+  engine::Engine::Current().log().Info(line);
+}
 
 }  // namespace
 
 void AdmobBanner::Awake() {
-  auto& engine = engine::Engine::Current();
-  if (!Inst) {
-    Inst = Self<AdmobBanner>();
-    engine.DontDestroyOnLoad(object());
-  } else if (Inst.get() != this) {
-    engine.Destroy(object());
-  }
+  ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
 void AdmobBanner::Start() {
@@ -51,7 +48,8 @@ void AdmobBanner::RequestBanner() {
   });
   bannerView.AddOpeningHandler([] { LogLine("HandleAdOpened event received"); });
   bannerView.AddClosedHandler([] { LogLine("HandleAdClosed event received"); });
-  bannerView.AddLeavingApplicationHandler([] { LogLine("HandleAdLeavingApplication event received"); });
+  bannerView.AddLeavingApplicationHandler(
+      [] { LogLine("HandleAdLeavingApplication event received"); });
   bannerView.LoadAd(adsdk::AdRequest::Builder().Build());
 }
 

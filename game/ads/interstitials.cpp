@@ -4,6 +4,7 @@
 #include "game/ads/ad_controllers.h"
 #include "game/ads/ad_networks.h"
 #include "game/config.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 
 namespace game {
@@ -32,13 +33,7 @@ void InterAdsDouble::Bind(engine::FieldBinder& b) {
 }
 
 void InterAdsDouble::Awake() {
-  auto& engine = engine::Engine::Current();
-  if (!Inst) {
-    Inst = Self<InterAdsDouble>();
-    engine.DontDestroyOnLoad(object());
-  } else if (Inst.get() != this) {
-    engine.Destroy(object());
-  }
+  ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
 bool InterAdsDouble::IsThisInterAvailable(int i) const {

@@ -5,6 +5,7 @@
 #include "game/ads/ad_controllers.h"
 #include "game/ads/ad_networks.h"
 #include "game/config.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 #include "game/puzzle/game_scene.h"
 
@@ -12,31 +13,30 @@ namespace game {
 
 namespace {
 
-engine::Log& Log() { return engine::Engine::Current().log(); }
-
-template <class T>
-void TakeInstance(engine::Handle<T>& inst, T& self) {
-  auto& engine = engine::Engine::Current();
-  if (!inst) {
-    inst = self.template Self<T>();
-    engine.DontDestroyOnLoad(self.object());
-  } else if (inst.get() != &self) {
-    engine.Destroy(self.object());
-  }
+engine::Log& Log() {
+  return engine::Engine::Current().log();
 }
 
 }  // namespace
 
 adsdk::Simulation* g_ad_networks = nullptr;
 
-adsdk::Simulation* AdNetworks() { return g_ad_networks; }
-void SetAdNetworks(adsdk::Simulation* simulation) { g_ad_networks = simulation; }
+adsdk::Simulation* AdNetworks() {
+  return g_ad_networks;
+}
+void SetAdNetworks(adsdk::Simulation* simulation) {
+  g_ad_networks = simulation;
+}
 
 // First network.
 
-void AdmobRewardAds::Awake() { TakeInstance(Inst, *this); }
+void AdmobRewardAds::Awake() {
+  ClaimInstance(Inst, *this, Lifetime::Run);
+}
 
-void AdmobRewardAds::Start() { CreateAndLoad(); }
+void AdmobRewardAds::Start() {
+  CreateAndLoad();
+}
 
 void AdmobRewardAds::CreateAndLoad() {
   adsdk::Simulation* ads = AdNetworks();
@@ -66,13 +66,17 @@ void AdmobRewardAds::WatchRewardAd() {
   if (IsRewardAdAvailable()) rewardedAd.Show();
 }
 
-bool AdmobRewardAds::IsRewardAdAvailable() const { return rewardedAd && rewardedAd.IsLoaded(); }
+bool AdmobRewardAds::IsRewardAdAvailable() const {
+  return rewardedAd && rewardedAd.IsLoaded();
+}
 
 // Second network.
 
 RewardAds::RewardAds() : defaultGameId(Config().gameId), placementId(Config().placementId) {}
 
-void RewardAds::Awake() { TakeInstance(Inst, *this); }
+void RewardAds::Awake() {
+  ClaimInstance(Inst, *this, Lifetime::Run);
+}
 
 void RewardAds::Start() {
   gameId = defaultGameId;
@@ -150,8 +154,10 @@ void Common::CallReward() {
   const bool have_second = static_cast<bool>(RewardAds::Inst);
   if (have_second && RewardAds::Inst->IsRewardAvailable() && have_first &&
       AdmobRewardAds::Inst->IsRewardAdAvailable()) {
-    if (RndInt(0, 2) == 1) AdmobRewardAds::Inst->WatchRewardAd();
-    else RewardAds::Inst->WatchReward();
+    if (RndInt(0, 2) == 1)
+      AdmobRewardAds::Inst->WatchRewardAd();
+    else
+      RewardAds::Inst->WatchReward();
     return;
   }
   if (have_second && RewardAds::Inst->IsRewardAvailable()) {
@@ -180,6 +186,8 @@ void Common::RewardSuccess() {
   AddCoins(COIN_PER_REWARD);
 }
 
-void Common::RewardFail() { Log().Info("Reward Failed"); }
+void Common::RewardFail() {
+  Log().Info("Reward Failed");
+}
 
 }  // namespace game

@@ -28,20 +28,32 @@ int32_t Common::RndInt(int32_t min, int32_t max) {
   return engine::Engine::Current().random().Range(min, max);
 }
 
-void Common::Rate() { engine::Engine::Current().urls().Open(androidURL); }
+void Common::Rate() {
+  engine::Engine::Current().urls().Open(androidURL);
+}
 
 std::string Common::CurrLevelKey() {
   return KEY_CURRENT_LEVEL + "_" + std::to_string(GetInt(KEY_G_TYPE));
 }
 
-int32_t Common::GetCurrLevel() { return GetInt(CurrLevelKey()); }
+int32_t Common::GetCurrLevel() {
+  return GetInt(CurrLevelKey());
+}
 
-void Common::SetCurrLevel(int32_t level) { SetInt(CurrLevelKey(), level); }
+void Common::SetCurrLevel(int32_t level) {
+  SetInt(CurrLevelKey(), level);
+}
 
-std::string Common::DoneAllKey() { return "DONE_ALL_" + std::to_string(GetInt(KEY_G_TYPE)); }
+std::string Common::DoneAllKey() {
+  return "DONE_ALL_" + std::to_string(GetInt(KEY_G_TYPE));
+}
 
-int32_t Common::GetDoneAll() { return GetInt(DoneAllKey()); }
+int32_t Common::GetDoneAll() {
+  return GetInt(DoneAllKey());
+}
 
-void Common::SetDoneAll() { SetInt(DoneAllKey(), 1); }
+void Common::SetDoneAll() {
+  SetInt(DoneAllKey(), 1);
+}
 
 }  // namespace game

@@ -16,9 +16,10 @@ enum class RequestKind : int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
 class Common {
  public:
   static constexpr std::array<int32_t, 3> maxLevels = {344, 465, 301};
-  static inline const std::array<std::string, 3> gTypeNames = {"ANTONYMS", "HOMOPHONES", "SYNONYMS"};
+  static inline const std::array<std::string, 3> gTypeNames = {"ANTONYMS", "HOMOPHONES",
+                                                               "SYNONYMS"};
   static inline const std::array<std::string, 3> gTypeNames_Short = {"ANTONYM", "HOMOPHONE",
-                                                                      "SYNONYM"};
+                                                                     "SYNONYM"};
   static inline const std::array<std::string, 3> defs = {
       "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.",
       "A WORD PORNOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO "

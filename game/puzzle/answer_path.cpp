@@ -10,7 +10,8 @@ namespace game {
 std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols) {
   std::vector<GridPos> path;
   path.reserve(static_cast<size_t>(std::max(length, 1)));
-  VisitedGrid visited(static_cast<size_t>(rows), std::vector<bool>(static_cast<size_t>(cols), false));
+  VisitedGrid visited(static_cast<size_t>(rows),
+                      std::vector<bool>(static_cast<size_t>(cols), false));
   const int32_t r0 = Common::RndInt(0, rows);
   const int32_t c0 = Common::RndInt(0, cols);
   path.emplace_back(r0, c0);
@@ -20,7 +21,8 @@ std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols) 
     std::vector<GridPos> free = FreeNeighbours(visited, last.row, last.col, rows, cols);
     // A stuck walk stays stuck: nothing changes in later steps either.
     if (free.empty()) break;
-    const GridPos next = free[static_cast<size_t>(Common::RndInt(0, static_cast<int32_t>(free.size())))];
+    const GridPos next =
+        free[static_cast<size_t>(Common::RndInt(0, static_cast<int32_t>(free.size())))];
     visited[static_cast<size_t>(next.row)][static_cast<size_t>(next.col)] = true;
     path.push_back(next);
   }

@@ -46,27 +46,32 @@ BoardCell& GameScene::CellAt(int32_t row, int32_t col) {
 
 std::string GameScene::SelectionText(const std::vector<GridPos>& cells) const {
   std::string text;
-  for (const GridPos& p : cells) text += board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].letter;
+  for (const GridPos& p : cells)
+    text += board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].letter;
   return text;
 }
 
 void GameScene::ApplyHighlightSkin(engine::Object& cell, const engine::Object& skin) {
   if (auto* image = cell.GetComponentInChildren<engine::Image>())
     if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
-  if (auto* label = cell.GetComponentInChildren<engine::Text>()) label->SetColor(Common::hlTxtColor);
+  if (auto* label = cell.GetComponentInChildren<engine::Text>())
+    label->SetColor(Common::hlTxtColor);
 }
 
 void GameScene::ApplyNormalSkin(engine::Object& cell, const engine::Object& skin) {
   if (auto* image = cell.GetComponentInChildren<engine::Image>())
     if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
-  if (auto* label = cell.GetComponentInChildren<engine::Text>()) label->SetColor(Common::normalTxtColor);
+  if (auto* label = cell.GetComponentInChildren<engine::Text>())
+    label->SetColor(Common::normalTxtColor);
 }
 
 void GameScene::Reset(int32_t row, int32_t col) {
   BoardCell& cell = CellAt(row, col);
   cell.selected = false;
-  if (cell.hinted == 1) ApplyNormalSkin(*cell.button, *btnSkinHintPrefab);
-  else if (cell.hinted == 0) ApplyNormalSkin(*cell.button, *btnSkinNormalPrefab);
+  if (cell.hinted == 1)
+    ApplyNormalSkin(*cell.button, *btnSkinHintPrefab);
+  else if (cell.hinted == 0)
+    ApplyNormalSkin(*cell.button, *btnSkinNormalPrefab);
 }
 
 void GameScene::Reset(const std::vector<GridPos>& cells) {

@@ -2,6 +2,7 @@
 #include "game/puzzle/game_scene.h"
 
 #include "engine/engine.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 #include "game/puzzle/answer_path.h"
 #include "game/puzzle/board_builder.h"
@@ -39,14 +40,11 @@ void GameScene::Awake() {
   auto& engine = engine::Engine::Current();
   engine.SetTargetFrameRate(60);
   engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
-  if (!Inst) {
-    Inst = Self<GameScene>();
-  } else if (Inst.get() != this) {
-    engine.Destroy(object());
-  }
+  ClaimInstance(Inst, *this, Lifetime::Scene);
 }
 
-bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer) {
+bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
+                              std::string& answer) {
   auto& log = engine::Engine::Current().log();
   const std::string where =
       "Level " + std::to_string(level) + " of game type " + std::to_string(type) + ": ";
@@ -54,7 +52,8 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given, s
     log.Error(where + "the stored game type is outside 0 to 2; no board is built");
     return false;
   }
-  const std::string& resource = texAssets.size() > static_cast<size_t>(type) ? texAssets[static_cast<size_t>(type)] : "";
+  const std::string& resource =
+      texAssets.size() > static_cast<size_t>(type) ? texAssets[static_cast<size_t>(type)] : "";
   auto text = engine::Engine::Current().resources().Text(resource);
   if (!text) {
     log.Error(where + "the word list \"" + resource + "\" cannot be read; no board is built");
@@ -69,11 +68,15 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given, s
   const std::string& line = lines[static_cast<size_t>(level)];
   const std::vector<std::string> parts = SplitLevelLine(line);
   std::string fault;
-  if (parts.size() < 2) fault = "has no \"-\"";
-  else if (parts[1].empty()) fault = "has an empty answer";
-  else if (parts[1].size() > kMaxAnswerLength) fault = "has an answer longer than 25 letters";
+  if (parts.size() < 2)
+    fault = "has no \"-\"";
+  else if (parts[1].empty())
+    fault = "has an empty answer";
+  else if (parts[1].size() > kMaxAnswerLength)
+    fault = "has an answer longer than 25 letters";
   if (!fault.empty()) {
-    log.Error(where + "the line \"" + line + "\" of \"" + resource + "\" " + fault + "; no board is built");
+    log.Error(where + "the line \"" + line + "\" of \"" + resource + "\" " + fault +
+              "; no board is built");
     return false;
   }
   given = parts[0];

@@ -62,7 +62,9 @@ class GameScene : public engine::ComponentOf<GameScene> {
   const std::string& SourceWord() const { return sourceWord; }
   const std::string& PromptText() const { return promptText; }
   int LineCount() const { return static_cast<int>(lineRenderers.size()); }
-  const engine::LineRenderer* Line(int i) const { return lineRenderers.at(static_cast<size_t>(i)).get(); }
+  const engine::LineRenderer* Line(int i) const {
+    return lineRenderers.at(static_cast<size_t>(i)).get();
+  }
 
   // Splits "btn_<row>_<col>" into (row, col); (-1, -1) for anything else.
   static std::array<int32_t, 2> ParseCellName(const std::string& name);

@@ -23,7 +23,8 @@ struct BoardCell {
   std::string letter;  // one character once the board builder has written it
   int32_t hinted = 0;  // 1 after a hint revealed this cell
   BoardCell() = default;
-  BoardCell(engine::Handle<engine::Object> b, bool s, int32_t h) : button(std::move(b)), selected(s), hinted(h) {}
+  BoardCell(engine::Handle<engine::Object> b, bool s, int32_t h)
+      : button(std::move(b)), selected(s), hinted(h) {}
 };
 
 using Board = std::vector<std::vector<BoardCell>>;

@@ -31,7 +31,8 @@ void GameScene::Hint() {
 std::vector<GridPos> GameScene::UnhintedPathCells() const {
   std::vector<GridPos> cells;
   for (const GridPos& p : answerPath)
-    if (board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].hinted == 0) cells.emplace_back(p.row, p.col);
+    if (board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].hinted == 0)
+      cells.emplace_back(p.row, p.col);
   return cells;
 }
 

@@ -26,6 +26,8 @@ std::vector<std::string> ReadLevelLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> SplitLevelLine(std::string_view line) { return SplitAt(line, '-'); }
+std::vector<std::string> SplitLevelLine(std::string_view line) {
+  return SplitAt(line, '-');
+}
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/screens/audio_play.h"
 
 #include "engine/engine.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 
 namespace game {
@@ -12,18 +13,13 @@ void AudioPlay::Bind(engine::FieldBinder& b) {
 }
 
 void AudioPlay::Awake() {
-  auto& engine = engine::Engine::Current();
-  if (!Inst) {
-    Inst = Self<AudioPlay>();
-    engine.DontDestroyOnLoad(object());
-  } else if (Inst.get() != this) {
-    engine.Destroy(object());
-  }
+  ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
 void AudioPlay::Start() {
   auto* source = object().GetComponent<engine::AudioSource>();
-  myAudio = source != nullptr ? source->Self<engine::AudioSource>() : engine::Handle<engine::AudioSource>();
+  myAudio = source != nullptr ? source->Self<engine::AudioSource>()
+                              : engine::Handle<engine::AudioSource>();
 }
 
 std::function<void()> AudioPlay::Method(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "game/screens/game_face.h"
 
 #include "engine/engine.h"
+#include "game/instance.h"
 #include "game/progress/common.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/requests.h"
@@ -26,8 +27,7 @@ void GameFace::Bind(engine::FieldBinder& b) {
 }
 
 void GameFace::Awake() {
-  if (!Inst) Inst = Self<GameFace>();
-  else if (Inst.get() != this) engine::Engine::Current().Destroy(object());
+  ClaimInstance(Inst, *this, Lifetime::Scene);
 }
 
 void GameFace::Start() {

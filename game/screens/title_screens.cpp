@@ -10,7 +10,9 @@ void FitCameraToScreen() {
   engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
 }
 
-void StartScene::Start() { FitCameraToScreen(); }
+void StartScene::Start() {
+  FitCameraToScreen();
+}
 
 void StartScene::BtnPlay() {
   Common::ClickSound();
@@ -28,7 +30,9 @@ void HomeScene::Bind(engine::FieldBinder& b) {
   b.Ref("btnSyno", btnSyno);
 }
 
-void HomeScene::Awake() { FitCameraToScreen(); }
+void HomeScene::Awake() {
+  FitCameraToScreen();
+}
 
 void HomeScene::Start() {
   btnAnto->AddListener([this] { OnAnto(); });
