@@ -232,6 +232,17 @@ int App::Setup() {
     if (!record_file_) return Fail(2, "--record: cannot write " + *options_.recordFile);
   }
 
+  // The store and the configuration first: their faults are reported without a window.
+  if (int code = OpenStore()) return code;
+
+  seed_ = options_.seed ? *options_.seed : engine::SeedFromOs();
+  engine_.random().Seed(seed_);
+  try {
+    game_ = std::make_unique<game::Game>(engine_, game_options);
+  } catch (const game::ConfigError& e) {
+    return Fail(1, e.what());
+  }
+
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -244,19 +255,16 @@ int App::Setup() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
   sdl_ = true;
+  // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
+  // that was asked for (SDL_VIDEODRIVER=offscreen).
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
+    return Fail(1, "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
   IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) return Fail(1, std::string("cannot start SDL_ttf: ") + TTF_GetError());
   ttf_ = true;
-
-  if (int code = OpenStore()) return code;
-
-  seed_ = options_.seed ? *options_.seed : engine::SeedFromOs();
-  engine_.random().Seed(seed_);
-  try {
-    game_ = std::make_unique<game::Game>(engine_, game_options);
-  } catch (const game::ConfigError& e) {
-    return Fail(1, e.what());
-  }
 
   if (int code = OpenWindow()) return code;
   UpdateScreen(false);
