@@ -537,6 +537,10 @@ int App::Run() {
   try {
     if (int code = Setup()) return code;
     Loop();
+    // A save that failed during play is still pending: one last try, and say so if it fails.
+    if (prefs_->pending_count() > 0 && !prefs_->Save())
+      return Fail(1, "the last changes to the progress could not be saved to " + prefs_->path() +
+                         ": " + prefs_->last_error());
   } catch (const std::exception& e) {
     // The progress is saved with every change; say what broke and stop.
     return Fail(1, std::string("internal error: ") + e.what());
