@@ -172,6 +172,7 @@ export const EXCLUSIONS = {
     ['carrot', 'karat', 'variant spelling; repeats the carat-carrot level'],
     ['gorilla', 'guerilla', 'variant spelling; repeats the gorilla-guerrilla level'],
     ['gorillas', 'guerillas', 'variant spelling; repeats the gorilla-guerrilla level'],
+    ['fishers', 'fissures', 'most players say them differently'],
   ],
   synonyms: [
     ['ma', 'mommy', 'ma is a clipping; mother words repeat'],
@@ -198,5 +199,8 @@ export const EXCLUSIONS = {
     ['freeway', 'pike', 'obscure sense (turnpike)'],
     ['microphone', 'mike', 'mike is a clipping of microphone'],
     ['jimmy', 'pry', 'jimmy is mostly a name'],
+    ['matching', 'twin', 'not felt as the same'],
+    ['bidding', 'command', 'obscure sense (at his bidding)'],
+    ['mash', 'squeeze', 'not felt as the same'],
   ],
 };
