@@ -23,6 +23,7 @@
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
+#include "frontends/desktop/sprite_source.h"
 #include "frontends/desktop/state_file.h"
 #include "game/config.h"
 #include "game/game.h"
@@ -67,7 +68,8 @@ class App {
   int OpenWindow();
   void Loop();
   void Handle(const SDL_Event& e);
-  void UpdateScreen(bool midScene);
+  // Fits the game's screen to the window's pixels; refits the camera when they changed.
+  void UpdateScreen();
   void PointerDown(engine::Vec2 p);
   void PointerMove(engine::Vec2 p);
   void PointerUp(engine::Vec2 p);
@@ -98,6 +100,7 @@ class App {
   bool sdl_ = false, ttf_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SpriteSource> sprites_;
   std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
@@ -122,6 +125,7 @@ App::~App() {
   engine_.SetUrlOpener(nullptr);
   engine_.SetPrefs(nullptr);
   drawer_.reset();
+  sprites_.reset();
   audio_.reset();
   game_.reset();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -186,8 +190,7 @@ int App::OpenWindow() {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
-  drawer_ =
-      std::make_unique<SceneDrawer>(renderer_, engine_.resources(), engine_.log(), paths_.fontPath);
+  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine_.log(), paths_.fontPath);
   if (auto why = drawer_->Check()) return Fail(1, *why + " (install fonts-dejavu-core)");
   return 0;
 }
@@ -243,6 +246,23 @@ int App::Setup() {
     return Fail(1, e.what());
   }
 
+  engine_.SetAudio(&before_audio_);
+  urls_ = std::make_unique<SdlUrlOpener>(engine_.log());
+  engine_.SetUrlOpener(urls_.get());
+
+  // The title screen loads for the window size asked for (the usual case is that the window
+  // gets it), and its sprites are rasterised on a worker while SDL opens the window.
+  mapping_ = MakeMapping({options_.windowWidth, options_.windowHeight},
+                         {options_.windowWidth, options_.windowHeight});
+  engine_.screen() = {mapping_.viewport.w, mapping_.viewport.h, 0};
+  try {
+    game_->Start();
+  } catch (const engine::SceneError& e) {
+    return Fail(1, e.what());
+  }
+  sprites_ = std::make_unique<SpriteSource>(engine_.resources());
+  sprites_->Prefetch(engine_);
+
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -267,11 +287,7 @@ int App::Setup() {
   ttf_ = true;
 
   if (int code = OpenWindow()) return code;
-  UpdateScreen(false);
-
-  engine_.SetAudio(&before_audio_);
-  urls_ = std::make_unique<SdlUrlOpener>(engine_.log());
-  engine_.SetUrlOpener(urls_.get());
+  UpdateScreen();
 
   router_ =
       std::make_unique<PointerRouter>(engine_, record_file_.is_open() ? &record_file_ : nullptr);
@@ -285,12 +301,6 @@ int App::Setup() {
     header.adsFile = options_.adsFile;
     header.prefs = prefs_->All();
     router_->WriteHeader(header);
-  }
-
-  try {
-    game_->Start();
-  } catch (const engine::SceneError& e) {
-    return Fail(1, e.what());
   }
   return 0;
 }
@@ -308,7 +318,7 @@ WindowInfo App::Info() {
   return info;
 }
 
-void App::UpdateScreen(bool midScene) {
+void App::UpdateScreen() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   mapping_ = MakeMapping(WindowSize(), {pw, ph});
@@ -324,7 +334,6 @@ void App::UpdateScreen(bool midScene) {
   engine::Screen& screen = engine_.screen();
   if (screen.width == w && screen.height == h && screen.dpi == dpi) return;
   screen = {w, h, dpi};
-  if (!midScene) return;
   // Keep a world unit at 100 pixels so new selection lines land on the cells.
   engine_.camera().orthographicSize = static_cast<float>(h) / 200.0f;
   engine_.Touch();
@@ -425,7 +434,7 @@ void App::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED)
-        UpdateScreen(true);
+        UpdateScreen();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED)
         dirty_ = true;
       break;
@@ -512,6 +521,7 @@ void App::Redraw() {
 
 void App::Loop() {
   Redraw();
+  sprites_->ForgetPrefetched();
   // Sound comes up after the first frame: opening the device can take a while.
   audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
   engine_.SetAudio(audio_.get());

@@ -6,10 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include "frontends/desktop/svg_sizing.h"
 
 namespace desktop {
 
@@ -43,9 +39,9 @@ SDL_Rect ToSdl(const PixelRect& r) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, const engine::Resources& resources,
-                         engine::Log& log, std::string fontPath)
-    : renderer_(renderer), resources_(resources), log_(log), font_path_(std::move(fontPath)) {}
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteSource& sprites, engine::Log& log,
+                         std::string fontPath)
+    : renderer_(renderer), sprite_source_(sprites), log_(log), font_path_(std::move(fontPath)) {}
 
 SceneDrawer::~SceneDrawer() {
   DropTextures();
@@ -119,33 +115,6 @@ SceneDrawer::Cached* SceneDrawer::TextTexture(const std::string& text, int px, i
   return &(texts_[key] = c);
 }
 
-const std::string* SceneDrawer::SvgText(const std::string& name) {
-  auto it = svg_texts_.find(name);
-  if (it == svg_texts_.end()) {
-    std::ifstream in(resources_.PathOf("sprites/" + name + ".svg"), std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    it = svg_texts_.emplace(name, text.str()).first;
-  }
-  return it->second.empty() ? nullptr : &it->second;
-}
-
-float SceneDrawer::SpriteAspect(const std::string& name) {
-  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
-  float aspect = 0;
-  if (const std::string* svg = SvgText(name)) {
-    if (auto size = SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
-  } else {
-    const std::string path = resources_.PathOf("sprites/" + name + ".png");
-    if (SDL_Surface* s = IMG_Load(path.c_str())) {
-      aspect = s->h > 0 ? static_cast<float>(s->w) / static_cast<float>(s->h) : 0.0f;
-      SDL_FreeSurface(s);
-    }
-  }
-  aspects_[name] = aspect;
-  return aspect;
-}
-
 SceneDrawer::Cached* SceneDrawer::SpriteTexture(const std::string& name, int w, int h,
                                                 bool stretch) {
   const auto key = std::make_tuple(name, w, h, stretch);
@@ -153,23 +122,12 @@ SceneDrawer::Cached* SceneDrawer::SpriteTexture(const std::string& name, int w, 
     it->second.used = frame_;
     return &it->second;
   }
-  SDL_Surface* surface = nullptr;
-  if (const std::string* svg = SvgText(name)) {
-    if (auto sized = SvgAtSize(*svg, w, h, stretch)) {
-      SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
-      surface = IMG_LoadSVG_RW(rw);
-      SDL_RWclose(rw);
-    }
-  } else {
-    const std::string path = resources_.PathOf("sprites/" + name + ".png");
-    surface = IMG_Load(path.c_str());
-  }
+  SDL_Surface* surface = sprite_source_.Surface(name, w, h, stretch);
   if (surface == nullptr) {
     if (std::find(missing_reported_.begin(), missing_reported_.end(), name) ==
         missing_reported_.end()) {
       missing_reported_.push_back(name);
-      log_.Warning("sprite '" + name + "': cannot load " +
-                   resources_.PathOf("sprites/" + name + ".svg") +
+      log_.Warning("sprite '" + name + "': cannot load " + sprite_source_.PathOf(name) +
                    " (nor .png): " + IMG_GetError());
     }
     return nullptr;
@@ -208,9 +166,8 @@ void SceneDrawer::Fill(const engine::Rect& r, engine::Color c) {
 
 void SceneDrawer::SpriteIn(const engine::Rect& area, const std::string& sprite, bool keepAspect,
                            engine::Color tint) {
-  engine::Rect r = area;
-  if (keepAspect) r = FitInside(r, SpriteAspect(sprite));
-  const PixelRect px = ToPixelRect(r, drawable_.h);
+  const PixelRect px = SpritePixels(area, keepAspect,
+                                    keepAspect ? sprite_source_.Aspect(sprite) : 0.0f, drawable_.h);
   if (px.w <= 0 || px.h <= 0) return;
   Cached* c = SpriteTexture(sprite, px.w, px.h, !keepAspect);
   if (c == nullptr) return;

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontends/desktop/geometry.h"
+#include "frontends/desktop/sprite_source.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,7 +24,7 @@ namespace desktop {
 
 class SceneDrawer {
  public:
-  SceneDrawer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
+  SceneDrawer(SDL_Renderer* renderer, SpriteSource& sprites, engine::Log& log,
               std::string fontPath);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
@@ -71,19 +72,15 @@ class SceneDrawer {
   Cached* TextTexture(const std::string& text, int px, int boxW, int boxH, bool wrap,
                       engine::Text::Align align);
   Cached* SpriteTexture(const std::string& name, int w, int h, bool stretch);
-  const std::string* SvgText(const std::string& name);
-  float SpriteAspect(const std::string& name);
   void Sweep();
 
   SDL_Renderer* renderer_;
-  const engine::Resources& resources_;
+  SpriteSource& sprite_source_;
   engine::Log& log_;
   std::string font_path_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int, int, bool, int>, Cached> texts_;
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
-  std::map<std::string, std::string> svg_texts_;  // sprite name -> file text ("" when missing)
-  std::map<std::string, float> aspects_;
   std::vector<std::string> missing_reported_;
   std::vector<DeferredText> deferred_;
 

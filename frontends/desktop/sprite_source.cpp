@@ -1,0 +1,121 @@
+#include "frontends/desktop/sprite_source.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/widgets.h"
+#include "frontends/desktop/svg_sizing.h"
+
+namespace desktop {
+
+PixelRect SpritePixels(const engine::Rect& area, bool keepAspect, float aspect, int screenHeight) {
+  return ToPixelRect(keepAspect ? FitInside(area, aspect) : area, screenHeight);
+}
+
+SpriteSource::~SpriteSource() {
+  ForgetPrefetched();
+}
+
+std::string SpriteSource::PathOf(const std::string& name) const {
+  return resources_.PathOf("sprites/" + name + ".svg");
+}
+
+const std::string* SpriteSource::Svg(const std::string& name) {
+  auto it = svgs_.find(name);
+  if (it == svgs_.end()) {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    it = svgs_.emplace(name, text.str()).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+float SpriteSource::Aspect(const std::string& name) {
+  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
+  float aspect = 0;
+  if (const std::string* svg = Svg(name)) {
+    if (auto size = SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
+  } else {
+    const std::string path = resources_.PathOf("sprites/" + name + ".png");
+    if (SDL_Surface* s = IMG_Load(path.c_str())) {
+      aspect = s->h > 0 ? static_cast<float>(s->w) / static_cast<float>(s->h) : 0.0f;
+      SDL_FreeSurface(s);
+    }
+  }
+  aspects_[name] = aspect;
+  return aspect;
+}
+
+SDL_Surface* SpriteSource::Rasterize(const std::string& svg, const std::string& pngPath, int w,
+                                     int h, bool stretch) {
+  if (svg.empty()) return IMG_Load(pngPath.c_str());  // drawn scaled to the rectangle
+  auto sized = SvgAtSize(svg, w, h, stretch);
+  if (!sized) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
+  SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  return surface;
+}
+
+void SpriteSource::FinishPrefetch() {
+  if (!prefetching_) return;
+  if (worker_.joinable()) worker_.join();
+  prefetching_ = false;
+}
+
+SDL_Surface* SpriteSource::Surface(const std::string& name, int w, int h, bool stretch) {
+  FinishPrefetch();
+  const Key key{name, w, h, stretch};
+  for (Job& job : jobs_) {
+    if (job.key == key && job.surface != nullptr) {
+      SDL_Surface* ready = job.surface;
+      job.surface = nullptr;
+      return ready;
+    }
+  }
+  const std::string* svg = Svg(name);
+  return Rasterize(svg != nullptr ? *svg : std::string(),
+                   resources_.PathOf("sprites/" + name + ".png"), w, h, stretch);
+}
+
+void SpriteSource::ForgetPrefetched() {
+  FinishPrefetch();
+  for (Job& job : jobs_)
+    if (job.surface != nullptr) SDL_FreeSurface(job.surface);
+  jobs_.clear();
+}
+
+void SpriteSource::Prefetch(engine::Engine& engine) {
+  ForgetPrefetched();
+  // Walk the scene here, on the main thread; the worker only reads files and rasterises.
+  std::set<Key> seen;
+  const int screen_height = engine.screen().height;
+  engine.ForEachObject([&](engine::Object& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    const auto* image = o.GetComponent<engine::Image>();
+    if (image == nullptr || image->sprite().empty()) return;
+    const std::string& name = image->sprite();
+    const PixelRect px = SpritePixels(o.ScreenRect(), image->preserveAspect,
+                                      image->preserveAspect ? Aspect(name) : 0.0f, screen_height);
+    if (px.w <= 0 || px.h <= 0) return;
+    Key key{name, px.w, px.h, !image->preserveAspect};
+    if (!seen.insert(key).second) return;
+    const std::string* svg = Svg(name);
+    jobs_.push_back({key, svg != nullptr ? *svg : std::string(),
+                     resources_.PathOf("sprites/" + name + ".png"), nullptr});
+  });
+  if (jobs_.empty()) return;
+  prefetching_ = true;
+  worker_ = std::jthread([this] {
+    for (Job& job : jobs_)
+      job.surface = Rasterize(job.svg, job.pngPath, std::get<1>(job.key), std::get<2>(job.key),
+                              std::get<3>(job.key));
+  });
+}
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+// The sprites' pictures: SVG files read once, rasterised at the pixel size they are drawn. The
+// first screen's sprites can be rasterised on a worker thread while the window is being made.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/engine.h"
+#include "frontends/desktop/geometry.h"
+
+struct SDL_Surface;
+
+namespace desktop {
+
+// Where a sprite shown in `area` lands in whole pixels of a screen this tall: stretched over
+// it, or (keepAspect) fitted inside it with the picture's own aspect.
+PixelRect SpritePixels(const engine::Rect& area, bool keepAspect, float aspect, int screenHeight);
+
+class SpriteSource {
+ public:
+  explicit SpriteSource(const engine::Resources& resources) : resources_(resources) {}
+  ~SpriteSource();
+  SpriteSource(const SpriteSource&) = delete;
+  SpriteSource& operator=(const SpriteSource&) = delete;
+
+  // The picture's width / height, or 0 when it cannot be read.
+  float Aspect(const std::string& name);
+  // A new surface of the sprite at w x h pixels (stretched, or keeping its aspect), or null.
+  // Uses a picture rasterised ahead of time when there is one.
+  SDL_Surface* Surface(const std::string& name, int w, int h, bool stretch);
+  // The file the sprite is read from, for messages.
+  std::string PathOf(const std::string& name) const;
+
+  // Starts rasterising, on a worker thread, every sprite the shown scenes draw now.
+  void Prefetch(engine::Engine& engine);
+  // Frees what was rasterised ahead and not asked for.
+  void ForgetPrefetched();
+
+ private:
+  using Key = std::tuple<std::string, int, int, bool>;
+  struct Job {
+    Key key;
+    std::string svg;      // the file's text, or empty for a PNG
+    std::string pngPath;  // read when there is no SVG
+    SDL_Surface* surface = nullptr;
+  };
+  const std::string* Svg(const std::string& name);
+  static SDL_Surface* Rasterize(const std::string& svg, const std::string& pngPath, int w, int h,
+                                bool stretch);
+  void FinishPrefetch();
+
+  const engine::Resources& resources_;
+  std::map<std::string, std::string> svgs_;  // name -> file text ("" when there is none)
+  std::map<std::string, float> aspects_;
+  std::vector<Job> jobs_;
+  std::jthread worker_;
+  bool prefetching_ = false;
+};
+
+}  // namespace desktop
