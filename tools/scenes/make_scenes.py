@@ -152,7 +152,8 @@ def game_scene():
             obj("panel", rect((0.5, 0.5), (0, 0), size), [image("panel")], children)], active=False)
 
     requests = panel("canvasRequests", (620, 560), [
-        obj("txtTitle", rect((0.5, 1), (0, -80), (500, 70)), [text("", 44, INK)]),
+        # Narrow enough to stay clear of the close button in the panel's top-right corner.
+        obj("txtTitle", rect((0.5, 1), (0, -80), (420, 70)), [text("", 44, INK)]),
         obj("txtContent", rect((0.5, 0.5), (0, 10), (540, 250)), [text("", 32, SLATE, wrap=True)]),
         label_button("btnOK", "OK", rect((0.5, 0), (0, 90), (300, 100)), size=44),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
