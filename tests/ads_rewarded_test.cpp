@@ -37,13 +37,8 @@ constexpr const char* kOpening = "HandleRewardedAdOpening event received";
 constexpr const char* kClosed = "HandleRewardedAdClosed event received";
 constexpr const char* kSecondReady = "RewardAds: the reward ads are ready.";
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
 bool DialogOpen(GameHarness& h) {
-  return Shown(h, "canvasRequests");
+  return h.Shown("canvasRequests");
 }
 
 int Coins(GameHarness& h) {

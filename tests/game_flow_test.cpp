@@ -11,11 +11,6 @@ namespace {
 using game::GameScene;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
 TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   GameHarness h;
   h.StartAtTitle();
@@ -27,7 +22,7 @@ TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   EXPECT_EQ(h.prefs.GetInt("GAME_TYPE"), 0);
   EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 1/344");
   EXPECT_EQ(h.headless.Find("txtSliding").GetComponent<engine::Text>()->text(), "Find the ANTONYM of 'BAD'");
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
+  EXPECT_TRUE(h.Shown("canvasRequests"));
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   h.headless.Tap("canvasRequests/panel/btnOK");
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
@@ -42,14 +37,14 @@ TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   h.headless.Release();
   EXPECT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(2.49);
-  EXPECT_FALSE(Shown(h, "canvasSuccess"));
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
   h.headless.RunFor(0.01);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 1);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 5);
   h.headless.Tap("canvasSuccess/panel/btnNext");
   EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 2/344");
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
 }
 
 }  // namespace

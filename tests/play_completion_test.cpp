@@ -113,16 +113,6 @@ struct Play {
   GameHarness h;
 };
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 void Drag(GameHarness& h, const std::vector<GridPos>& cells) {
   if (cells.empty()) {
     ADD_FAILURE() << "nothing to drag: the level has no board";
@@ -156,7 +146,7 @@ TEST(PlayCompletion, RightReleaseLocksAtOnceAndCompletesAtExactlyTwoAndAHalfSeco
   std::string bodyWhenShown;
   panel->AddComponent<ShowProbe>().onShown = [&] {
     savedWhenShown = p.prefs.Saved();
-    bodyWhenShown = TextAt(h, "canvasSuccess/panel/txtConent");
+    bodyWhenShown = h.TextAt("canvasSuccess/panel/txtConent");
   };
   const int clicksBefore = h.Clicks();
 
@@ -165,19 +155,19 @@ TEST(PlayCompletion, RightReleaseLocksAtOnceAndCompletesAtExactlyTwoAndAHalfSeco
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   EXPECT_FALSE(GameScene::Inst->Dragging());
   // The word stays on show, cells still selected, lines still drawn.
-  EXPECT_EQ(TextAt(h, "txtSliding"), "COLD");
+  EXPECT_EQ(h.TextAt("txtSliding"), "COLD");
   EXPECT_EQ(GameScene::Inst->Selection().size(), 4u);
   EXPECT_TRUE(GameScene::Inst->Line(0)->visible());
 
   h.headless.RunFor(2.49);
-  EXPECT_FALSE(Shown(h, "canvasSuccess"));
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 1);
   EXPECT_EQ(p.prefs.GetInt("TOTAL_COIN"), 40);
 
   h.headless.RunFor(0.01);
-  ASSERT_TRUE(Shown(h, "canvasSuccess"));
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtGType"), "ANTONYMS");
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtConent"), "hot vs. cold");
+  ASSERT_TRUE(h.Shown("canvasSuccess"));
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtGType"), "ANTONYMS");
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), "hot vs. cold");
   // Progress and pay were saved before the panel came up.
   EXPECT_EQ(savedWhenShown["CURRENT_LEVEL_0"], 2);
   EXPECT_EQ(savedWhenShown["TOTAL_COIN"], 45);
@@ -202,7 +192,7 @@ TEST(PlayCompletion, InterstitialIsOfferedATenthOfASecondAfterThePanel) {
 
   Spell(h, GameScene::Inst->AnswerPath());
   h.headless.RunFor(2.5);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   EXPECT_FALSE(h.game->ads().Screen().banner->visible);
   h.headless.RunFor(0.09);
   EXPECT_FALSE(h.game->ads().Screen().fullscreen.has_value());
@@ -242,13 +232,13 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
 
   Spell(h, GameScene::Inst->AnswerPath());
   h.headless.RunFor(2.5);
-  ASSERT_TRUE(Shown(h, "canvasSuccess"));
+  ASSERT_TRUE(h.Shown("canvasSuccess"));
   const std::string t = std::to_string(c.type);
   EXPECT_EQ(p.prefs.Saved()["CURRENT_LEVEL_" + t], c.expectLevel);
   EXPECT_EQ(p.prefs.Saved()["TOTAL_COIN"], c.expectCoins);
   EXPECT_EQ(p.prefs.Saved()["DONE_ALL_" + t], c.expectDoneAll);
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtGType"), c.expectTitle);
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtConent"), c.expectBody);
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtGType"), c.expectTitle);
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), c.expectBody);
 
   // Next goes on to the next level, or home once the type is done.
   h.headless.Tap("canvasSuccess/panel/btnNext");
@@ -256,7 +246,7 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
     EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
   } else {
     ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-    EXPECT_EQ(TextAt(h, "HUD/txtGType"), std::string(c.expectTitle) + "-LEVEL " +
+    EXPECT_EQ(h.TextAt("HUD/txtGType"), std::string(c.expectTitle) + "-LEVEL " +
                                              std::to_string(c.level + 2) + "/" +
                                              std::to_string(game::Common::maxLevels[c.type]));
   }
@@ -281,12 +271,12 @@ TEST(PlayCompletion, WordsKeepTheirCaseOnThePanel) {
   Play p(lists);
   p.Open(0, 1);
   auto& h = p.h;
-  EXPECT_EQ(TextAt(h, "txtSliding"), "Find the ANTONYM of 'HOT'");
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
   Spell(h, GameScene::Inst->AnswerPath());
-  EXPECT_EQ(TextAt(h, "txtSliding"), "COLD");
+  EXPECT_EQ(h.TextAt("txtSliding"), "COLD");
   EXPECT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(2.5);
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtConent"), "Hot vs. ColD");
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), "Hot vs. ColD");
 }
 
 TEST(PlayCompletion, AnswerSpelledThroughOtherCellsThanThePathSolves) {
@@ -319,7 +309,7 @@ TEST(PlayCompletion, OneLetterAnswerSolvedByAFillerCellShowingThatLetter) {
       if (board[r][c].letter == "a" && !IsOnPath({r, c})) others.emplace_back(r, c);
   ASSERT_EQ(others.size(), 1u) << "this seed's board has no filler A; pick another seed";
   Spell(h, others);
-  EXPECT_EQ(TextAt(h, "txtSliding"), "A");
+  EXPECT_EQ(h.TextAt("txtSliding"), "A");
   EXPECT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(2.5);
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 2);
@@ -358,7 +348,7 @@ TEST_P(PlayCompletionWrong, IsClearedAndThePromptComesBack) {
   }
   Spell(h, cells);
   EXPECT_EQ(h.log.Count("Done."), 0);
-  EXPECT_EQ(TextAt(h, "txtSliding"), "Find the ANTONYM of 'HOT'");
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   const auto& board = GameScene::Inst->GetBoard();
@@ -370,7 +360,7 @@ TEST_P(PlayCompletionWrong, IsClearedAndThePromptComesBack) {
   for (int i = 0; i < GameScene::Inst->LineCount(); ++i)
     EXPECT_FALSE(GameScene::Inst->Line(i)->visible()) << "line " << i;
   h.headless.RunFor(3.0);
-  EXPECT_FALSE(Shown(h, "canvasSuccess"));
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 1);
 
   // The board is idle again: the whole word still solves.
@@ -399,23 +389,23 @@ TEST(PlayCompletion, SecondRightReleaseDuringTheWaitDoesNothingMore) {
   // The board stays active: a new press starts a new selection...
   h.headless.Press(game::CellName(cell[0].row, cell[0].col));
   EXPECT_TRUE(GameScene::Inst->Dragging());
-  EXPECT_EQ(TextAt(h, "txtSliding"), "A");
+  EXPECT_EQ(h.TextAt("txtSliding"), "A");
   // ...but its right release starts no second completion.
   h.headless.Release();
   h.headless.RunFor(1.49);
-  EXPECT_FALSE(Shown(h, "canvasSuccess"));
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
   h.headless.RunFor(0.01);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   h.headless.RunFor(5.0);
   EXPECT_EQ(h.log.Count("Done."), 1);
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 2);
   EXPECT_EQ(p.prefs.GetInt("TOTAL_COIN"), 45);
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtConent"), "x vs. a");
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), "x vs. a");
 
   // The next scene completes again, once.
   h.headless.Tap("canvasSuccess/panel/btnNext");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  ASSERT_EQ(TextAt(h, "HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
+  ASSERT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
   Spell(h, GameScene::Inst->AnswerPath());
   h.headless.RunFor(2.5);
   EXPECT_EQ(h.log.Count("Done."), 2);
@@ -433,10 +423,10 @@ TEST(PlayCompletion, WrongDragDuringTheWaitIsClearedAndTheLevelStillCompletesOnc
   h.headless.RunFor(0.5);
   // The board still takes presses; a wrong word is cleared as always.
   Spell(h, {path[0]});
-  EXPECT_EQ(TextAt(h, "txtSliding"), "Find the ANTONYM of 'HOT'");
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
   h.headless.RunFor(2.0);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   h.headless.RunFor(3.0);
   EXPECT_EQ(h.log.Count("Done."), 1);
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 2);

@@ -20,16 +20,6 @@ using game::GameScene;
 using game::GridPos;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 // Opens the puzzle screen on a saved type, level and balance.
 void OpenPuzzle(GameHarness& h, int type, int level, int coins) {
   h.prefs.SetInt("GAME_TYPE", type);
@@ -68,7 +58,7 @@ engine::Color LetterColor(std::pair<int, int> cell) {
 // The hint button, then OK on the hint offer.
 void BuyHint(GameHarness& h) {
   h.headless.Tap("HUD/btnHint");
-  ASSERT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NEED HELP ?");
+  ASSERT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
   h.headless.Tap("canvasRequests/panel/btnOK");
 }
 
@@ -79,7 +69,7 @@ TEST(PlayHints, HintWith250CoinsLeaves150AndMarksAnAnswerCellAfterFourTenths) {
   GameHarness h;
   OpenPuzzle(h, 0, 1, 250);  // hot-cold
   BuyHint(h);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 150);
   EXPECT_EQ(h.log.Count("hint."), 1);
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
@@ -91,7 +81,7 @@ TEST(PlayHints, HintWith250CoinsLeaves150AndMarksAnAnswerCellAfterFourTenths) {
   const int clicks = h.Clicks();
   h.headless.Tap("HUD/btnHint");
   EXPECT_EQ(h.Clicks(), clicks);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
 
   h.headless.RunFor(0.01);
   const auto hinted = HintedCells();
@@ -104,8 +94,8 @@ TEST(PlayHints, HintWith250CoinsLeaves150AndMarksAnAnswerCellAfterFourTenths) {
 
   // Unlocked: the hint button offers the next hint.
   h.headless.Tap("HUD/btnHint");
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NEED HELP ?");
+  EXPECT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
 }
 
 TEST(PlayHints, FourHintsMarkTheFourAnswerCellsAndAFifthOnlyTakesTheCoins) {
@@ -186,9 +176,9 @@ TEST(PlayHints, RevealDuringTheCompletionWaitKeepsTheButtonsLocked) {
   const int clicks = h.Clicks();
   h.headless.Tap("HUD/btnSettings");
   EXPECT_EQ(h.Clicks(), clicks);
-  EXPECT_FALSE(Shown(h, "canvasSettings"));
+  EXPECT_FALSE(h.Shown("canvasSettings"));
   h.headless.RunFor(2.1);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 2);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 5);
@@ -217,22 +207,22 @@ TEST_P(PlayHintsDefinition, FirstLevelOpensTheDefinitionAndDismissingItUnlocks) 
   h.headless.Tap("btnPlay");
   h.headless.Tap(c.homeButton);
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  ASSERT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), c.title);
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtContent"), c.content);
+  ASSERT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), c.title);
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), c.content);
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 2);
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
 
   const int clicks = h.Clicks();
   h.headless.Tap(std::string("canvasRequests/panel/") + c.dismiss);
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 2);
 
   // The heads-up buttons work again.
   h.headless.Tap("HUD/btnSettings");
-  EXPECT_TRUE(Shown(h, "canvasSettings"));
+  EXPECT_TRUE(h.Shown("canvasSettings"));
 }
 
 constexpr const char* kAntonymDef = "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.";
@@ -255,15 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayHints, NoSavedGameTypeShowsTheAntonymDefinition) {
   GameHarness h;
   h.Load("GameScene");
-  ASSERT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "ANTONYM");
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtContent"), kAntonymDef);
+  ASSERT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "ANTONYM");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), kAntonymDef);
 }
 
 TEST(PlayHints, LaterLevelsShowNoDefinition) {
   GameHarness h;
   OpenPuzzle(h, 1, 2, 0);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   EXPECT_FALSE(h.prefs.HasKey("REQUESTS"));
 }
@@ -275,19 +265,19 @@ TEST(PlayHints, DefinitionForAnUnknownTypeSavesTheKindButShowsNothing) {
   h.prefs.SetInt("REQUESTS", 0);
   GameScene::Inst->ShowDef();
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 2);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
 }
 
 TEST(PlayHints, RewardClosesTheDialogPaysAndUnlocks) {
   GameHarness h;
   OpenPuzzle(h, 0, 1, 30);
   h.headless.Tap("HUD/btnHint");
-  ASSERT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NOT ENOUGH COIN!");
+  ASSERT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NOT ENOUGH COIN!");
   const int saves = h.prefs.saves();
   game::Common::RewardSuccess();
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 230);
   EXPECT_EQ(h.prefs.saves(), saves + 1);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
 }
 

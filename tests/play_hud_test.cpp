@@ -17,16 +17,6 @@ namespace {
 using game::GameScene;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 void OpenLevel(GameHarness& h, int level) {
   h.prefs.SetInt("GAME_TYPE", 0);
   h.prefs.SetInt("CURRENT_LEVEL_0", level);
@@ -60,9 +50,9 @@ TEST_P(PlayHudHint, OfferDependsOnTheBalanceAndIsSavedFirst) {
   EXPECT_EQ(h.Clicks(), clicks + 1);
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), c.kind);
   EXPECT_EQ(h.prefs.saves(), saves + 1);
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), c.title);
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtContent"), c.body);
+  EXPECT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), c.title);
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), c.body);
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   // Asking costs nothing.
   EXPECT_EQ(h.prefs.HasKey("TOTAL_COIN"), c.coins >= 0);
@@ -89,10 +79,10 @@ TEST(PlayHud, SettingsButtonShowsTheBalanceAndLocks) {
   const int clicks = h.Clicks();
   h.headless.Tap("HUD/btnSettings");
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  EXPECT_TRUE(Shown(h, "canvasSettings"));
-  EXPECT_EQ(TextAt(h, "canvasSettings/panel/txtTotalCoin"), "345");
+  EXPECT_TRUE(h.Shown("canvasSettings"));
+  EXPECT_EQ(h.TextAt("canvasSettings/panel/txtTotalCoin"), "345");
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
 }
 
 TEST(PlayHud, EachButtonHasOneListenerAfterEveryLoad) {
@@ -128,18 +118,18 @@ TEST_P(PlayHudLocked, ButtonsDoNothingAndPlayNoClick) {
   ASSERT_FALSE(GameScene::Inst->touchAllowed);
   const int clicks = h.Clicks();
   const auto saved = h.prefs.All();
-  const bool settingsShown = Shown(h, "canvasSettings");
-  const bool requestShown = Shown(h, "canvasRequests");
-  const std::string title = TextAt(h, "canvasRequests/panel/txtTitle");
+  const bool settingsShown = h.Shown("canvasSettings");
+  const bool requestShown = h.Shown("canvasRequests");
+  const std::string title = h.TextAt("canvasRequests/panel/txtTitle");
 
   for (const char* path : {"HUD/btnHint", "HUD/btnSettings", "HUD/btnHint"})
     h.headless.Find(path).GetComponent<engine::Button>()->Click();
   h.engine.Flush();
   EXPECT_EQ(h.Clicks(), clicks);
   EXPECT_EQ(h.prefs.All(), saved);
-  EXPECT_EQ(Shown(h, "canvasSettings"), settingsShown);
-  EXPECT_EQ(Shown(h, "canvasRequests"), requestShown);
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), title);
+  EXPECT_EQ(h.Shown("canvasSettings"), settingsShown);
+  EXPECT_EQ(h.Shown("canvasRequests"), requestShown);
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), title);
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
 }
 
@@ -189,7 +179,7 @@ TEST(PlayHud, AccessorsReadAndWriteTheLock) {
   const int clicks = h.Clicks();
   h.headless.Tap("HUD/btnSettings");
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  EXPECT_TRUE(Shown(h, "canvasSettings"));
+  EXPECT_TRUE(h.Shown("canvasSettings"));
 }
 
 TEST(PlayHud, CoveredButtonsCannotBeReachedThroughAnOpenPanel) {
@@ -200,7 +190,7 @@ TEST(PlayHud, CoveredButtonsCannotBeReachedThroughAnOpenPanel) {
   const int clicks = h.Clicks();
   h.headless.Tap("HUD/btnSettings");
   EXPECT_EQ(h.Clicks(), clicks);
-  EXPECT_FALSE(Shown(h, "canvasSettings"));
+  EXPECT_FALSE(h.Shown("canvasSettings"));
 }
 
 }  // namespace

@@ -15,16 +15,6 @@ namespace {
 using game::GameScene;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 // Neither network ever has a video to show.
 testing_support::HarnessOptions NoVideos() {
   testing_support::HarnessOptions options;
@@ -86,14 +76,14 @@ TEST_P(PlayRequests, CloseHidesUnlocksAndChangesNothingElse) {
   const RequestCase& c = GetParam();
   GameHarness h(NoVideos());
   OpenDialog(h, c);
-  ASSERT_TRUE(Shown(h, "canvasRequests"));
+  ASSERT_TRUE(h.Shown("canvasRequests"));
   ASSERT_FALSE(GameScene::Inst->touchAllowed);
   const auto saved = h.prefs.All();
   const int clicks = h.Clicks();
 
   h.headless.Tap("canvasRequests/panel/btnClose");
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   EXPECT_EQ(h.prefs.All(), saved);
   EXPECT_EQ(h.log.Count("No RewardAds available."), 0);
@@ -106,7 +96,7 @@ TEST_P(PlayRequests, OkCarriesOutTheSavedKind) {
   const RequestCase& c = GetParam();
   GameHarness h(NoVideos());
   OpenDialog(h, c);
-  ASSERT_TRUE(Shown(h, "canvasRequests"));
+  ASSERT_TRUE(h.Shown("canvasRequests"));
   if (c.kindShown < 0) {
     ASSERT_FALSE(h.prefs.HasKey("REQUESTS"));
   } else {
@@ -116,7 +106,7 @@ TEST_P(PlayRequests, OkCarriesOutTheSavedKind) {
 
   h.headless.Tap("canvasRequests/panel/btnOK");
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  EXPECT_EQ(Shown(h, "canvasRequests"), !c.okHides);
+  EXPECT_EQ(h.Shown("canvasRequests"), !c.okHides);
   EXPECT_EQ(GameScene::Inst->touchAllowed, c.okUnlocks);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), c.coinsAfterOk);
   EXPECT_EQ(h.log.Count("No RewardAds available."), c.noVideoLines);
@@ -126,11 +116,11 @@ TEST_P(PlayRequests, OkCarriesOutTheSavedKind) {
     // Still open: another OK makes one more attempt; close still works.
     h.headless.Tap("canvasRequests/panel/btnOK");
     EXPECT_EQ(h.Clicks(), clicks + 2);
-    EXPECT_TRUE(Shown(h, "canvasRequests"));
+    EXPECT_TRUE(h.Shown("canvasRequests"));
     EXPECT_EQ(h.log.Count("No RewardAds available."), 2 * c.noVideoLines);
     EXPECT_FALSE(GameScene::Inst->touchAllowed);
     h.headless.Tap("canvasRequests/panel/btnClose");
-    EXPECT_FALSE(Shown(h, "canvasRequests"));
+    EXPECT_FALSE(h.Shown("canvasRequests"));
     EXPECT_TRUE(GameScene::Inst->touchAllowed);
   }
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), c.coinsAfterOk);
@@ -157,20 +147,20 @@ TEST(PlayRequestsVideo, WatchedVideoClosesTheOfferWithoutClose) {
   h.Load("GameScene");
   h.headless.RunFor(2.0);  // both networks have a video by now
   h.headless.Tap("HUD/btnHint");
-  ASSERT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NOT ENOUGH COIN!");
+  ASSERT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NOT ENOUGH COIN!");
   h.headless.Tap("canvasRequests/panel/btnOK");
   EXPECT_EQ(h.log.Count("No RewardAds available."), 0);
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
+  EXPECT_TRUE(h.Shown("canvasRequests"));
   ASSERT_TRUE(h.game->ads().Screen().fullscreen.has_value());
   EXPECT_EQ(h.game->ads().Screen().fullscreen->kind, adsdk::FullscreenKind::RewardedVideo);
 
   h.headless.RunFor(10.0);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 299);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   // Now the hint button offers a hint.
   h.headless.Tap("HUD/btnHint");
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NEED HELP ?");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
 }
 
 TEST(PlayRequestsVideo, UnpaidVideoLeavesTheOfferOpenAndLocked) {
@@ -187,7 +177,7 @@ TEST(PlayRequestsVideo, UnpaidVideoLeavesTheOfferOpenAndLocked) {
   ASSERT_TRUE(h.game->ads().Screen().fullscreen.has_value());
   h.headless.RunFor(10.0);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 0);
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
+  EXPECT_TRUE(h.Shown("canvasRequests"));
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   h.headless.Tap("canvasRequests/panel/btnClose");
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
@@ -204,9 +194,9 @@ TEST(PlayRequestsDialog, ShowingAgainOnlyReplacesTheTexts) {
   h.engine.Flush();
   dialog->ShowRequest("  Second ", "Two\n");
   h.engine.Flush();
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "  Second ");
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtContent"), "Two\n");
+  EXPECT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "  Second ");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), "Two\n");
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 1);
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   // Shown twice, wired once: one press, one click.

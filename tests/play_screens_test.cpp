@@ -22,16 +22,6 @@ using game::AudioPlay;
 using game::GameScene;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 // A store that tells what has been saved apart from what has only been written.
 class DurablePrefs final : public engine::PrefsStore {
  public:
@@ -70,7 +60,7 @@ void SolveAlongPath(GameHarness& h) {
     h.headless.Enter(game::CellName(path[i].row, path[i].col));
   h.headless.Release();
   h.headless.RunFor(2.5);
-  ASSERT_TRUE(Shown(h, "canvasSuccess"));
+  ASSERT_TRUE(h.Shown("canvasSuccess"));
 }
 
 struct TypeCase {
@@ -110,8 +100,8 @@ TEST_P(PlayScreensHome, TitleThenHomeThenThePuzzleOfTheChosenType) {
   EXPECT_EQ(h.Clicks(), 2);
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
   EXPECT_EQ(savedTypeAtStart, c.type);
-  EXPECT_EQ(TextAt(h, "HUD/txtGType"), c.caption);
-  EXPECT_EQ(TextAt(h, "txtSliding"), c.prompt);
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), c.caption);
+  EXPECT_EQ(h.TextAt("txtSliding"), c.prompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, PlayScreensHome,
@@ -131,7 +121,7 @@ TEST(PlayScreens, DoneTypeCanStillBeChosenAndStartsItsLastLevelAgain) {
   h.headless.Tap("btnPlay");
   h.headless.Tap("btnHomo");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  EXPECT_EQ(TextAt(h, "HUD/txtGType"), "HOMOPHONES-LEVEL 3/465");
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), "HOMOPHONES-LEVEL 3/465");
 }
 
 struct CameraCase {
@@ -186,15 +176,15 @@ TEST_F(PlayScreensSuccess, RateOpensTheStorePageAndLeavesThePanelThenNextGoesOn)
   EXPECT_EQ(h.Clicks(), clicks + 1);
   ASSERT_EQ(h.urls.opened().size(), 1u);
   EXPECT_EQ(h.urls.opened()[0], game::Common::androidURL);
-  EXPECT_TRUE(Shown(h, "canvasSuccess"));
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
   EXPECT_EQ(h.prefs.All(), saved);
 
   h.headless.Tap("canvasSuccess/panel/btnNext");
   EXPECT_EQ(h.Clicks(), clicks + 2);
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  EXPECT_EQ(TextAt(h, "HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
-  EXPECT_EQ(TextAt(h, "txtSliding"), "Find the ANTONYM of 'UP'");
-  EXPECT_FALSE(Shown(h, "canvasSuccess"));
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'UP'");
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   EXPECT_EQ(h.prefs.All(), saved);
 }
@@ -223,8 +213,8 @@ TEST_F(PlayScreensSuccess, TwoQuickRatesGiveTwoFullVolumeClicks) {
 TEST_F(PlayScreensSuccess, PanelShowsItsTextsUnchanged) {
   auto* panel = h.engine.Find("canvasSuccess", false).at(0)->GetComponent<game::Success>();
   panel->ShowCanvas("  mixed Case ", "bad vs. GOOD\t. ");
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtGType"), "  mixed Case ");
-  EXPECT_EQ(TextAt(h, "canvasSuccess/panel/txtConent"), "bad vs. GOOD\t. ");
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtGType"), "  mixed Case ");
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), "bad vs. GOOD\t. ");
 }
 
 TEST(PlayScreensSound, OneSoundPlayerSurvivesEveryScene) {

@@ -15,16 +15,6 @@ namespace {
 using game::GameScene;
 using testing_support::GameHarness;
 
-bool Shown(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 && found[0]->activeInHierarchy();
-}
-
-std::string TextAt(GameHarness& h, const char* path) {
-  auto found = h.engine.Find(path, false);
-  return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
-}
-
 // Opens the puzzle screen with the settings panel up.
 void OpenSettings(GameHarness& h, int level) {
   h.prefs.SetInt("GAME_TYPE", 0);
@@ -32,7 +22,7 @@ void OpenSettings(GameHarness& h, int level) {
   h.Load("GameScene");
   if (level == 0) h.headless.Tap("canvasRequests/panel/btnOK");
   h.headless.Tap("HUD/btnSettings");
-  ASSERT_TRUE(Shown(h, "canvasSettings"));
+  ASSERT_TRUE(h.Shown("canvasSettings"));
 }
 
 // Every cell's letter, row by row.
@@ -47,18 +37,18 @@ TEST(PlaySettings, BalanceIsReadWhenThePanelOpens) {
   GameHarness h;
   OpenSettings(h, 1);
   // No TOTAL_COIN key yet.
-  EXPECT_EQ(TextAt(h, "canvasSettings/panel/txtTotalCoin"), "0");
+  EXPECT_EQ(h.TextAt("canvasSettings/panel/txtTotalCoin"), "0");
   // A paid video while the panel is open does not refresh it...
   game::Common::RewardSuccess();
-  EXPECT_EQ(TextAt(h, "canvasSettings/panel/txtTotalCoin"), "0");
+  EXPECT_EQ(h.TextAt("canvasSettings/panel/txtTotalCoin"), "0");
   // ...the next opening does.
   h.headless.Tap("canvasSettings/panel/btnClose");
   h.headless.Tap("HUD/btnSettings");
-  EXPECT_EQ(TextAt(h, "canvasSettings/panel/txtTotalCoin"), "200");
+  EXPECT_EQ(h.TextAt("canvasSettings/panel/txtTotalCoin"), "200");
   h.prefs.SetInt("TOTAL_COIN", 1234567);
   h.headless.Tap("canvasSettings/panel/btnClose");
   h.headless.Tap("HUD/btnSettings");
-  EXPECT_EQ(TextAt(h, "canvasSettings/panel/txtTotalCoin"), "1234567");
+  EXPECT_EQ(h.TextAt("canvasSettings/panel/txtTotalCoin"), "1234567");
 }
 
 struct ButtonCase {
@@ -99,12 +89,12 @@ TEST_P(PlaySettingsButtons, ClickOnceThenAct) {
     EXPECT_EQ(h.urls.opened()[0], game::Common::androidURL);
   }
   if (std::string(c.scene) != "GameScene") return;
-  EXPECT_EQ(Shown(h, "canvasSettings"), c.settingsShown);
+  EXPECT_EQ(h.Shown("canvasSettings"), c.settingsShown);
   EXPECT_EQ(GameScene::Inst->touchAllowed, c.touchAllowed);
-  EXPECT_EQ(Shown(h, "canvasRequests"), c.dialogTitle != nullptr);
+  EXPECT_EQ(h.Shown("canvasRequests"), c.dialogTitle != nullptr);
   if (c.dialogTitle != nullptr) {
-    EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), c.dialogTitle);
-    EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtContent"), c.dialogBody);
+    EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), c.dialogTitle);
+    EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), c.dialogBody);
   }
 }
 
@@ -138,11 +128,11 @@ TEST_P(PlaySettingsBackToBoard, HeadsUpButtonsWorkAgain) {
   h.prefs.SetInt("TOTAL_COIN", 150);
   OpenSettings(h, 1);
   for (const char* tap : GetParam().taps) h.headless.Tap(tap);
-  EXPECT_FALSE(Shown(h, "canvasSettings"));
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasSettings"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   h.headless.Tap("HUD/btnHint");
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "NEED HELP ?");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,15 +167,15 @@ TEST(PlaySettings, ResetLaysOutTheSameLevelAfreshAndKeepsWhatWasSpent) {
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
   ASSERT_TRUE(GameScene::Inst);
   EXPECT_NE(GameScene::Inst.get(), before);
-  EXPECT_EQ(TextAt(h, "HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
-  EXPECT_EQ(TextAt(h, "txtSliding"), "Find the ANTONYM of 'UP'");
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'UP'");
   EXPECT_TRUE(pathBefore != GameScene::Inst->AnswerPath() || lettersBefore != BoardLetters());
   EXPECT_EQ(h.prefs.All(), saved);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 30);
   for (const auto& row : GameScene::Inst->GetBoard())
     for (const auto& cell : row) EXPECT_EQ(cell.hinted, 0);
-  EXPECT_FALSE(Shown(h, "canvasRequests"));
-  EXPECT_FALSE(Shown(h, "canvasSettings"));
+  EXPECT_FALSE(h.Shown("canvasRequests"));
+  EXPECT_FALSE(h.Shown("canvasSettings"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
 }
 
@@ -195,8 +185,8 @@ TEST(PlaySettings, ResetOnTheFirstLevelShowsTheDefinitionAgain) {
   h.prefs.SetInt("REQUESTS", 0);
   h.headless.Tap("canvasSettings/panel/btnReset");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  EXPECT_TRUE(Shown(h, "canvasRequests"));
-  EXPECT_EQ(TextAt(h, "canvasRequests/panel/txtTitle"), "ANTONYM");
+  EXPECT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "ANTONYM");
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 2);
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/widgets.h"
 #include "game/game.h"
 
 namespace testing_support {
@@ -44,6 +45,16 @@ class GameHarness {
   // Loads a scene directly, skipping the screens before it.
   void Load(const std::string& scene) { engine.LoadSceneNow(scene); }
   int Clicks() const { return audio.Count("click"); }
+  // Whether the one object at the path, shown or hidden, is shown now.
+  bool Shown(const char* path) const {
+    auto found = engine.Find(path, false);
+    return found.size() == 1 && found[0]->activeInHierarchy();
+  }
+  // The text of the one text widget at the path, shown or hidden.
+  std::string TextAt(const char* path) const {
+    auto found = engine.Find(path, false);
+    return found.size() == 1 ? found[0]->GetComponent<engine::Text>()->text() : "<not one object>";
+  }
 
   // Opens the puzzle the way a run reaches it: the title screen starts the run-wide
   // controllers and the ad networks, `settleSeconds` pass, then the puzzle screen loads on the
