@@ -14,33 +14,15 @@
 #include "game/puzzle/game_scene.h"
 #include "game/screens/audio_play.h"
 #include "game/screens/success.h"
+#include "support/durable_prefs.h"
 #include "support/game_harness.h"
 
 namespace {
 
 using game::AudioPlay;
 using game::GameScene;
+using testing_support::DurablePrefs;
 using testing_support::GameHarness;
-
-// A store that tells what has been saved apart from what has only been written.
-class DurablePrefs final : public engine::PrefsStore {
- public:
-  bool HasKey(const std::string& key) const override { return live_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override {
-    auto it = live_.find(key);
-    return it == live_.end() ? 0 : it->second;
-  }
-  void SetInt(const std::string& key, int32_t value) override { live_[key] = value; }
-  bool Save() override {
-    saved_ = live_;
-    return true;
-  }
-  std::map<std::string, int32_t> All() const override { return live_; }
-  std::map<std::string, int32_t> Saved() const { return saved_; }
-
- private:
-  std::map<std::string, int32_t> live_, saved_;
-};
 
 int CountAudioPlayers(const std::vector<std::shared_ptr<engine::Object>>& roots) {
   int n = 0;
