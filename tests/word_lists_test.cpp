@@ -18,13 +18,13 @@ constexpr int kLetters = 26;
 constexpr size_t kMinAnswer = 3;
 constexpr size_t kMaxAnswer = 10;
 
-struct ListSpec {
+struct ListInfo {
   const char* file;
   size_t levels;
   const char* first;
 };
 
-constexpr ListSpec kLists[] = {
+constexpr ListInfo kLists[] = {
     {"antonyms.txt", 344, "bad-good"},
     {"homophones.txt", 465, "two-too"},
     {"synonyms.txt", 301, "last-final"},
@@ -106,13 +106,13 @@ std::string Joined(const std::vector<std::string>& failures) {
 }
 
 TEST(WordListsTest, ShippedListsAreWellFormed) {
-  for (const ListSpec& spec : kLists) {
-    const std::string path = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words/" + spec.file;
+  for (const ListInfo& kind : kLists) {
+    const std::string path = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words/" + kind.file;
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path << ": cannot open";
     std::ostringstream text;
     text << in.rdbuf();
-    const std::vector<std::string> failures = CheckList(path, text.str(), spec.levels, spec.first);
+    const std::vector<std::string> failures = CheckList(path, text.str(), kind.levels, kind.first);
     EXPECT_TRUE(failures.empty()) << Joined(failures);
   }
 }

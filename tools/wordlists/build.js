@@ -22,9 +22,9 @@ const GENERATORS = {
 };
 
 function buildList(type, sources, extra) {
-  const spec = TYPES[type];
+  const kind = TYPES[type];
   const excluded = new Map(EXCLUSIONS[type].map(([a, b, why]) => [pairKey(a, b), why]));
-  const all = GENERATORS[type](sources, spec.rankLimit);
+  const all = GENERATORS[type](sources, kind.rankLimit);
   const known = new Set(all.map((c) => pairKey(c.a, c.b)));
   for (const key of excluded.keys()) {
     if (!known.has(key)) console.warn(`build: ${type}: exclusion ${key} matches no candidate`);
@@ -33,10 +33,10 @@ function buildList(type, sources, extra) {
     (c) => !excluded.has(pairKey(c.a, c.b)) && !EXCLUDED_WORDS.has(c.a) && !EXCLUDED_WORDS.has(c.b),
   );
   // The first level is fixed; it obeys the rules but need not pass the builder's quality filters.
-  const [first0, first1] = spec.first;
+  const [first0, first1] = kind.first;
   const firstFlaw =
-    wordFlaw(first0, sources, spec.rankLimit) ||
-    wordFlaw(first1, sources, spec.rankLimit) ||
+    wordFlaw(first0, sources, kind.rankLimit) ||
+    wordFlaw(first1, sources, kind.rankLimit) ||
     pairShapeFlaw(first0, first1) ||
     relationFlaw(type, first0, first1, sources);
   if (firstFlaw)
@@ -44,13 +44,13 @@ function buildList(type, sources, extra) {
   const levels = chooseLevels({
     candidates,
     ranks: sources.ranks,
-    first: spec.first,
-    count: spec.levels + extra,
+    first: kind.first,
+    count: kind.levels + extra,
     canGive: (given, answer) => pairShapeFlaw(given, answer) === '',
   });
-  if (levels.length < spec.levels) {
+  if (levels.length < kind.levels) {
     throw new Error(
-      `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${spec.levels}`,
+      `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,
     );
   }
   return { levels, candidates: candidates.length };
@@ -65,13 +65,13 @@ async function main() {
   const started = Date.now();
   const sources = await loadSources({ wordnetDir: options.wordnet });
   fs.mkdirSync(options.words, { recursive: true });
-  for (const [type, spec] of Object.entries(TYPES)) {
+  for (const [type, kind] of Object.entries(TYPES)) {
     const { levels, candidates } = buildList(type, sources, options.extra);
-    const shipped = levels.slice(0, spec.levels);
+    const shipped = levels.slice(0, kind.levels);
     const text = shipped.map((l) => `${l.given}-${l.answer}\n`).join('');
-    fs.writeFileSync(path.join(options.words, spec.file), text);
-    for (const l of levels.slice(spec.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
-    console.log(`build: ${spec.file}: ${shipped.length} levels from ${candidates} candidates`);
+    fs.writeFileSync(path.join(options.words, kind.file), text);
+    for (const l of levels.slice(kind.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
+    console.log(`build: ${kind.file}: ${shipped.length} levels from ${candidates} candidates`);
   }
   const { failures, notes } = checkLists(options.words, sources);
   for (const n of notes) console.log(`build: note: ${n}`);

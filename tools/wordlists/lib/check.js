@@ -20,7 +20,7 @@ export function splitLines(text) {
 
 // Checks one list's text; returns failure messages "file:line: ...".
 export function checkListText(type, text, sources, fileLabel) {
-  const spec = TYPES[type];
+  const kind = TYPES[type];
   const failures = [];
   const fail = (line, message) => failures.push(`${fileLabel}:${line}: ${message}`);
   const lines = splitLines(text);
@@ -50,7 +50,7 @@ export function checkListText(type, text, sources, fileLabel) {
     const shape = pairShapeFlaw(given, answer);
     if (shape) problems.push(shape);
     for (const word of [given, answer]) {
-      const flaw = wordFlaw(word, sources, spec.rankLimit);
+      const flaw = wordFlaw(word, sources, kind.rankLimit);
       if (flaw) problems.push(flaw);
     }
     if (problems.length === 0) {
@@ -71,10 +71,10 @@ export function checkListText(type, text, sources, fileLabel) {
     for (const p of problems) fail(n, `${where}: ${p}`);
     levels.push({ given, answer, line: n });
   });
-  if (lines.length < spec.levels) {
-    fail(lines.length, `${lines.length} levels, the game needs ${spec.levels}`);
+  if (lines.length < kind.levels) {
+    fail(lines.length, `${lines.length} levels, the game needs ${kind.levels}`);
   }
-  const [firstGiven, firstAnswer] = spec.first;
+  const [firstGiven, firstAnswer] = kind.first;
   if (lines[0] !== `${firstGiven}-${firstAnswer}`) {
     fail(1, `the first level is "${lines[0]}", it must be "${firstGiven}-${firstAnswer}"`);
   }
@@ -111,8 +111,8 @@ export function checkLists(dir, sources) {
   const failures = [];
   const counts = {};
   const notes = [];
-  for (const [type, spec] of Object.entries(TYPES)) {
-    const file = path.join(dir, spec.file);
+  for (const [type, kind] of Object.entries(TYPES)) {
+    const file = path.join(dir, kind.file);
     let text;
     try {
       text = fs.readFileSync(file, 'utf8');
@@ -125,7 +125,7 @@ export function checkLists(dir, sources) {
     const rare = rareLevels(text, sources.ranks);
     if (rare.count > 0) {
       notes.push(
-        `${spec.file}: ${rare.count} levels have a word beyond the ${COMMON_RANK_LIMIT} most frequent (rarest rank ${rare.rarest})`,
+        `${kind.file}: ${rare.count} levels have a word beyond the ${COMMON_RANK_LIMIT} most frequent (rarest rank ${rare.rarest})`,
       );
     }
   }

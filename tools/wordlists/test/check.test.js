@@ -25,7 +25,7 @@ test('the shipped lists pass', () => {
   const dir = path.join(import.meta.dirname, '..', '..', '..', 'assets', 'words');
   const { failures, counts } = checkLists(dir, sources);
   assert.deepEqual(failures, []);
-  for (const [type, spec] of Object.entries(TYPES)) assert.ok(counts[type] >= spec.levels, type);
+  for (const [type, kind] of Object.entries(TYPES)) assert.ok(counts[type] >= kind.levels, type);
 });
 
 test('each faulty line is named with its file and line number', () => {
