@@ -19,7 +19,7 @@ export const EXCLUDED_WORDS = new Map([
   ['lats', 'clipping of latissimus'],
   ['mil', 'clipping of milliliter'],
   ['res', 'clipping of resolution'],
-  ['spec', 'clipping of specification'],
+  ['spec', 'a clipping, not a whole word'],
   ['toon', 'clipping of cartoon'],
   ['berg', 'rare: iceberg'],
   ['burg', 'rare: town'],
