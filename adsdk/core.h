@@ -74,6 +74,8 @@ class Core : public std::enable_shared_from_this<Core> {
   void Cancel(std::optional<EventKey>& key);
   // Runs the events due by now that were scheduled before this call.
   void RunDueEvents();
+  // The earliest scheduled event, queued action or initialisation, never before now.
+  std::optional<double> NextEventDue() const;
   bool DrawFill(Fill fill);
 
   // --- main-thread executor (any thread may post) ---
@@ -129,10 +131,10 @@ class Core : public std::enable_shared_from_this<Core> {
   uint64_t nextSeq_ = 0;
   std::mt19937_64 random_;
 
-  std::mutex queueMutex_;
+  mutable std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
 
-  std::mutex initMutex_;
+  mutable std::mutex initMutex_;
   std::condition_variable initChanged_;
   bool stopping_ = false;
   std::list<InitJob> initJobs_;  // a list: each thread keeps a reference to its job

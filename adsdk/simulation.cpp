@@ -51,6 +51,26 @@ void Core::RunDueEvents() {
   }
 }
 
+std::optional<double> Core::NextEventDue() const {
+  std::optional<double> due;
+  auto take = [&due, this](double t) {
+    t = std::max(t, now);
+    if (!due || t < *due) due = t;
+  };
+  if (!events_.empty()) take(events_.begin()->first.first);
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (!queue_.empty()) take(now);
+  }
+  {
+    std::lock_guard<std::mutex> lock(initMutex_);
+    if (!stopping_) {
+      for (const InitJob& job : initJobs_) take(job.due);
+    }
+  }
+  return due;
+}
+
 bool Core::DrawFill(Fill fill) {
   // Only a real chance takes a number, so "always" and "never" leave the sequence alone.
   if (fill.probability >= 1) return true;
@@ -198,6 +218,10 @@ void Simulation::Update(double nowSeconds) {
 
 double Simulation::Now() const {
   return core_->now;
+}
+
+std::optional<double> Simulation::NextEventDue() const {
+  return core_->NextEventDue();
 }
 
 BehaviourConfig& Simulation::Behaviour() {

@@ -57,6 +57,18 @@ class Simulation {
   void Update(double nowSeconds);
   // The virtual time of the last Update().
   double Now() const;
+  // The virtual time (the clock Update() is given) of the earliest thing an Update() would
+  // deliver or change: an initialisation completing, a load completing, a video or a timed
+  // interstitial ending by itself, events that a Show(), a close or a click queued, or actions
+  // waiting on the main-thread queue. Work already due (those last three, and anything an
+  // Update left for the next one) is reported at Now(); nothing is ever reported before it.
+  // Empty when nothing is pending, so a frontend may sleep until input.
+  // The countdown of a video on screen is not an event: the simulation changes nothing as the
+  // seconds pass. A frontend that draws Screen().fullscreen->remainingSeconds redraws at each
+  // whole second itself, while such a video is up; the video's end is reported here.
+  // An action posted from another thread after this call is not seen by it; the simulation's
+  // own initialisation thread only posts while Update() waits for it. Main thread only.
+  std::optional<double> NextEventDue() const;
 
   MobileAds& Mobile() { return mobile_; }
   PlacementAds& Placement() { return placement_; }

@@ -38,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 // How far the pointer may jump between the positions the engine sees during a drag, in
 // window coordinates: a quick swipe still passes through every cell it crosses.
 constexpr float kDragStep = 4.0f;
-// After an ad is closed or tapped, its networks deliver their events over the next frames.
-constexpr int64_t kAdSettleMicros = 500000;
 constexpr const char* kStoreFile = "progress.db";
 
 int Fail(int code, const std::string& message) {
@@ -108,8 +106,6 @@ class App {
   uint64_t frames_ = 0;
   uint64_t last_revision_ = 0;
   AdScreenKey last_ads_;
-  int64_t last_frame_us_ = 0;
-  int64_t busy_until_us_ = 0;
   ScreenMapping mapping_;
 
   Press press_ = Press::None;
@@ -419,7 +415,7 @@ void App::PointerUp(engine::Vec2 p) {
         router_->Comment("the player tapped the banner here (the driver has no command for it)");
       break;
   }
-  busy_until_us_ = engine_.nowMicros() + kAdSettleMicros;
+  // What the close or tap queued is due at once (AdsDueMicros), so the next frame runs now.
   dirty_ = true;
 }
 
@@ -487,7 +483,6 @@ void App::Advance() {
   // The engine clock follows real time since the start.
   const int64_t now = RealMicros();
   if (now > engine_.nowMicros()) engine_.Frame(now - engine_.nowMicros());
-  last_frame_us_ = engine_.nowMicros();
 }
 
 void App::WriteState() {
@@ -526,11 +521,10 @@ void App::Loop() {
   audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
   engine_.SetAudio(audio_.get());
   while (running_) {
-    const bool busy = AdsNeedFrames(game_->ads()) || engine_.nowMicros() < busy_until_us_;
+    // Sleeps until a routine or the ads need a frame, or until input.
     PacingInput pacing;
     pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
-    pacing.adsBusy = busy;
-    pacing.lastFrameMicros = last_frame_us_;
+    pacing.adsDue = AdsDueMicros(game_->ads());
     const int wait = WaitMillis(NextFrameDue(pacing), RealMicros());
     SDL_Event e;
     const int got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace desktop {
 
 int64_t NextFrameDue(const PacingInput& in) {
   int64_t due = -1;
-  auto take = [&due](int64_t t) {
+  for (int64_t t : {in.nextRoutineDue, in.adsDue})
     if (t >= 0 && (due < 0 || t < due)) due = t;
-  };
-  if (in.adsBusy) take(in.lastFrameMicros + kBusyFrameMicros);
-  take(in.nextRoutineDue);
   return due;
 }
 
@@ -22,21 +20,24 @@ int WaitMillis(int64_t dueMicros, int64_t nowMicros) {
   return static_cast<int>(std::min<int64_t>((wait + 999) / 1000, 24 * 3600 * 1000));
 }
 
-bool AdsNeedFrames(adsdk::Simulation& ads) {
-  // A video counts down and ends by itself; an ad that waits for the player needs no frames.
-  if (auto f = ads.Screen().fullscreen; f && f->remainingSeconds) return true;
-  const adsdk::DebugState d = ads.Debug();
-  // The first network reports ready after its start-up latency; the game starts it at once.
-  // Keep ticking until then, but not for ever if nothing ever started it.
-  if (!d.mobileInitialized && d.now < ads.Behaviour().initLatencySeconds + 1.0) return true;
-  for (const auto& ad : d.mobileAds)
-    if (ad.state == adsdk::AdState::Loading || ad.state == adsdk::AdState::Showing) return true;
-  if (d.placementSupported && d.placementInitializeCalls > 0 && !d.placementInitialized)
-    return true;
-  for (const auto& p : d.placements)
-    if (p.state == adsdk::PlacementState::Loading || p.state == adsdk::PlacementState::Showing)
-      return true;
-  return false;
+int64_t AdTimeToMicros(double seconds) {
+  if (!(seconds > 0)) return 0;
+  // The game hands the ads Engine::now(), micros / 1e6; round up past any rounding of ours.
+  auto t = static_cast<int64_t>(std::ceil(seconds * 1e6));
+  while (static_cast<double>(t) / 1e6 < seconds) ++t;
+  while (t > 0 && static_cast<double>(t - 1) / 1e6 >= seconds) --t;
+  return t;
+}
+
+int64_t AdsDueMicros(const adsdk::Simulation& ads) {
+  std::optional<double> due = ads.NextEventDue();
+  if (auto f = ads.Screen().fullscreen; f && f->remainingSeconds && *f->remainingSeconds > 1) {
+    // The whole seconds shown (KeyOf) drop by one when the time left reaches the next lower one.
+    const double left = *f->remainingSeconds;
+    const double tick = ads.Now() + left - (std::ceil(left) - 1);
+    if (!due || tick < *due) due = tick;
+  }
+  return due ? AdTimeToMicros(*due) : -1;
 }
 
 AdScreenKey KeyOf(const adsdk::ScreenState& screen) {

@@ -1,5 +1,6 @@
-// When the frame loop must run next: at once while something animates, at the next timed
-// routine, or only on input, so that an idle game sleeps.
+// When the frame loop must run next: at the next timed routine, when the ad networks have
+// something to deliver, at the next second of a video's countdown, or only on input, so that
+// an idle game sleeps.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,9 @@
 
 namespace desktop {
 
-// The frame interval while something is animating or pending.
-inline constexpr int64_t kBusyFrameMicros = 16667;
-
 struct PacingInput {
   int64_t nextRoutineDue = -1;  // Engine::nextRoutineDueMicros()
-  bool adsBusy = false;         // AdsNeedFrames()
-  int64_t lastFrameMicros = 0;  // engine clock at the last frame
+  int64_t adsDue = -1;          // AdsDueMicros()
 };
 
 // The engine time at which the next frame is due, or -1 to wait for input alone.
@@ -24,9 +21,14 @@ int64_t NextFrameDue(const PacingInput& in);
 // for input alone.
 int WaitMillis(int64_t dueMicros, int64_t nowMicros);
 
-// True while the simulated networks have something under way that the game has to see in
-// time: a video on screen, an initialisation or a load in flight.
-bool AdsNeedFrames(adsdk::Simulation& ads);
+// The first engine time (microseconds) at which the ad clock, given the engine time in seconds,
+// has reached the given time: never a microsecond early.
+int64_t AdTimeToMicros(double seconds);
+
+// When the ads next need a frame, on the engine clock, or -1 when they wait for nothing: the
+// simulation's next event, or the next whole second of the countdown of a video on screen
+// (the simulation reports only its end; the seconds shown in between are ours to redraw).
+int64_t AdsDueMicros(const adsdk::Simulation& ads);
 
 // What the ads put on screen, reduced to what the player sees: it changes whenever the drawing
 // has to, and not with every frame of a video (the countdown is in whole seconds).

@@ -1,5 +1,7 @@
-// When the desktop frame loop wakes: input only when idle, timers and ads otherwise.
+// When the desktop frame loop wakes: input only when idle, timers and ad events otherwise.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "adsdk/simulation.h"
 #include "frontends/desktop/frame_pacing.h"
@@ -15,11 +17,11 @@ TEST(FramePacing, IdleWaitsForInputAloneAndTimersWakeOnTime) {
     int64_t due;
   };
   const Case cases[] = {
-      {{-1, false, 5'000'000}, -1},                // nothing pending: sleep until input
-      {{7'500'000, false, 5'000'000}, 7'500'000},  // the next timed routine
-      {{-1, true, 5'000'000}, 5'016'667},          // ads under way: the next frame
-      {{5'010'000, true, 5'000'000}, 5'010'000},   // whichever comes first
-      {{9'000'000, true, 5'000'000}, 5'016'667},
+      {{-1, -1}, -1},                       // nothing pending: sleep until input
+      {{7'500'000, -1}, 7'500'000},         // the next timed routine
+      {{-1, 5'500'000}, 5'500'000},         // the ads' next event
+      {{7'500'000, 5'500'000}, 5'500'000},  // whichever comes first
+      {{5'010'000, 5'500'000}, 5'010'000},
   };
   for (const Case& c : cases) EXPECT_EQ(NextFrameDue(c.in), c.due);
 }
@@ -33,35 +35,42 @@ TEST(FramePacing, WaitsRoundUpSoTimersNeverFireEarly) {
   EXPECT_EQ(desktop::WaitMillis(int64_t{1} << 50, 0), 24 * 3600 * 1000);
 }
 
-TEST(FramePacing, AdsNeedFramesWhileSomethingIsUnderWayOnly) {
-  adsdk::BehaviourConfig config;
-  config.initLatencySeconds = 0.1;
-  config.loadLatencySeconds = 0.5;
-  adsdk::Simulation ads(config);
-  // Waiting for the first network to report ready.
-  EXPECT_TRUE(desktop::AdsNeedFrames(ads));
-  ads.Update(0.2);
-  // Nobody started it: no reason to keep ticking once its start-up time is long past.
-  ads.Update(1.2);
-  EXPECT_FALSE(desktop::AdsNeedFrames(ads));
+TEST(FramePacing, AdTimesBecomeTheFirstEngineMicrosecondThatReachesThem) {
+  for (int64_t us :
+       {int64_t{0}, int64_t{1}, int64_t{16'667}, int64_t{1'234'567}, int64_t{987'654'321}}) {
+    // The time the game hands the ads, plus a latency: the frame must not come a tick early.
+    const double at = static_cast<double>(us) / 1e6 + 0.1;
+    const int64_t t = desktop::AdTimeToMicros(at);
+    EXPECT_GE(static_cast<double>(t) / 1e6, at) << us;
+    EXPECT_LT(static_cast<double>(t - 1) / 1e6, at) << us;
+  }
+  EXPECT_EQ(desktop::AdTimeToMicros(-1), 0);
+}
 
-  bool initialised = false;
-  ads.Mobile().Initialize([&](const adsdk::InitializationStatus&) { initialised = true; });
-  ads.Update(1.4);
-  ASSERT_TRUE(initialised);
-  adsdk::InterstitialAd ad(ads.Mobile(), "unit");
+TEST(FramePacing, AdsWakeTheLoopForTheirEventsAndEachSecondOfAVideo) {
+  adsdk::BehaviourConfig config;
+  config.loadLatencySeconds = 0.5;
+  config.videoSeconds = 2.5;
+  adsdk::Simulation ads(config);
+  EXPECT_EQ(desktop::AdsDueMicros(ads), -1);  // idle: no frames at all
+  ads.Update(1.0);
+  adsdk::RewardedAd ad(ads.Mobile(), "unit");
   ad.LoadAd(adsdk::AdRequest::Builder().Build());
-  EXPECT_TRUE(desktop::AdsNeedFrames(ads));  // a load in flight
-  ads.Update(2.0);
+  EXPECT_EQ(desktop::AdsDueMicros(ads), 1'500'000);
+  ads.Update(1.5);
   ASSERT_TRUE(ad.IsLoaded());
-  EXPECT_FALSE(desktop::AdsNeedFrames(ads));
+  EXPECT_EQ(desktop::AdsDueMicros(ads), -1);
   ad.Show();
-  ads.Update(2.01);
-  ASSERT_TRUE(ads.Screen().fullscreen);
-  EXPECT_TRUE(desktop::AdsNeedFrames(ads));  // counting down on screen
-  ads.Update(6.0);
+  EXPECT_EQ(desktop::AdsDueMicros(ads), 1'500'000);  // the opening, at once
+  ads.Update(1.5);
+  // 2.5 s left shows "3": the countdown drops to "2" at 2.0, "1" at 3.0; the end is at 4.0.
+  std::vector<int64_t> wakes;
+  for (int64_t due; (due = desktop::AdsDueMicros(ads)) >= 0 && wakes.size() < 10;) {
+    wakes.push_back(due);
+    ads.Update(static_cast<double>(due) / 1e6);
+  }
+  EXPECT_EQ(wakes, (std::vector<int64_t>{2'000'000, 3'000'000, 4'000'000}));
   EXPECT_FALSE(ads.Screen().fullscreen);
-  EXPECT_FALSE(desktop::AdsNeedFrames(ads));
 }
 
 TEST(FramePacing, TheAdScreenKeyChangesWithWholeSecondsOfTheCountdown) {
