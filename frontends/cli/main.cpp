@@ -16,6 +16,8 @@
 #include "adsdk/config.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/cli/script.h"
+#include "frontends/common/data_dir.h"
+#include "frontends/common/size_text.h"
 #include "game/config.h"
 
 namespace fs = std::filesystem;
@@ -29,62 +31,31 @@ int Fail(const std::string& message) {
   return kExitBadInput;
 }
 
-// A folder holding the game's assets/ and scenes/.
-bool IsDataDir(const fs::path& dir) {
-  std::error_code ec;
-  return fs::is_regular_file(dir / "scenes" / "TitleScene.json", ec) &&
-         fs::is_regular_file(dir / "assets" / "config.json", ec);
-}
-
-fs::path ExecutableDir(const char* argv0) {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
-  return exe.parent_path();
-}
-
-// Where the game's data lives: --data or LEXITRAIL_DATA_DIR when given; else the source tree
-// for the program in its build folder, and <datadir>/lexitrail beside an installed one.
-std::optional<fs::path> FindDataDir(const std::string& option, const char* argv0,
-                                    std::string* error) {
+// Where the game's data lives: --data or LEXITRAIL_DATA_DIR when given (and then it must hold
+// the data); else the source tree for the program in its build folder, and <datadir>/lexitrail
+// beside an installed one.
+std::optional<fs::path> FindGameData(const std::string& option, const char* argv0,
+                                     std::string* error) {
+  const char* env = std::getenv("LEXITRAIL_DATA_DIR");
+  std::string chosen, named;
   if (!option.empty()) {
-    if (IsDataDir(option)) return fs::path(option);
-    *error = "--data " + option +
-             ": expected a folder holding scenes/TitleScene.json and assets/config.json";
+    chosen = option;
+    named = "--data " + option;
+  } else if (env != nullptr && *env != '\0') {
+    chosen = env;
+    named = std::string("LEXITRAIL_DATA_DIR=") + env;
+  }
+  if (!chosen.empty()) {
+    if (frontend::IsDataDir(chosen)) return fs::path(chosen);
+    *error = named + ": expected a folder holding scenes/TitleScene.json and assets/config.json";
     return std::nullopt;
   }
-  if (const char* env = std::getenv("LEXITRAIL_DATA_DIR"); env != nullptr && *env != '\0') {
-    if (IsDataDir(env)) return fs::path(env);
-    *error = std::string("LEXITRAIL_DATA_DIR=") + env +
-             ": expected a folder holding scenes/TitleScene.json and assets/config.json";
-    return std::nullopt;
-  }
-  const fs::path exe_dir = ExecutableDir(argv0);
-  std::vector<fs::path> candidates;
-  std::error_code ec;
-  if (fs::equivalent(exe_dir, LEXITRAIL_CLI_BUILD_DIR, ec))
-    candidates.emplace_back(LEXITRAIL_CLI_SOURCE_DIR);
-  candidates.push_back((exe_dir / LEXITRAIL_CLI_DATA_FROM_BIN).lexically_normal());
-  candidates.emplace_back(LEXITRAIL_CLI_INSTALL_DATA_DIR);
-  candidates.emplace_back(LEXITRAIL_CLI_SOURCE_DIR);
-  for (const fs::path& dir : candidates)
-    if (IsDataDir(dir)) return dir;
-  *error = "cannot find the game's data (scenes/ and assets/) next to " + exe_dir.string() +
-           " or in " + LEXITRAIL_CLI_INSTALL_DATA_DIR + "; give --data DIR";
+  frontend::DataDirPlaces places = frontend::BuiltPlaces();
+  places.exeDir = frontend::ExecutableDir(argv0);
+  if (auto dir = frontend::FindDataDir(frontend::DataDirCandidates(places))) return fs::path(*dir);
+  *error = "cannot find the game's data (scenes/ and assets/) next to " + places.exeDir +
+           " or in " + places.installDir + "; give --data DIR";
   return std::nullopt;
-}
-
-// "750x1334" into width and height.
-bool ParseScreen(const std::string& text, int* width, int* height) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
-  auto number = [](const std::string& digits, int* value) {
-    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-      return false;
-    *value = std::stoi(digits);
-    return *value >= 1 && *value <= 20000;
-  };
-  return number(text.substr(0, x), width) && number(text.substr(x + 1), height);
 }
 
 std::string CheckWordsDir(const std::string& dir) {
@@ -149,8 +120,11 @@ int main(int argc, char** argv) {
   }
 
   cli::SessionOptions options;
-  if (!ParseScreen(screen_text, &options.screen.width, &options.screen.height))
+  const auto screen = frontend::ParseSizeText(screen_text);
+  if (!screen)
     return Fail("--screen " + screen_text + ": expected WIDTHxHEIGHT in pixels, like 750x1334");
+  options.screen.width = screen->width;
+  options.screen.height = screen->height;
   if (!(dpi >= 0 && dpi <= 10000)) return Fail("--dpi: expected a density from 0 to 10000");
   options.screen.dpi = dpi;
   if (seed_option->count() > 0) {
@@ -164,7 +138,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  const std::optional<fs::path> data = FindDataDir(data_dir, argv[0], &error);
+  const std::optional<fs::path> data = FindGameData(data_dir, argv[0], &error);
   if (!data) return Fail(error);
   options.assetsDir = (*data / "assets").string();
   options.scenesDir = (*data / "scenes").string();

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
+#include "frontends/common/data_dir.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/frame_pacing.h"
 #include "frontends/desktop/geometry.h"
@@ -192,20 +193,16 @@ int App::OpenWindow() {
 }
 
 int App::Setup() {
-  const auto data = FindDataDir(DataDirCandidates(
-      paths_.envDataDir,
-      [] {
-        char* base = SDL_GetBasePath();
-        std::string dir = base != nullptr ? base : "";
-        SDL_free(base);
-        return dir;
-      }(),
-      paths_.sourceDir, paths_.installDir));
+  // A LEXITRAIL_DATA_DIR without the data is passed over for the other places.
+  frontend::DataDirPlaces places = frontend::BuiltPlaces();
+  places.chosen = paths_.envDataDir;
+  places.exeDir = paths_.exeDir;
+  const auto data = frontend::FindDataDir(frontend::DataDirCandidates(places));
   if (!data)
     return Fail(
         1, "cannot find the game's data (assets/ and scenes/); looked in " +
                (paths_.envDataDir.empty() ? "" : paths_.envDataDir + " (LEXITRAIL_DATA_DIR), ") +
-               "beside the program, in " + paths_.sourceDir + " and in " + paths_.installDir);
+               "beside the program, in " + places.installDir + " and in " + places.sourceDir);
 
   if (options_.wordsDir)
     for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {

@@ -7,11 +7,11 @@
 
 namespace desktop {
 
-// Where the program looks for its data and font (set by the build).
+// Where the program looks for its data and font; the build's own places come from
+// frontend::BuiltPlaces().
 struct InstallPaths {
   std::string envDataDir;  // LEXITRAIL_DATA_DIR, when set
-  std::string sourceDir;   // the source tree the program was built from
-  std::string installDir;  // <prefix>/share/lexitrail
+  std::string exeDir;      // the running program's folder
   std::string fontPath;    // DejaVu Sans Bold
 };
 

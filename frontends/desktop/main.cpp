@@ -2,15 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontends/common/data_dir.h"
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/options.h"
 
-#ifndef LEXITRAIL_SOURCE_DIR
-#define LEXITRAIL_SOURCE_DIR ""
-#endif
-#ifndef LEXITRAIL_INSTALL_DATA_DIR
-#define LEXITRAIL_INSTALL_DATA_DIR ""
-#endif
 #ifndef LEXITRAIL_FONT
 #define LEXITRAIL_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 #endif
@@ -25,6 +20,6 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const char* data = std::getenv("LEXITRAIL_DATA_DIR");
-  return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "", LEXITRAIL_SOURCE_DIR,
-                                              LEXITRAIL_INSTALL_DATA_DIR, LEXITRAIL_FONT});
+  return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "",
+                                              frontend::ExecutableDir(argv[0]), LEXITRAIL_FONT});
 }

@@ -1,12 +1,17 @@
 #include "frontends/desktop/options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <sstream>
+
+#include "frontends/common/size_text.h"
 
 namespace desktop {
 
 namespace {
+
+// The window's sides in screen coordinates.
+constexpr int kMinWindowSide = 100;
+constexpr int kMaxWindowSide = 10000;
 
 std::optional<RendererKind> RendererFromName(const std::string& name) {
   if (name == "software") return RendererKind::Software;
@@ -15,20 +20,6 @@ std::optional<RendererKind> RendererFromName(const std::string& name) {
 }
 
 }  // namespace
-
-std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return std::nullopt;
-  int size[2] = {0, 0};
-  const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
-  for (int i = 0; i < 2; ++i) {
-    const std::string& p = parts[i];
-    auto [end, err] = std::from_chars(p.data(), p.data() + p.size(), size[i]);
-    if (p.empty() || err != std::errc() || end != p.data() + p.size()) return std::nullopt;
-    if (size[i] < 100 || size[i] > 10000) return std::nullopt;
-  }
-  return std::pair<int, int>{size[0], size[1]};
-}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args,
                              const std::optional<std::string>& rendererEnv) {
@@ -75,11 +66,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
     o.dataDir = data_dir;
   }
   if (app.count("--window")) {
-    auto size = ParseWindowSize(window);
+    const auto size = frontend::ParseSizeText(window, kMinWindowSide, kMaxWindowSide);
     if (!size)
       return fail("--window: expected WxH with sides from 100 to 10000, got '" + window + "'");
-    o.windowWidth = size->first;
-    o.windowHeight = size->second;
+    o.windowWidth = size->width;
+    o.windowHeight = size->height;
   }
   if (app.count("--seed")) o.seed = seed;
   if (app.count("--words")) o.wordsDir = words;

@@ -35,7 +35,4 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args,
                              const std::optional<std::string>& rendererEnv);
 
-// "450x800" -> {450, 800}; nothing for anything else or a side outside 100 to 10000.
-std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
-
 }  // namespace desktop

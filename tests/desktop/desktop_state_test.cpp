@@ -1,4 +1,4 @@
-// The desktop state file and where the game finds its data and keeps the progress.
+// The desktop state file and the folder the game keeps its progress in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,26 +73,6 @@ TEST(DesktopStateFile, WritesAtomicallyAndSaysWhyItCannot) {
       desktop::WriteFileAtomically((dir.path() / "missing" / "state.json").string(), "x");
   ASSERT_TRUE(why);
   EXPECT_NE(why->find("missing"), std::string::npos);
-}
-
-TEST(DesktopDataDir, TakesTheFirstFolderThatHoldsTheGame) {
-  TempDir dir;
-  const fs::path half = dir.path() / "half", whole = dir.path() / "whole";
-  fs::create_directories(half / "assets");
-  std::ofstream(half / "assets" / "config.json") << "{}";
-  fs::create_directories(whole / "assets");
-  fs::create_directories(whole / "scenes");
-  std::ofstream(whole / "assets" / "config.json") << "{}";
-  std::ofstream(whole / "scenes" / "TitleScene.json") << "{}";
-  EXPECT_EQ(desktop::FindDataDir({half.string(), whole.string()}), whole.string());
-  EXPECT_FALSE(desktop::FindDataDir({half.string(), (dir.path() / "none").string()}));
-  EXPECT_EQ(desktop::FindDataDir({LEXITRAIL_SOURCE_DIR}), LEXITRAIL_SOURCE_DIR);
-
-  const auto order =
-      desktop::DataDirCandidates("/env", "/opt/lt/bin/", "/src", "/usr/share/lexitrail");
-  EXPECT_EQ(order, (std::vector<std::string>{"/env", "/opt/lt/share/lexitrail", "/src",
-                                             "/usr/share/lexitrail"}));
-  EXPECT_EQ(desktop::DataDirCandidates("", "", "/src", "").size(), 1u);
 }
 
 TEST(DesktopDataDir, EnsureFolderCreatesParentsAndRefusesAFile) {
