@@ -23,15 +23,6 @@ void VisitTree(Object& object, const std::function<void(Object&)>& visit) {
   for (size_t i = 0; i < object.children().size(); ++i) VisitTree(*object.children()[i], visit);
 }
 
-bool EndsWithPath(const Object& object, const std::vector<std::string_view>& names) {
-  const Object* o = &object;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (o == nullptr || o->name() != *it) return false;
-    o = o->parent();
-  }
-  return true;
-}
-
 // The object's pointer handlers, held for the call: a handler may add components as it runs.
 std::vector<std::shared_ptr<PointerHandler>> PointerHandlersOf(const Object& object) {
   std::vector<std::shared_ptr<PointerHandler>> handlers;
@@ -214,18 +205,11 @@ void Engine::Flush() {
 }
 
 std::vector<Object*> Engine::Find(std::string_view path, bool activeOnly) const {
-  std::vector<std::string_view> names;
-  size_t begin = 0;
-  while (begin <= path.size()) {
-    size_t end = path.find('/', begin);
-    if (end == std::string_view::npos) end = path.size();
-    names.push_back(path.substr(begin, end - begin));
-    begin = end + 1;
-  }
+  const std::vector<std::string_view> names = SplitPath(path);
   std::vector<Object*> found;
   ForEachObject([&](Object& o) {
     if (activeOnly && (!o.activeInHierarchy() || o.pendingDestroy())) return;
-    if (EndsWithPath(o, names)) found.push_back(&o);
+    if (o.EndsWithPath(names)) found.push_back(&o);
   });
   return found;
 }

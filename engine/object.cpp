@@ -48,6 +48,27 @@ std::string Object::Path() const {
   return path;
 }
 
+bool Object::EndsWithPath(const std::vector<std::string_view>& names) const {
+  const Object* o = this;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (o == nullptr || o->name_ != *it) return false;
+    o = o->parent_;
+  }
+  return true;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> names;
+  size_t begin = 0;
+  while (begin <= path.size()) {
+    size_t end = path.find('/', begin);
+    if (end == std::string_view::npos) end = path.size();
+    names.push_back(path.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return names;
+}
+
 Rect Object::ScreenRect() const {
   const Screen& screen = Engine::Current().screen();
   const float scale = screen.scale();

@@ -99,6 +99,9 @@ struct Layout {
   Hit hit = Hit::Rect;      // Circle: only the centred inscribed circle takes pointer presses
 };
 
+// "a/b/c" as its names: {"a", "b", "c"}.
+std::vector<std::string_view> SplitPath(std::string_view path);
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   explicit Object(std::string name) : name_(std::move(name)) {}
@@ -150,6 +153,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Handle<Object> handle() { return Handle<Object>(shared_from_this()); }
   // Names from the root down, joined by "/".
   std::string Path() const;
+  // True when the object's own name and its ancestors' names end with `names` ("a/b" split).
+  bool EndsWithPath(const std::vector<std::string_view>& names) const;
   // True between Destroy and the end of the event, when the object goes.
   bool pendingDestroy() const { return pending_destroy_; }
   // True for objects of a loaded scene (not templates).

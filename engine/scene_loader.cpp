@@ -291,29 +291,12 @@ class SceneReader {
   void Resolve(Scene& scene) {
     for (const auto& ref : refs_) {
       std::vector<Object*> matches;
-      std::vector<std::string_view> names;
-      const std::string& path = ref.path;
-      size_t begin = 0;
-      while (begin <= path.size()) {
-        size_t end = path.find('/', begin);
-        if (end == std::string::npos) end = path.size();
-        names.push_back(std::string_view(path).substr(begin, end - begin));
-        begin = end + 1;
-      }
+      std::vector<std::string_view> names = SplitPath(ref.path);
       // Template paths start with "templates/".
       bool want_template = names.size() > 1 && names.front() == "templates";
       if (want_template) names.erase(names.begin());
       auto visit = [&](auto&& self, Object& o) -> void {
-        const Object* p = &o;
-        bool ok = true;
-        for (auto it = names.rbegin(); it != names.rend(); ++it) {
-          if (p == nullptr || p->name() != *it) {
-            ok = false;
-            break;
-          }
-          p = p->parent();
-        }
-        if (ok) matches.push_back(&o);
+        if (o.EndsWithPath(names)) matches.push_back(&o);
         for (const auto& child : o.children()) self(self, *child);
       };
       for (const auto& root : want_template ? scene.templates : scene.roots) visit(visit, *root);

@@ -26,6 +26,7 @@
 #include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/sprite_source.h"
 #include "frontends/desktop/state_file.h"
+#include "game/camera_fit.h"
 #include "game/config.h"
 #include "game/game.h"
 
@@ -328,7 +329,7 @@ void App::UpdateScreen() {
   if (screen.width == w && screen.height == h && screen.dpi == dpi) return;
   screen = {w, h, dpi};
   // Keep a world unit at 100 pixels so new selection lines land on the cells.
-  engine_.camera().orthographicSize = static_cast<float>(h) / 200.0f;
+  game::FitCameraToScreen();
   engine_.Touch();
   if (router_)
     router_->Comment("the window changed to " + std::to_string(w) + "x" + std::to_string(h) +

@@ -51,16 +51,19 @@ std::string GameScene::SelectionText(const std::vector<GridPos>& cells) const {
   return text;
 }
 
-void GameScene::ApplyHighlightSkin(engine::Object& cell, const engine::Object& skin) {
+void GameScene::CopySkinSprite(engine::Object& cell, const engine::Object& skin) {
   if (auto* image = cell.GetComponentInChildren<engine::Image>())
     if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
+}
+
+void GameScene::ApplyHighlightSkin(engine::Object& cell, const engine::Object& skin) {
+  CopySkinSprite(cell, skin);
   if (auto* label = cell.GetComponentInChildren<engine::Text>())
     label->SetColor(Common::hlTxtColor);
 }
 
 void GameScene::ApplyNormalSkin(engine::Object& cell, const engine::Object& skin) {
-  if (auto* image = cell.GetComponentInChildren<engine::Image>())
-    if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
+  CopySkinSprite(cell, skin);
   if (auto* label = cell.GetComponentInChildren<engine::Text>())
     label->SetColor(Common::normalTxtColor);
 }

@@ -2,6 +2,7 @@
 #include "game/puzzle/game_scene.h"
 
 #include "engine/engine.h"
+#include "game/camera_fit.h"
 #include "game/instance.h"
 #include "game/progress/common.h"
 #include "game/puzzle/answer_path.h"
@@ -39,7 +40,7 @@ void GameScene::Bind(engine::FieldBinder& b) {
 void GameScene::Awake() {
   auto& engine = engine::Engine::Current();
   engine.SetTargetFrameRate(60);
-  engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
+  FitCameraToScreen();
   ClaimInstance(Inst, *this, Lifetime::Scene);
 }
 

@@ -76,6 +76,8 @@ class GameScene : public engine::ComponentOf<GameScene> {
 
   // Drag selection.
   std::string SelectionText(const std::vector<GridPos>& cells) const;
+  // The cell's image takes the skin template's sprite.
+  static void CopySkinSprite(engine::Object& cell, const engine::Object& skin);
   void ApplyHighlightSkin(engine::Object& cell, const engine::Object& skin);
   void ApplyNormalSkin(engine::Object& cell, const engine::Object& skin);
   void Reset(int32_t row, int32_t col);

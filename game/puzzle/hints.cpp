@@ -48,8 +48,8 @@ engine::Routine GameScene::RevealHintAfter(float seconds, GridPos cell) {
 }
 
 void GameScene::ApplyHintSkin(engine::Object& cell, const engine::Object& skin) {
-  if (auto* image = cell.GetComponentInChildren<engine::Image>())
-    if (auto* from = skin.GetComponentInChildren<engine::Image>()) image->SetSprite(from->sprite());
+  // The letter keeps its colour: only the sprite marks the cell.
+  CopySkinSprite(cell, skin);
 }
 
 void GameScene::ShowDef() {

@@ -1,14 +1,10 @@
 #include "game/screens/title_screens.h"
 
 #include "engine/engine.h"
+#include "game/camera_fit.h"
 #include "game/progress/common.h"
 
 namespace game {
-
-void FitCameraToScreen() {
-  auto& engine = engine::Engine::Current();
-  engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
-}
 
 void StartScene::Start() {
   FitCameraToScreen();

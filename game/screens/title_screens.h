@@ -7,9 +7,6 @@
 
 namespace game {
 
-// Fits the main camera so that one world unit spans 100 screen pixels.
-void FitCameraToScreen();
-
 class StartScene : public engine::ComponentOf<StartScene> {
  public:
   static constexpr const char* kTypeName = "StartScene";

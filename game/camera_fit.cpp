@@ -1,0 +1,12 @@
+#include "game/camera_fit.h"
+
+#include "engine/engine.h"
+
+namespace game {
+
+void FitCameraToScreen() {
+  auto& engine = engine::Engine::Current();
+  engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
+}
+
+}  // namespace game
