@@ -18,9 +18,9 @@
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/common/data_dir.h"
+#include "frontends/common/geometry.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/frame_pacing.h"
-#include "frontends/desktop/geometry.h"
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
@@ -81,7 +81,7 @@ class App {
   int64_t RealMicros() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
   }
-  Size WindowSize() const;
+  frontend::Size WindowSize() const;
 
   DesktopOptions options_;
   InstallPaths paths_;
@@ -108,7 +108,7 @@ class App {
   uint64_t frames_ = 0;
   uint64_t last_revision_ = 0;
   AdScreenKey last_ads_;
-  ScreenMapping mapping_;
+  frontend::ScreenMapping mapping_;
 
   Press press_ = Press::None;
   engine::Vec2 last_pointer_{};
@@ -246,8 +246,8 @@ int App::Setup() {
 
   // The title screen loads for the window size asked for (the usual case is that the window
   // gets it), and its sprites are rasterised on a worker while SDL opens the window.
-  mapping_ = MakeMapping({options_.windowWidth, options_.windowHeight},
-                         {options_.windowWidth, options_.windowHeight});
+  mapping_ = frontend::MakeMapping({options_.windowWidth, options_.windowHeight},
+                                   {options_.windowWidth, options_.windowHeight});
   engine_.screen() = {mapping_.viewport.w, mapping_.viewport.h, 0};
   try {
     game_->Start();
@@ -299,7 +299,7 @@ int App::Setup() {
   return 0;
 }
 
-Size App::WindowSize() const {
+frontend::Size App::WindowSize() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return {w, h};
@@ -315,7 +315,7 @@ WindowInfo App::Info() {
 void App::UpdateScreen() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  mapping_ = MakeMapping(WindowSize(), {pw, ph});
+  mapping_ = frontend::MakeMapping(WindowSize(), {pw, ph});
   dirty_ = true;
   const int w = mapping_.viewport.w, h = mapping_.viewport.h;
   float ddpi = 0;
@@ -352,7 +352,8 @@ void App::PointerDown(engine::Vec2 p) {
   const adsdk::ScreenState screen = game_->ads().Screen();
   if (screen.fullscreen) {
     // A full-screen ad takes every press; only its close button does anything.
-    const FullscreenAdLayout layout = LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
+    const frontend::FullscreenAdLayout layout =
+        frontend::LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
     press_ = screen.fullscreen->closeOffered && layout.close.Contains(p) ? Press::AdClose
                                                                          : Press::AdElsewhere;
     return;
@@ -402,8 +403,8 @@ void App::PointerUp(engine::Vec2 p) {
       router_->Up(p);
       break;
     case Press::AdClose: {
-      const FullscreenAdLayout layout =
-          LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
+      const frontend::FullscreenAdLayout layout =
+          frontend::LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
       if (ads.Screen().fullscreen && layout.close.Contains(p) && ads.CloseFullscreen())
         router_->AdClosed();
       break;

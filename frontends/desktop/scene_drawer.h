@@ -1,6 +1,6 @@
-// Draws the engine's scene tree and the simulated networks' ads with an SDL renderer: sprites
-// rasterised at the size they are shown, texts in DejaVu Sans Bold cached as textures, the
-// selection's lines as thick round-capped strokes.
+// Paints the shared frame list (frontends/common/draw_list.h) with an SDL renderer: sprites
+// rasterised at the size they are shown, texts in DejaVu Sans Bold cached as textures, lines as
+// thick round-capped strokes.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 #include "adsdk/screen.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "frontends/desktop/geometry.h"
+#include "frontends/common/draw_list.h"
+#include "frontends/common/geometry.h"
 #include "frontends/desktop/sprite_source.h"
 
 struct SDL_Renderer;
@@ -32,10 +33,13 @@ class SceneDrawer {
 
   // Checks that the font opens; the reason on failure.
   std::optional<std::string> Check();
-  // Draws one frame (without presenting it).
+  // Draws the frame the engine and the ads make now (without presenting it).
   // The game's screen is the viewport (pixels from the top-left); the rest of the window is
   // left dark.
-  void Draw(engine::Engine& engine, const adsdk::ScreenState& ads, const PixelRect& viewport);
+  void Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
+            const frontend::PixelRect& viewport);
+  // Paints a frame into the viewport.
+  void Paint(const frontend::Frame& frame, const frontend::PixelRect& viewport);
   // Forgets every texture (the renderer lost them, or the screen changed size).
   void DropTextures();
 
@@ -48,25 +52,10 @@ class SceneDrawer {
     int w = 0, h = 0;
     uint64_t used = 0;  // the frame that last drew it
   };
-  struct DeferredText {
-    const engine::Object* object;
-    const engine::Text* text;
-  };
-
-  void DrawObject(const engine::Object& o);
-  void DrawImage(const engine::Object& o, const engine::Image& image);
-  void DrawText(const engine::Object& o, const engine::Text& text);
-  void DrawLine(const engine::LineRenderer& line);
-  void DrawBanner(const adsdk::BannerScreenState& banner);
-  void DrawFullscreen(const adsdk::FullscreenScreenState& ad);
-  void FlushDeferred();
-
-  void Fill(const engine::Rect& r, engine::Color c);
-  // Draws a text inside the rectangle: aligned across, centred down, shrunk to fit.
-  void TextIn(const engine::Rect& r, const std::string& text, float px, engine::Color color,
-              engine::Text::Align align, bool wrap);
-  void SpriteIn(const engine::Rect& r, const std::string& sprite, bool keepAspect,
-                engine::Color tint);
+  void Fill(const frontend::DrawCommand& c);
+  void Sprite(const frontend::DrawCommand& c);
+  void Text(const frontend::DrawCommand& c);
+  void Line(const frontend::DrawCommand& c);
 
   TTF_Font* Font(int px);
   Cached* TextTexture(const std::string& text, int px, int boxW, int boxH, bool wrap,
@@ -82,13 +71,7 @@ class SceneDrawer {
   std::map<std::tuple<std::string, int, int, int, bool, int>, Cached> texts_;
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
   std::vector<std::string> missing_reported_;
-  std::vector<DeferredText> deferred_;
-
-  // Per frame.
-  uint64_t frame_ = 0;
-  Size drawable_;
-  float scale_ = 1;
-  engine::Engine* engine_ = nullptr;
+  uint64_t frame_ = 0;  // frames painted
 };
 
 }  // namespace desktop

@@ -7,14 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "engine/widgets.h"
-#include "frontends/desktop/svg_sizing.h"
+#include "frontends/common/draw_list.h"
+#include "frontends/common/svg_sizing.h"
 
 namespace desktop {
-
-PixelRect SpritePixels(const engine::Rect& area, bool keepAspect, float aspect, int screenHeight) {
-  return ToPixelRect(keepAspect ? FitInside(area, aspect) : area, screenHeight);
-}
 
 SpriteSource::~SpriteSource() {
   ForgetPrefetched();
@@ -39,7 +35,7 @@ float SpriteSource::Aspect(const std::string& name) {
   if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
   float aspect = 0;
   if (const std::string* svg = Svg(name)) {
-    if (auto size = SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
+    if (auto size = frontend::SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
   } else {
     const std::string path = resources_.PathOf("sprites/" + name + ".png");
     if (SDL_Surface* s = IMG_Load(path.c_str())) {
@@ -54,7 +50,7 @@ float SpriteSource::Aspect(const std::string& name) {
 SDL_Surface* SpriteSource::Rasterize(const std::string& svg, const std::string& pngPath, int w,
                                      int h, bool stretch) {
   if (svg.empty()) return IMG_Load(pngPath.c_str());  // drawn scaled to the rectangle
-  auto sized = SvgAtSize(svg, w, h, stretch);
+  auto sized = frontend::SvgAtSize(svg, w, h, stretch);
   if (!sized) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
   SDL_Surface* surface = IMG_LoadSVG_RW(rw);
@@ -92,23 +88,18 @@ void SpriteSource::ForgetPrefetched() {
 
 void SpriteSource::Prefetch(engine::Engine& engine) {
   ForgetPrefetched();
-  // Walk the scene here, on the main thread; the worker only reads files and rasterises.
+  // Build the frame here, on the main thread; the worker only reads files and rasterises.
+  const frontend::Frame frame =
+      frontend::BuildFrame(engine, {}, [this](const std::string& name) { return Aspect(name); });
   std::set<Key> seen;
-  const int screen_height = engine.screen().height;
-  engine.ForEachObject([&](engine::Object& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    const auto* image = o.GetComponent<engine::Image>();
-    if (image == nullptr || image->sprite().empty()) return;
-    const std::string& name = image->sprite();
-    const PixelRect px = SpritePixels(o.ScreenRect(), image->preserveAspect,
-                                      image->preserveAspect ? Aspect(name) : 0.0f, screen_height);
-    if (px.w <= 0 || px.h <= 0) return;
-    Key key{name, px.w, px.h, !image->preserveAspect};
-    if (!seen.insert(key).second) return;
-    const std::string* svg = Svg(name);
+  for (const frontend::DrawCommand& c : frame.commands) {
+    if (c.kind != frontend::DrawKind::Sprite) continue;
+    Key key{c.name, c.rect.w, c.rect.h, c.stretch};
+    if (!seen.insert(key).second) continue;
+    const std::string* svg = Svg(c.name);
     jobs_.push_back({key, svg != nullptr ? *svg : std::string(),
-                     resources_.PathOf("sprites/" + name + ".png"), nullptr});
-  });
+                     resources_.PathOf("sprites/" + c.name + ".png"), nullptr});
+  }
   if (jobs_.empty()) return;
   prefetching_ = true;
   worker_ = std::jthread([this] {

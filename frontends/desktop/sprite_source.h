@@ -10,15 +10,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "frontends/desktop/geometry.h"
 
 struct SDL_Surface;
 
 namespace desktop {
-
-// Where a sprite shown in `area` lands in whole pixels of a screen this tall: stretched over
-// it, or (keepAspect) fitted inside it with the picture's own aspect.
-PixelRect SpritePixels(const engine::Rect& area, bool keepAspect, float aspect, int screenHeight);
 
 class SpriteSource {
  public:

@@ -12,7 +12,7 @@ namespace desktop {
 
 namespace {
 
-nlohmann::json RectJson(const PixelRect& r) {
+nlohmann::json RectJson(const frontend::PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
@@ -23,7 +23,7 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   nlohmann::json state = game::StateJson(engine, ads, clicks);
   nlohmann::json window;
   window["position"] = {info.x, info.y};
-  const ScreenMapping& m = info.mapping;
+  const frontend::ScreenMapping& m = info.mapping;
   window["size"] = {m.window.w, m.window.h};
   window["drawable"] = {m.drawable.w, m.drawable.h};
   window["viewport"] = RectJson(m.viewport);
@@ -45,7 +45,8 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   window["cells"] = cells;
   const adsdk::ScreenState screen = ads.Screen();
   if (screen.fullscreen && screen.fullscreen->closeOffered) {
-    const FullscreenAdLayout layout = LayoutFullscreenAd(m.game(), engine.screen().scale());
+    const frontend::FullscreenAdLayout layout =
+        frontend::LayoutFullscreenAd(m.game(), engine.screen().scale());
     window["adClose"] = RectJson(m.GameToWindow(layout.close));
   } else {
     window["adClose"] = nullptr;

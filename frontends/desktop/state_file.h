@@ -9,13 +9,13 @@
 
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
-#include "frontends/desktop/geometry.h"
+#include "frontends/common/geometry.h"
 
 namespace desktop {
 
 struct WindowInfo {
-  int x = 0, y = 0;       // the window's top-left corner on the desktop
-  ScreenMapping mapping;  // the window, its pixels and the game's screen inside them
+  int x = 0, y = 0;                 // the window's top-left corner on the desktop
+  frontend::ScreenMapping mapping;  // the window, its pixels and the game's screen inside them
 };
 
 // game::StateJson plus a "window" member: position, size, drawable, viewport (the game's screen

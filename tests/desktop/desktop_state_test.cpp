@@ -36,7 +36,7 @@ TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
   GameHarness h(options);
   h.prefs.SetInt("CURRENT_LEVEL_0", 1);
   h.Load("GameScene");
-  const desktop::WindowInfo info{40, 30, desktop::MakeMapping({450, 800}, {900, 1600})};
+  const desktop::WindowInfo info{40, 30, frontend::MakeMapping({450, 800}, {900, 1600})};
   const auto state = desktop::DesktopState(h.engine, h.game->ads(), 3, info, 12);
   EXPECT_EQ(state["scene"], "GameScene");
   EXPECT_EQ(state["clicks"], 3);

@@ -8,7 +8,7 @@
 
 #include "engine/types.h"
 
-namespace desktop {
+namespace frontend {
 
 struct Size {
   int w = 0, h = 0;
@@ -73,4 +73,4 @@ struct FullscreenAdLayout {
 };
 FullscreenAdLayout LayoutFullscreenAd(Size drawable, float scale);
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,10 +1,10 @@
-#include "frontends/desktop/geometry.h"
+#include "frontends/common/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace desktop {
+namespace frontend {
 
 namespace {
 
@@ -113,4 +113,4 @@ FullscreenAdLayout LayoutFullscreenAd(Size drawable, float scale) {
   return l;
 }
 
-}  // namespace desktop
+}  // namespace frontend

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace frontend {
 
 struct SvgSize {
   float w = 0, h = 0;
@@ -20,4 +20,4 @@ std::optional<SvgSize> SvgNaturalSize(std::string_view svg);
 // text has no <svg> root element with a usable size.
 std::optional<std::string> SvgAtSize(std::string_view svg, int w, int h, bool stretch);
 
-}  // namespace desktop
+}  // namespace frontend

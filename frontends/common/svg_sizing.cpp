@@ -1,4 +1,4 @@
-#include "frontends/desktop/svg_sizing.h"
+#include "frontends/common/svg_sizing.h"
 
 #include <array>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-namespace desktop {
+namespace frontend {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::optional<std::string> SvgAtSize(std::string_view svg, int w, int h, bool st
   return out;
 }
 
-}  // namespace desktop
+}  // namespace frontend
