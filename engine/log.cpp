@@ -21,6 +21,12 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (sinks_.count(id) != 0) sink(level, one_line);
 }
 
+void Log::WarningOnce(std::string_view line) {
+  if (sent_once_.count(line) != 0) return;
+  sent_once_.emplace(line);
+  Warning(line);
+}
+
 int Log::AddSink(Sink sink) {
   int id = next_id_++;
   sinks_[id] = std::move(sink);

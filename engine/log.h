@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +20,15 @@ class Log {
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
   void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  // A warning this log has not sent before; a fault found on every read is told once.
+  void WarningOnce(std::string_view line);
   // Adds a sink and returns its id.
   int AddSink(Sink sink);
   void RemoveSink(int id);
 
  private:
   std::map<int, Sink> sinks_;
+  std::set<std::string, std::less<>> sent_once_;
   int next_id_ = 1;
 };
 

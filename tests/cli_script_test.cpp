@@ -167,8 +167,8 @@ class FailingStore final : public engine::PrefsStore {
   bool HasKey(const std::string& key) const override { return memory.HasKey(key); }
   int32_t GetInt(const std::string& key) const override { return memory.GetInt(key); }
   void SetInt(const std::string& key, int32_t value) override { memory.SetInt(key, value); }
-  bool Save() override { return false; }
   std::map<std::string, int32_t> All() const override { return memory.All(); }
+  bool Commit() override { return false; }
   engine::MemoryPrefs memory;
 };
 
@@ -275,10 +275,14 @@ TEST_F(CliSession, SetReportsAStoreThatCannotSave) {
 // file could; the game must neither read past its tables nor wrap its counters round.
 TEST_F(CliSession, EditedStoreValuesNeverBreakTheGame) {
   const std::string level = "tap btnPlay\ntap btnAnto\ntap btnOK\n";
+  // A type beyond the tables reads as the last type: the completion pays and advances that one.
   EXPECT_EQ(Run(level + "solve\nset GAME_TYPE 99\nwait 2.6"), 0);
-  EXPECT_EQ(LastLine(),
-            "log GameScene: the saved game type 99 is not 0, 1 or 2; the level is not completed.");
-  EXPECT_FALSE(session->engine().prefs().HasKey("TOTAL_COIN"));
+  int warnings = 0;
+  for (const std::string& line : Lines())
+    warnings += line == "log Saved progress: GAME_TYPE holds 99, outside 0 to 2; read as 2";
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(session->engine().prefs().GetInt("TOTAL_COIN"), 5);
+  EXPECT_EQ(session->engine().prefs().GetInt("CURRENT_LEVEL_2"), 1);
   EXPECT_FALSE(session->engine().prefs().HasKey("CURRENT_LEVEL_0"));
 
   EXPECT_EQ(Run("set TOTAL_COIN 2147483647\n" + level + "solve\nwait 2.6"), 0);
@@ -291,7 +295,7 @@ TEST_F(CliSession, EditedStoreValuesNeverBreakTheGame) {
   EXPECT_EQ(session->engine().prefs().GetInt("TOTAL_COIN"), INT32_MAX);
 
   EXPECT_EQ(Run("set CURRENT_LEVEL_0 2147483647\ntap btnPlay\ntap btnAnto\ntext txtGType"), 0);
-  EXPECT_EQ(LastLine(), "text txtGType ANTONYMS-LEVEL 2147483648/344");
+  EXPECT_EQ(LastLine(), "text txtGType ANTONYMS-LEVEL 344/344");
 }
 
 TEST_F(CliSession, AdCommandsSteerTheNetworks) {

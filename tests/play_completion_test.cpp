@@ -159,6 +159,31 @@ TEST(PlayCompletion, RightReleaseLocksAtOnceAndCompletesAtExactlyTwoAndAHalfSeco
   EXPECT_EQ(h.Clicks(), clicksBefore);
 }
 
+// Whatever moment a kill comes at, the store holds a level only with its pay: every state a save
+// left behind has the coins of every level reached, and the last level's flag comes in one save.
+TEST(PlayCompletion, NoSaveKeepsALevelWithoutItsPay) {
+  WordLists lists(LongList(344, "cold"));
+  Play p(lists);
+  p.prefs.SetInt("TOTAL_COIN", 40);
+  p.Open(0, 341);
+  for (int solved = 0; solved < 3; ++solved) {
+    ASSERT_TRUE(GameScene::Inst);
+    Spell(p.h, GameScene::Inst->AnswerPath());
+    p.h.headless.RunFor(2.6);
+    ASSERT_TRUE(p.h.Shown("canvasSuccess"));
+    if (solved < 2) p.h.headless.Tap("canvasSuccess/panel/btnNext");
+  }
+  ASSERT_FALSE(p.prefs.SavedStates().empty());
+  for (const auto& saved : p.prefs.SavedStates()) {
+    auto at = [&](const char* key) { return saved.count(key) ? saved.at(key) : 0; };
+    EXPECT_EQ(at("TOTAL_COIN"), 40 + 5 * (at("CURRENT_LEVEL_0") - 341));
+  }
+  const auto& last = p.prefs.SavedStates().back();
+  EXPECT_EQ(last.at("CURRENT_LEVEL_0"), 343);
+  EXPECT_EQ(last.at("TOTAL_COIN"), 50);
+  EXPECT_EQ(last.at("DONE_ALL_0"), 1);
+}
+
 TEST(PlayCompletion, InterstitialIsOfferedATenthOfASecondAfterThePanel) {
   WordLists lists({"bad-good", "hot-cold"});
   Play p(lists);
@@ -228,8 +253,8 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
   } else {
     ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
     EXPECT_EQ(h.TextAt("HUD/txtGType"), std::string(c.expectTitle) + "-LEVEL " +
-                                             std::to_string(c.level + 2) + "/" +
-                                             std::to_string(game::Common::maxLevels[c.type]));
+                                            std::to_string(c.level + 2) + "/" +
+                                            std::to_string(game::Common::maxLevels[c.type]));
   }
 }
 

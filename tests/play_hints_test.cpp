@@ -258,14 +258,15 @@ TEST(PlayHints, LaterLevelsShowNoDefinition) {
   EXPECT_FALSE(h.prefs.HasKey("REQUESTS"));
 }
 
-TEST(PlayHints, DefinitionForAnUnknownTypeSavesTheKindButShowsNothing) {
+TEST(PlayHints, DefinitionForAnOutOfRangeTypeShowsTheNearestType) {
   GameHarness h;
   OpenPuzzle(h, 0, 1, 0);
   h.prefs.SetInt("GAME_TYPE", 7);
   h.prefs.SetInt("REQUESTS", 0);
   GameScene::Inst->ShowDef();
   EXPECT_EQ(h.prefs.GetInt("REQUESTS"), 2);
-  EXPECT_FALSE(h.Shown("canvasRequests"));
+  EXPECT_TRUE(h.Shown("canvasRequests"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "SYNONYM");
 }
 
 TEST(PlayHints, RewardClosesTheDialogPaysAndUnlocks) {

@@ -1,6 +1,7 @@
 // Saved progress: the keys the per-type operations pick, missing keys reading 0, and every
 // write saved at once.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,11 +32,11 @@ class RecordingPrefs final : public engine::PrefsStore {
     values_[key] = value;
     ops.push_back("set " + key + "=" + std::to_string(value));
   }
-  bool Save() override {
+  std::map<std::string, int32_t> All() const override { return values_; }
+  bool Commit() override {
     ops.push_back("save");
     return save_result;
   }
-  std::map<std::string, int32_t> All() const override { return values_; }
 
   std::vector<std::string> ops;
   bool save_result = true;
@@ -43,6 +44,22 @@ class RecordingPrefs final : public engine::PrefsStore {
  private:
   std::map<std::string, int32_t> values_;
 };
+
+// What another connection reads from the store file: only what has been committed.
+std::map<std::string, int32_t> CommittedRows(const std::filesystem::path& file) {
+  std::map<std::string, int32_t> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
+      while (sqlite3_step(select) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
+            sqlite3_column_int(select, 1);
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return rows;
+}
 
 class ProgressCommon : public ::testing::Test {
  protected:
@@ -119,6 +136,83 @@ TEST_F(ProgressCommon, EveryWriteIsFollowedAtOnceByASave) {
                                       "set DONE_ALL_1=1", "save", "set TOTAL_COIN=105", "save"}));
 }
 
+TEST_F(ProgressCommon, WritesThatBelongTogetherAreSavedOnceAtTheirEnd) {
+  RecordingPrefs recording;
+  engine.SetPrefs(&recording);
+  engine::MemoryLog log(engine.log());
+  Common::WriteTogether([] {
+    Common::SetCurrLevel(7);
+    // A nested group joins the outer one.
+    Common::WriteTogether([] { Common::AddCoins(5); });
+    EXPECT_TRUE(engine::Engine::Current().prefs().InBatch());
+  });
+  EXPECT_FALSE(recording.InBatch());
+  // A single write outside a group still saves at once.
+  Common::SetInt(Common::KEY_REQUEST, 1);
+  EXPECT_EQ(recording.ops, (std::vector<std::string>{"set CURRENT_LEVEL_0=7", "set TOTAL_COIN=5",
+                                                     "save", "set REQUESTS=1", "save"}));
+  EXPECT_TRUE(log.lines().empty());
+
+  // A group whose save fails says so once; its values stay for the next save.
+  recording.ops.clear();
+  recording.save_result = false;
+  Common::WriteTogether([] {
+    Common::SetCurrLevel(8);
+    Common::AddCoins(5);
+  });
+  EXPECT_EQ(recording.ops,
+            (std::vector<std::string>{"set CURRENT_LEVEL_0=8", "set TOTAL_COIN=10", "save"}));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Saving progress failed; it will be retried"});
+  EXPECT_EQ(Common::GetCurrLevel(), 8);
+}
+
+TEST_F(ProgressCommon, SavedValuesOutOfRangeReadAsTheNearestValidOneLoggedOnce) {
+  struct Case {
+    const char* key;
+    int32_t stored;
+    int32_t type;  // the saved game type while reading
+    const char* range;
+    int32_t read;
+  };
+  const std::vector<Case> cases = {
+      {"GAME_TYPE", 7, 7, "0 to 2", 2},
+      {"GAME_TYPE", -1, -1, "0 to 2", 0},
+      {"CURRENT_LEVEL_0", 100000, 0, "0 to 343", 343},
+      {"CURRENT_LEVEL_1", -4, 1, "0 to 464", 0},
+      {"CURRENT_LEVEL_2", INT32_MAX, 2, "0 to 300", 300},
+      {"DONE_ALL_1", 5, 1, "0 to 1", 1},
+      {"DONE_ALL_0", -1, 0, "0 to 1", 0},
+      {"TOTAL_COIN", -250, 0, "0 to 2147483647", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+    engine::MemoryPrefs store;
+    engine.SetPrefs(&store);
+    engine::MemoryLog log(engine.log());
+    store.SetInt("GAME_TYPE", c.type);
+    store.SetInt(c.key, c.stored);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Common::GetInt(c.key), c.read);
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Saved progress: " + std::string(c.key) + " holds " +
+                                       std::to_string(c.stored) + ", outside " + c.range +
+                                       "; read as " + std::to_string(c.read)});
+    // The store itself is left as it was: reading never writes.
+    EXPECT_EQ(store.GetInt(c.key), c.stored);
+    EXPECT_EQ(store.saves(), 0);
+  }
+  engine.SetPrefs(&prefs);
+  // The per-type operations read through the same ranges: type 9 is type 2.
+  prefs.SetInt("GAME_TYPE", 9);
+  prefs.SetInt("CURRENT_LEVEL_2", 5000);
+  EXPECT_EQ(Common::CurrLevelKey(), "CURRENT_LEVEL_2");
+  EXPECT_EQ(Common::GetCurrLevel(), 300);
+  // Values inside their range, and keys without one, read as stored.
+  prefs.SetInt("CURRENT_LEVEL_2", 300);
+  prefs.SetInt("REQUESTS", 99);
+  EXPECT_EQ(Common::GetCurrLevel(), 300);
+  EXPECT_EQ(Common::GetInt("REQUESTS"), 99);
+}
+
 TEST_F(ProgressCommon, FailedSaveIsLoggedAndTheValueKept) {
   RecordingPrefs recording;
   recording.save_result = false;
@@ -145,13 +239,10 @@ TEST_F(ProgressCommon, WritesAreDurableBeforeTheStoreIsClosed) {
   Common::SetDoneAll();
 
   // A second connection sees only what was committed; the first one is still open.
-  auto reader = engine::SqlitePrefs::Open(file.string(), &error);
-  ASSERT_NE(reader, nullptr) << error;
-  EXPECT_EQ(reader->GetInt("GAME_TYPE"), 2);
-  EXPECT_EQ(reader->GetInt("CURRENT_LEVEL_2"), 42);
-  EXPECT_EQ(reader->GetInt("DONE_ALL_2"), 1);
+  EXPECT_EQ(CommittedRows(file),
+            (std::map<std::string, int32_t>{
+                {"CURRENT_LEVEL_2", 42}, {"DONE_ALL_2", 1}, {"GAME_TYPE", 2}}));
   engine.SetPrefs(nullptr);
-  reader.reset();
   store.reset();
   std::filesystem::remove(file);
   std::filesystem::remove(file.string() + "-wal");

@@ -107,8 +107,8 @@ class SnoopingPrefs final : public engine::PrefsStore {
     }
     inner.SetInt(key, value);
   }
-  bool Save() override { return inner.Save(); }
   std::map<std::string, int32_t> All() const override { return inner.All(); }
+  bool Commit() override { return inner.Save(); }
 
   engine::MemoryPrefs inner;
   int cellsAtRequest = -1;
@@ -362,15 +362,48 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  343,
                  {"game type 0", "Level 343", "outside the 5 lines"},
-                 "ANTONYMS-LEVEL 344/344"},
-        BadLevel{"NegativeLevel",
-                 0,
-                 -1,
-                 {"game type 0", "Level -1", "outside the 5 lines"},
-                 "ANTONYMS-LEVEL 0/344"},
-        BadLevel{"TypeThree", 3, 0, {"game type 3", "Level 0", "outside 0 to 2"}, ""},
-        BadLevel{"TypeMinusOne", -1, 4, {"game type -1", "Level 4", "outside 0 to 2"}, ""}),
+                 "ANTONYMS-LEVEL 344/344"}),
     [](const ::testing::TestParamInfo<BadLevel>& info) { return info.param.name; });
+
+// A saved type or level outside its range (an edited or damaged store) is read as the nearest
+// valid one: the player gets a board and a caption within the type's levels, and the log says
+// once what was found.
+TEST(PuzzleStart, OutOfRangeSavedValuesStillGiveABoard) {
+  struct Case {
+    std::map<std::string, int32_t> saved;
+    const char* caption;
+    const char* warning;
+  };
+  const std::vector<Case> cases = {
+      {{{"GAME_TYPE", 3}}, "SYNONYMS-LEVEL 1/301", "GAME_TYPE holds 3, outside 0 to 2"},
+      {{{"GAME_TYPE", -1}, {"CURRENT_LEVEL_0", 1}},
+       "ANTONYMS-LEVEL 2/344",
+       "GAME_TYPE holds -1, outside 0 to 2"},
+      {{{"CURRENT_LEVEL_0", -1}}, "ANTONYMS-LEVEL 1/344", "CURRENT_LEVEL_0 holds -1, outside 0"},
+      {{{"GAME_TYPE", 1}, {"CURRENT_LEVEL_1", INT32_MIN}},
+       "HOMOPHONES-LEVEL 1/465",
+       "CURRENT_LEVEL_1 holds -2147483648, outside 0 to 464"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    GameHarness h;
+    for (const auto& [key, value] : c.saved) h.prefs.SetInt(key, value);
+    const auto before = h.prefs.All();
+    h.Load("GameScene");
+    EXPECT_EQ(TextOf(h, "HUD/txtGType"), c.caption);
+    EXPECT_EQ(CellCount(h), 25);
+    ASSERT_TRUE(GameScene::Inst);
+    EXPECT_FALSE(GameScene::Inst->AnswerPath().empty());
+    int warnings = 0;
+    for (const std::string& line : h.log.lines())
+      warnings += line.find(c.warning) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1) << c.warning;
+    // The definition of a first level saves its request kind; nothing else is written.
+    auto after = h.prefs.All();
+    after.erase("REQUESTS");
+    EXPECT_EQ(after, before);
+  }
+}
 
 TEST(PuzzleStart, AnswerOfTwentyFiveLettersFillsTheWholeBoard) {
   HarnessOptions options;

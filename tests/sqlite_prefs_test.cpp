@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,22 @@ void RawExec(const fs::path& path, const std::string& sql) {
   sqlite3_free(message);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// The rows another connection reads from the file: only what has been committed.
+std::map<std::string, int32_t> CommittedRows(const fs::path& path) {
+  std::map<std::string, int32_t> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
+      while (sqlite3_step(select) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
+            sqlite3_column_int(select, 1);
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return rows;
 }
 
 // Forks a child that runs body; body must end the child itself (raise(SIGKILL) or _exit).
@@ -148,13 +165,9 @@ TEST_F(SqlitePrefsTest, PendingWritesReachTheFileOnlyOnSave) {
   writer->SetInt("TOTAL_COIN", 40);
   EXPECT_EQ(writer->pending_count(), 2u);
   EXPECT_EQ(writer->GetInt("GAME_TYPE"), 1) << "reads see the pending value at once";
-  {
-    auto other = OpenStore();
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetInt("GAME_TYPE"), 2);
-    EXPECT_FALSE(other->HasKey("TOTAL_COIN"));
-  }
+  EXPECT_EQ(CommittedRows(path_), (std::map<std::string, int32_t>{{"GAME_TYPE", 2}}));
   ASSERT_TRUE(writer->Save()) << writer->last_error();
+  writer.reset();
   auto after = OpenStore();
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->GetInt("GAME_TYPE"), 1);
@@ -256,6 +269,7 @@ TEST_F(SqlitePrefsTest, SaveFailsWhileAnotherConnectionHoldsTheLockAndRetriesLat
 
   EXPECT_TRUE(prefs->Save()) << prefs->last_error();
   EXPECT_TRUE(prefs->last_error().empty());
+  prefs.reset();
   auto reopened = OpenStore();
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->All(), (std::map<std::string, int32_t>{{"REQUESTS", 1}, {"TOTAL_COIN", 20}}));
@@ -471,6 +485,212 @@ TEST_F(SqlitePrefsTest, NamesSqliteTreatsSpeciallyStillNameFiles) {
   std::string error;
   EXPECT_EQ(SqlitePrefs::Open("", &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A group of writes made durable by its batch's end: a kill before that end keeps none of them,
+// even though each write was followed by a Save().
+TEST_F(SqlitePrefsTest, KillInsideABatchKeepsNoneOfItsWrites) {
+  int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    prefs->SetInt("CURRENT_LEVEL_0", 3);
+    prefs->SetInt("TOTAL_COIN", 15);
+    if (!prefs->Save()) _exit(2);
+    engine::PrefsBatch batch(*prefs);
+    prefs->SetInt("CURRENT_LEVEL_0", 4);
+    if (!prefs->Save()) _exit(3);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  EXPECT_EQ(CommittedRows(path_),
+            (std::map<std::string, int32_t>{{"CURRENT_LEVEL_0", 3}, {"TOTAL_COIN", 15}}));
+
+  status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    engine::PrefsBatch batch(*prefs);
+    prefs->SetInt("CURRENT_LEVEL_0", 4);
+    prefs->Save();
+    prefs->SetInt("TOTAL_COIN", 20);
+    prefs->Save();
+    if (!batch.End()) _exit(2);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  EXPECT_EQ(CommittedRows(path_),
+            (std::map<std::string, int32_t>{{"CURRENT_LEVEL_0", 4}, {"TOTAL_COIN", 20}}));
+}
+
+// A second store on the same file, in this process or another, is refused before it reads or
+// writes anything; the lock goes with the store, or with a killed process.
+TEST_F(SqlitePrefsTest, OnlyOneStoreAtATimeHasTheFileOpen) {
+  auto first = OpenStore();
+  ASSERT_NE(first, nullptr);
+  first->SetInt("TOTAL_COIN", 200);
+  ASSERT_TRUE(first->Save());
+  const std::string before = ReadBytes(path_);
+  const std::vector<std::string> listing = FolderListing(dir_);
+
+  std::string error;
+  EXPECT_EQ(SqlitePrefs::Open(path_.string(), &error), nullptr);
+  EXPECT_NE(error.find(path_.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("has this save open"), std::string::npos) << error;
+  const int status = RunInChild([&] {
+    std::string child_error;
+    _exit(SqlitePrefs::Open(path_.string(), &child_error) == nullptr &&
+                  child_error.find("has this save open") != std::string::npos
+              ? 0
+              : 1);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(FolderListing(dir_), listing);
+
+  first.reset();
+  // A process killed while it holds the store leaves it free for the next one.
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    close(pipe_fds[0]);
+    std::string child_error;
+    auto held = SqlitePrefs::Open(path_.string(), &child_error);
+    const char ok = held ? 'y' : 'n';
+    if (write(pipe_fds[1], &ok, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  char ok = 0;
+  ASSERT_EQ(read(pipe_fds[0], &ok, 1), 1);
+  close(pipe_fds[0]);
+  EXPECT_EQ(ok, 'y');
+  EXPECT_EQ(SqlitePrefs::Open(path_.string(), &error), nullptr);
+  kill(holder, SIGKILL);
+  int holder_status = 0;
+  waitpid(holder, &holder_status, 0);
+  auto after = OpenStore();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->GetInt("TOTAL_COIN"), 200);
+}
+
+// Something other than a regular file at the store's path is refused before SQLite sees it, so
+// no journal or WAL file appears beside it; a symlink to a regular file is a store like any.
+TEST_F(SqlitePrefsTest, PathThatIsNotARegularFileIsRefusedBeforeSqliteOpensIt) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& path);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"symlink to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+       "a device, not a regular file"},
+      {"pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "a pipe, not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir_ / "case";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const fs::path file = folder / "progress.db";
+    c.make(file);
+    if (HasFatalFailure()) return;
+    std::string error;
+    EXPECT_EQ(SqlitePrefs::Open(file.string(), &error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(FolderListing(folder), std::vector<std::string>{"progress.db"});
+  }
+
+  const fs::path real = dir_ / "real.db";
+  const fs::path link = dir_ / "link.db";
+  fs::create_symlink(real, link);
+  {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(link.string(), &error);
+    ASSERT_NE(prefs, nullptr) << error;
+    prefs->SetInt("TOTAL_COIN", 5);
+    ASSERT_TRUE(prefs->Save());
+  }
+  EXPECT_EQ(CommittedRows(real), (std::map<std::string, int32_t>{{"TOTAL_COIN", 5}}));
+}
+
+TEST_F(SqlitePrefsTest, EmptyFileIsTakenAsANewGameAndSaidSo) {
+  WriteBytes(path_, "");
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_TRUE(prefs->All().empty());
+  ASSERT_EQ(prefs->warnings().size(), 1u);
+  EXPECT_NE(prefs->warnings()[0].find(path_.string()), std::string::npos);
+  EXPECT_NE(prefs->warnings()[0].find("the file is empty; starting a new game"), std::string::npos)
+      << prefs->warnings()[0];
+  prefs->SetInt("TOTAL_COIN", 5);
+  EXPECT_TRUE(prefs->Save());
+  prefs.reset();
+  // A store this game created is no news.
+  auto reopened = OpenStore();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_TRUE(reopened->warnings().empty());
+  fs::remove(dir_ / "new.db");
+  std::string error;
+  auto created = SqlitePrefs::Open((dir_ / "new.db").string(), &error);
+  ASSERT_NE(created, nullptr) << error;
+  EXPECT_TRUE(created->warnings().empty());
+}
+
+// The store and its side files are the user's alone, whatever the umask lets through or takes.
+TEST_F(SqlitePrefsTest, StoreAndSideFilesAreCreatedForTheUserOnly) {
+  for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    const fs::path file = dir_ / ("store" + std::to_string(mask) + ".db");
+    const mode_t old_mask = umask(mask);
+    std::string error;
+    auto prefs = SqlitePrefs::Open(file.string(), &error);
+    umask(old_mask);
+    ASSERT_NE(prefs, nullptr) << error;
+    prefs->SetInt("TOTAL_COIN", 5);
+    ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+      struct stat st {};
+      ASSERT_EQ(stat((file.string() + suffix).c_str(), &st), 0) << suffix;
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+    }
+  }
+}
+
+// A file size limit (ulimit -f) makes saves fail and wait for the next one, instead of the
+// SIGXFSZ that would end the game.
+TEST_F(SqlitePrefsTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess) {
+  const int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    prefs->SetInt("TOTAL_COIN", 5);
+    if (!prefs->Save()) _exit(2);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const struct rlimit tight = {16 * 1024, limit.rlim_max};
+    if (setrlimit(RLIMIT_FSIZE, &tight) != 0) _exit(3);
+    for (int i = 0; i < 2000; ++i) prefs->SetInt("key_" + std::to_string(i), i);
+    if (prefs->Save()) _exit(4);
+    if (prefs->last_error().find("could not save") == std::string::npos) _exit(5);
+    if (prefs->pending_count() != 2000) _exit(6);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(7);
+    _exit(prefs->Save() ? 0 : 8);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->GetInt("key_1999"), 1999);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "engine/store_sqlite/sqlite_prefs.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -298,6 +305,75 @@ class SqlitePrefs::Connection {
   sqlite3_stmt* rollback_ = nullptr;
 };
 
+namespace {
+
+const char* FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string ErrnoText(int error) {
+  return std::strerror(error);
+}
+
+}  // namespace
+
+// The store file, opened by us before SQLite opens it, with an exclusive lock held for the life
+// of the store: a second game on the same save is refused instead of writing its stale values
+// over the first one's. flock() locks are separate from the POSIX locks SQLite takes, and the
+// system drops them when the process ends, even by a kill.
+class SqlitePrefs::FileLock {
+ public:
+  ~FileLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  // Opens (creating it 0600 when missing) and locks the file. Empty on success, else the reason.
+  // *was_empty tells whether an existing file held no bytes.
+  std::string Acquire(const std::string& path, bool* was_empty) {
+    *was_empty = false;
+    struct stat st {};
+    // Look before opening: opening a device or a pipe can block or have effects of its own.
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return std::string("the path is ") + FileKind(st.st_mode) + ", not a regular file";
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool created = fd_ >= 0;
+    if (!created && errno != EEXIST) return "cannot create the file: " + ErrnoText(errno);
+    if (!created) {
+      fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+      // A symlink to a file not made yet: make it where the link points.
+      if (fd_ < 0 && errno == ENOENT) {
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        created = fd_ >= 0;
+      }
+      // A read-only file is reported by SQLite's own check, with advice; lock it for reading.
+      if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      if (fd_ < 0) return "cannot open the file: " + ErrnoText(errno);
+    }
+    // The umask may have taken the user's own bits away, or left others': the file is the
+    // user's alone. SQLite gives its side files the same permissions.
+    if (created && fchmod(fd_, 0600) != 0)
+      return "cannot set the new file's permissions: " + ErrnoText(errno);
+    if (fstat(fd_, &st) != 0) return "cannot read the file's status: " + ErrnoText(errno);
+    if (!S_ISREG(st.st_mode))
+      return std::string("the path is ") + FileKind(st.st_mode) + ", not a regular file";
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK)
+        return "another Lexitrail game or lexitrail-cli has this save open; close it first (two "
+               "games on one save would overwrite each other's progress)";
+      return "cannot lock the file: " + ErrnoText(errno);
+    }
+    *was_empty = !created && st.st_size == 0;
+    return {};
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
 SqlitePrefs::~SqlitePrefs() = default;
 
@@ -331,6 +407,13 @@ std::string SqlitePrefs::Connect() {
     return "the folder " + Quoted(folder.string()) + " does not exist or is not a folder";
   }
   if (fs::is_directory(file, ec)) return "the path is a folder, not a file";
+  // A save that meets a file size limit (ulimit -f) must fail and be retried, not kill the game.
+  signal(SIGXFSZ, SIG_IGN);
+  auto lock = std::make_unique<FileLock>();
+  bool was_empty = false;
+  if (std::string err = lock->Acquire(path_, &was_empty); !err.empty()) return err;
+  if (was_empty) warnings_.push_back(Where(path_) + "the file is empty; starting a new game in it");
+  lock_ = std::move(lock);
 
   // A relative name goes through "./" so that names such as ":memory:" or "file:..." are never
   // taken as SQLite's special names or URIs.
@@ -390,7 +473,7 @@ void SqlitePrefs::SetInt(const std::string& key, int32_t value) {
   pending_[key] = value;
 }
 
-bool SqlitePrefs::Save() {
+bool SqlitePrefs::Commit() {
   if (pending_.empty()) {
     last_error_.clear();
     return true;

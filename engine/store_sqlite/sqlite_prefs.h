@@ -1,6 +1,8 @@
 // The durable preferences store: one SQLite file, every value held in memory, Save() commits the
 // pending writes in one transaction (WAL journal, synchronous=FULL) so a process killed right
-// after Save() returns keeps them.
+// after Save() returns keeps them. One process at a time has a store file open: it holds a lock
+// on the file for as long as the store is open, which the system drops when the process ends,
+// however it ends.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +22,11 @@ struct SqlitePrefsOptions {
 
 class SqlitePrefs final : public PrefsStore {
  public:
-  // Opens the store file at path, creating the file (never its folder) when it is missing.
-  // Returns null on failure and puts a message naming the path into *error. A file that is not
-  // this game's store, or is damaged, is left exactly as it was.
+  // Opens the store file at path, creating the file (never its folder) when it is missing, readable
+  // and writable by its user only. Returns null on failure and puts a message naming the path into
+  // *error. A file that is not this game's store, is damaged, is not a regular file, or is open in
+  // another process is left exactly as it was. Opening also makes a file size limit fail a save
+  // (kept pending, retried by the next one) instead of ending the process with SIGXFSZ.
   static std::unique_ptr<SqlitePrefs> Open(const std::string& path, std::string* error,
                                            const SqlitePrefsOptions& options = {});
 
@@ -34,7 +38,6 @@ class SqlitePrefs final : public PrefsStore {
   int32_t GetInt(const std::string& key) const override;
   // Writes go to memory and wait for Save(); dropping the store without Save() loses them.
   void SetInt(const std::string& key, int32_t value) override;
-  bool Save() override;
   std::map<std::string, int32_t> All() const override { return values_; }
 
   // Why the last Save() failed; empty after a successful one.
@@ -46,8 +49,13 @@ class SqlitePrefs final : public PrefsStore {
   size_t pending_count() const { return pending_.size(); }
   const std::string& path() const { return path_; }
 
+ protected:
+  // Writes every pending value in one transaction.
+  bool Commit() override;
+
  private:
   class Connection;
+  class FileLock;
   explicit SqlitePrefs(std::string path);
   // Each returns an empty string on success, else the reason without the path.
   // Checks the path and opens the connection.
@@ -56,6 +64,8 @@ class SqlitePrefs final : public PrefsStore {
 
   std::string path_;
   SqlitePrefsOptions options_;
+  // Declared before the connection so that it is released after the connection closes.
+  std::unique_ptr<FileLock> lock_;
   std::unique_ptr<Connection> conn_;
   std::map<std::string, int32_t> values_;
   std::map<std::string, int32_t> pending_;

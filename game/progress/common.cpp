@@ -2,14 +2,47 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "engine/engine.h"
 
 namespace game {
 
+namespace {
+
+struct ValidRange {
+  int32_t low, high;
+};
+
+// The values a progress key can hold; a saved value outside them (an edited or damaged store) is
+// read as the nearest one, so that no table is indexed past its end and no counter shows beyond
+// its type's levels.
+std::optional<ValidRange> ValidRangeOf(const std::string& key) {
+  if (key == Common::KEY_G_TYPE) return ValidRange{0, 2};
+  if (key == Common::KEY_TOTAL_COIN) return ValidRange{0, INT32_MAX};
+  const std::string level_stem = Common::KEY_CURRENT_LEVEL + "_";
+  const std::string done_stem = "DONE_ALL_";
+  for (size_t type = 0; type < Common::maxLevels.size(); ++type) {
+    const std::string suffix = std::to_string(type);
+    if (key == level_stem + suffix) return ValidRange{0, Common::maxLevels[type] - 1};
+    if (key == done_stem + suffix) return ValidRange{0, 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 int32_t Common::GetInt(const std::string& key) {
-  auto& prefs = engine::Engine::Current().prefs();
-  return prefs.HasKey(key) ? prefs.GetInt(key) : 0;
+  auto& engine = engine::Engine::Current();
+  auto& prefs = engine.prefs();
+  const int32_t value = prefs.HasKey(key) ? prefs.GetInt(key) : 0;
+  const std::optional<ValidRange> range = ValidRangeOf(key);
+  if (!range || (value >= range->low && value <= range->high)) return value;
+  const int32_t nearest = std::clamp(value, range->low, range->high);
+  engine.log().WarningOnce("Saved progress: " + key + " holds " + std::to_string(value) +
+                           ", outside " + std::to_string(range->low) + " to " +
+                           std::to_string(range->high) + "; read as " + std::to_string(nearest));
+  return nearest;
 }
 
 void Common::SetInt(const std::string& key, int32_t value) {
@@ -17,6 +50,13 @@ void Common::SetInt(const std::string& key, int32_t value) {
   engine.prefs().SetInt(key, value);
   // A failed save keeps the write pending; the store retries at the next save. Say so once here.
   if (!engine.prefs().Save()) engine.log().Error("Saving progress failed; it will be retried");
+}
+
+void Common::WriteTogether(const std::function<void()>& writes) {
+  auto& engine = engine::Engine::Current();
+  engine::PrefsBatch batch(engine.prefs());
+  writes();
+  if (!batch.End()) engine.log().Error("Saving progress failed; it will be retried");
 }
 
 void Common::AddCoins(int32_t delta) {

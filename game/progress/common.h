@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/types.h"
@@ -42,10 +43,15 @@ class Common {
       "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
       "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
 
-  // The stored integer, 0 when the key is missing.
+  // The stored integer, 0 when the key is missing. A progress value outside its range (game type
+  // 0 to 2, a level within its type, done-all 0 or 1, coins from 0) reads as the nearest valid
+  // one, and the log says once what was found.
   static int32_t GetInt(const std::string& key);
   // Stores the value and saves the store at once.
   static void SetInt(const std::string& key, int32_t value);
+  // Runs writes that belong together (a level and its pay) and saves them in one go, so that a
+  // kill keeps all of them or none.
+  static void WriteTogether(const std::function<void()>& writes);
   // Adds to the saved coin balance and saves; a balance at the edge of the 32-bit range stays
   // there instead of wrapping round.
   static void AddCoins(int32_t delta);

@@ -33,23 +33,20 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
   return {seconds, [this] {
             Common::HideBanner();
             const int32_t level = Common::GetCurrLevel();
+            // Always 0 to 2: an out-of-range saved type reads as the nearest one.
             const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
-            // The saved type can change under a running level (a damaged or edited store); it
-            // indexes the per-type tables, so refuse to complete rather than read past them.
-            if (type < 0 || type >= static_cast<int32_t>(Common::maxLevels.size())) {
-              engine::Engine::Current().log().Error(
-                  "GameScene: the saved game type " + std::to_string(type) +
-                  " is not 0, 1 or 2; the level is not completed.");
-              return;
-            }
             std::string text = sourceWord + " vs. " + answerWord;
-            if (level < Common::maxLevels[static_cast<size_t>(type)] - 1) {
-              Common::SetCurrLevel(level + 1);
-              Common::AddCoins(Common::COIN_PER_LEVEL);
-            } else {
-              text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
-              Common::SetDoneAll();
-            }
+            // The new level and its pay are saved together: a kill between two saves would
+            // otherwise keep the level and lose the coins.
+            Common::WriteTogether([&] {
+              if (level < Common::maxLevels[static_cast<size_t>(type)] - 1) {
+                Common::SetCurrLevel(level + 1);
+                Common::AddCoins(Common::COIN_PER_LEVEL);
+              } else {
+                text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+                Common::SetDoneAll();
+              }
+            });
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
                 panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text);

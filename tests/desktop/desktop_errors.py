@@ -4,6 +4,7 @@ player's files left as they were. None of these needs a display: the game checks
 its options and its configuration before it opens a window.
 """
 import argparse
+import fcntl
 import os
 import shutil
 import subprocess
@@ -52,6 +53,17 @@ def main():
         with open(os.path.join(damaged, "progress.db"), "wb") as f:
             f.write(b"SQLite format 3\x00" + b"\xff" * 2000)
         check("damaged store", run("--data-dir", damaged), 1, os.path.join(damaged, "progress.db"))
+
+        # A save another game has open (it holds the lock on the file): refused, nothing written.
+        busy = os.path.join(work, "busy")
+        os.makedirs(busy)
+        busy_store = os.path.join(busy, "progress.db")
+        with open(busy_store, "wb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            check("store open in another game", run("--data-dir", busy), 1, busy_store,
+                  "has this save open")
+        if os.path.getsize(busy_store) != 0 or sorted(os.listdir(busy)) != ["progress.db"]:
+            failures.append("store open in another game: it was written to: %s" % os.listdir(busy))
 
         a_file = os.path.join(work, "a-file")
         with open(a_file, "w") as f:

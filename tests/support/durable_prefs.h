@@ -1,9 +1,11 @@
 // A preferences store for tests that tells what has been saved apart from what has only been
-// written: Saved() is what a process killed now would find again.
+// written: Saved() is what a process killed now would find again, and SavedStates() every state
+// a kill at any moment so far could have left behind.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/prefs.h"
 
@@ -11,21 +13,28 @@ namespace testing_support {
 
 class DurablePrefs final : public engine::PrefsStore {
  public:
+  using Values = std::map<std::string, int32_t>;
   bool HasKey(const std::string& key) const override { return live_.count(key) != 0; }
   int32_t GetInt(const std::string& key) const override {
     auto it = live_.find(key);
     return it == live_.end() ? 0 : it->second;
   }
   void SetInt(const std::string& key, int32_t value) override { live_[key] = value; }
-  bool Save() override {
+  Values All() const override { return live_; }
+  Values Saved() const { return saved_; }
+  // The saved state after each save, oldest first.
+  const std::vector<Values>& SavedStates() const { return history_; }
+
+ protected:
+  bool Commit() override {
     saved_ = live_;
+    history_.push_back(saved_);
     return true;
   }
-  std::map<std::string, int32_t> All() const override { return live_; }
-  std::map<std::string, int32_t> Saved() const { return saved_; }
 
  private:
-  std::map<std::string, int32_t> live_, saved_;
+  Values live_, saved_;
+  std::vector<Values> history_;
 };
 
 }  // namespace testing_support
