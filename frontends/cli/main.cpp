@@ -16,6 +16,7 @@
 #include "adsdk/config.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/cli/script.h"
+#include "frontends/common/command_line.h"
 #include "frontends/common/data_dir.h"
 #include "frontends/common/size_text.h"
 #include "game/config.h"
@@ -26,28 +27,38 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 
+constexpr const char* kProgram = "lexitrail-cli";
+
 int Fail(const std::string& message) {
-  std::cerr << "lexitrail-cli: " << message << '\n';
+  std::cerr << kProgram << ": " << message << '\n';
   return kExitBadInput;
+}
+
+// A command line that cannot be used, in the one form both programs share.
+int FailOption(const std::string& subject, const std::string& problem) {
+  std::cerr << frontend::BadCommandLine(kProgram, subject, problem).output;
+  return frontend::kExitBadCommandLine;
 }
 
 // Where the game's data lives: --data or LEXITRAIL_DATA_DIR when given (and then it must hold
 // the data); else the source tree for the program in its build folder, and <datadir>/lexitrail
-// beside an installed one.
+// beside an installed one. On failure `subject` is what to blame: the option, the variable, or
+// empty when the data was looked for and not found.
 std::optional<fs::path> FindGameData(const std::string& option, const char* argv0,
-                                     std::string* error) {
+                                     std::string* subject, std::string* error) {
   const char* env = std::getenv("LEXITRAIL_DATA_DIR");
-  std::string chosen, named;
+  std::string chosen;
   if (!option.empty()) {
     chosen = option;
-    named = "--data " + option;
+    *subject = "--data";
   } else if (env != nullptr && *env != '\0') {
     chosen = env;
-    named = std::string("LEXITRAIL_DATA_DIR=") + env;
+    *subject = "LEXITRAIL_DATA_DIR";
   }
   if (!chosen.empty()) {
     if (frontend::IsDataDir(chosen)) return fs::path(chosen);
-    *error = named + ": expected a folder holding scenes/TitleScene.json and assets/config.json";
+    *error = "expected a folder holding scenes/TitleScene.json and assets/config.json, got '" +
+             chosen + "'";
     return std::nullopt;
   }
   frontend::DataDirPlaces places = frontend::BuiltPlaces();
@@ -58,13 +69,14 @@ std::optional<fs::path> FindGameData(const std::string& option, const char* argv
   return std::nullopt;
 }
 
+// What is wrong with a --words folder, or nothing.
 std::string CheckWordsDir(const std::string& dir) {
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return "--words " + dir + ": not a folder";
+  if (!fs::is_directory(dir, ec)) return "'" + dir + "' is not a folder";
   for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {
     const fs::path file = fs::path(dir) / name;
     std::ifstream in(file);
-    if (!in) return "--words " + dir + ": cannot read " + file.string();
+    if (!in) return "cannot read " + file.string();
   }
   return {};
 }
@@ -76,21 +88,23 @@ int main(int argc, char** argv) {
       "Runs Lexitrail without a window: reads a script of commands (one a line) and prints\n"
       "one line per event on standard output. Exit code 0 when the script ran to its end,\n"
       "2 when a line or an option could not be used.",
-      "lexitrail-cli"};
+      kProgram};
+  frontend::AddVersion(app);
   std::string script_path;
   std::string seed_text;
   std::string store_path;
   std::string words_dir;
   std::string screen_text = "750x1334";
-  float dpi = 320;
+  std::string dpi_text = "320";
   std::string ads_file;
   std::string data_dir;
   app.add_option("SCRIPT", script_path, "the script file, or - to read it from standard input")
       ->type_name("FILE")
       ->required();
-  auto* seed_option =
-      app.add_option("--seed", seed_text, "seed of the random source (default: from the OS)")
-          ->type_name("N");
+  auto* seed_option = app.add_option("--seed", seed_text,
+                                     "seed of the random source, 0 to 18446744073709551615 "
+                                     "(default: from the OS)")
+                          ->type_name("N");
   app.add_option("--store", store_path,
                  "the durable store at PATH, created if missing (default: a store in memory)")
       ->type_name("PATH");
@@ -101,7 +115,7 @@ int main(int argc, char** argv) {
   app.add_option("--screen", screen_text, "screen width and height in pixels")
       ->type_name("WxH")
       ->capture_default_str();
-  app.add_option("--dpi", dpi, "screen density, 0 when unknown")
+  app.add_option("--dpi", dpi_text, "screen density, 0 when unknown")
       ->type_name("N")
       ->capture_default_str();
   app.add_option("--ads", ads_file,
@@ -112,46 +126,45 @@ int main(int argc, char** argv) {
                  "the folder holding the game's assets/ and scenes/ (default: found next to the "
                  "program; also LEXITRAIL_DATA_DIR)")
       ->type_name("DIR");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : kExitBadInput;
+  if (auto why = frontend::ParseArguments(app, std::vector<std::string>(argv, argv + argc))) {
+    (why->code == 0 ? std::cout : std::cerr) << why->output;
+    return why->code;
   }
 
   cli::SessionOptions options;
   const auto screen = frontend::ParseSizeText(screen_text);
   if (!screen)
-    return Fail("--screen " + screen_text + ": expected WIDTHxHEIGHT in pixels, like 750x1334");
+    return FailOption("--screen",
+                      "expected WIDTHxHEIGHT in pixels, like 750x1334, got '" + screen_text + "'");
   options.screen.width = screen->width;
   options.screen.height = screen->height;
-  if (!(dpi >= 0 && dpi <= 10000)) return Fail("--dpi: expected a density from 0 to 10000");
+  float dpi = -1;
+  const char* dpi_end = dpi_text.data() + dpi_text.size();
+  const auto [dpi_stop, dpi_ec] = std::from_chars(dpi_text.data(), dpi_end, dpi);
+  if (dpi_ec != std::errc() || dpi_stop != dpi_end || !(dpi >= 0 && dpi <= 10000))
+    return FailOption("--dpi", "expected a density from 0 to 10000, got '" + dpi_text + "'");
   options.screen.dpi = dpi;
   if (seed_option->count() > 0) {
-    uint64_t seed = 0;
-    const char* end = seed_text.data() + seed_text.size();
-    const auto [stop, ec] = std::from_chars(seed_text.data(), end, seed);
-    if (ec != std::errc() || stop != end)
-      return Fail("--seed " + seed_text +
-                  ": expected a whole number from 0 to 18446744073709551615");
-    options.seed = seed;
+    options.seed = frontend::ParseSeedText(seed_text);
+    if (!options.seed) return FailOption("--seed", frontend::SeedProblem(seed_text));
   }
 
-  std::string error;
-  const std::optional<fs::path> data = FindGameData(data_dir, argv[0], &error);
-  if (!data) return Fail(error);
+  std::string subject, error;
+  const std::optional<fs::path> data = FindGameData(data_dir, argv[0], &subject, &error);
+  if (!data) return subject.empty() ? Fail(error) : FailOption(subject, error);
   options.assetsDir = (*data / "assets").string();
   options.scenesDir = (*data / "scenes").string();
 
   if (!words_dir.empty()) {
-    if (std::string problem = CheckWordsDir(words_dir); !problem.empty()) return Fail(problem);
+    if (std::string problem = CheckWordsDir(words_dir); !problem.empty())
+      return FailOption("--words", problem);
     options.wordsDir = words_dir;
   }
   if (!ads_file.empty()) {
     try {
       options.ads = adsdk::LoadBehaviourFile(ads_file);
     } catch (const adsdk::ConfigError& e) {
-      return Fail(std::string("--ads: ") + e.what());
+      return FailOption("--ads", e.what());
     }
   }
 
@@ -161,14 +174,15 @@ int main(int argc, char** argv) {
   if (script_path != "-") {
     script_file.open(script_path);
     if (!script_file)
-      return Fail("cannot read the script " + script_path + ": " + std::strerror(errno));
+      return FailOption(script_path,
+                        std::string("cannot read the script: ") + std::strerror(errno));
     script = &script_file;
   }
 
   std::unique_ptr<engine::SqlitePrefs> store;
   if (!store_path.empty()) {
     store = engine::SqlitePrefs::Open(store_path, &error);
-    if (!store) return Fail("--store: " + error);
+    if (!store) return FailOption("--store", error);
     for (const std::string& warning : store->warnings())
       std::cerr << "lexitrail-cli: " << warning << '\n';
     options.store = store.get();

@@ -1,8 +1,8 @@
 #include "frontends/desktop/options.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
 
+#include "frontends/common/command_line.h"
 #include "frontends/common/size_text.h"
 
 namespace desktop {
@@ -26,13 +26,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   ParseResult result;
   DesktopOptions& o = result.options;
   CLI::App app{"Lexitrail: follow the trail of letters to find the word.", "lexitrail"};
-  std::string data_dir, window, words, ads, state, record, renderer;
-  uint64_t seed = 0;
+  frontend::AddVersion(app);
+  std::string data_dir, window, seed, words, ads, state, record, renderer;
   app.add_option("--data-dir", data_dir,
                  "Folder of the saved progress, created if missing (default: the user's data "
                  "folder for Lexitrail)");
   app.add_option("--window", window, "Window size in screen coordinates, WxH (default 450x800)");
-  app.add_option("--seed", seed, "Seed of the random source, for tests and replays");
+  app.add_option("--seed", seed,
+                 "Seed of the random source, 0 to 18446744073709551615 (tests and replays)");
   app.add_option("--words", words,
                  "Read antonyms.txt, homophones.txt and synonyms.txt from this folder");
   app.add_option("--ads", ads, "JSON file with the simulated ad networks' behaviour");
@@ -43,49 +44,46 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   app.add_option("--renderer", renderer,
                  "software (default) or accelerated (the GPU); also LEXITRAIL_RENDERER");
 
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  try {
-    app.parse(static_cast<int>(argv.size()), argv.data());
-  } catch (const CLI::ParseError& e) {
+  auto stop = [&](frontend::CommandLineExit why) {
     result.exit = true;
-    result.exitCode = app.exit(e, out, err) == 0 ? 0 : 2;
-    result.output = out.str() + err.str();
-    return result;
-  }
-
-  auto fail = [&](const std::string& message) {
-    result.exit = true;
-    result.exitCode = 2;
-    result.output = "lexitrail: " + message + "\nRun with --help for more information.\n";
+    result.exitCode = why.code;
+    result.output = std::move(why.output);
     return result;
   };
+  auto fail = [&](const std::string& subject, const std::string& problem) {
+    return stop(frontend::BadCommandLine(app.get_name(), subject, problem));
+  };
+  if (auto why = frontend::ParseArguments(app, args)) return stop(std::move(*why));
+
   if (app.count("--data-dir")) {
-    if (data_dir.empty()) return fail("--data-dir needs a folder");
+    if (data_dir.empty()) return fail("--data-dir", "needs a folder");
     o.dataDir = data_dir;
   }
   if (app.count("--window")) {
     const auto size = frontend::ParseSizeText(window, kMinWindowSide, kMaxWindowSide);
     if (!size)
-      return fail("--window: expected WxH with sides from 100 to 10000, got '" + window + "'");
+      return fail("--window", "expected WxH with sides from 100 to 10000, got '" + window + "'");
     o.windowWidth = size->width;
     o.windowHeight = size->height;
   }
-  if (app.count("--seed")) o.seed = seed;
+  if (app.count("--seed")) {
+    o.seed = frontend::ParseSeedText(seed);
+    if (!o.seed) return fail("--seed", frontend::SeedProblem(seed));
+  }
   if (app.count("--words")) o.wordsDir = words;
   if (app.count("--ads")) o.adsFile = ads;
   if (app.count("--state-file")) o.stateFile = state;
   if (app.count("--record")) o.recordFile = record;
   if (app.count("--renderer")) {
     auto kind = RendererFromName(renderer);
-    if (!kind) return fail("--renderer: expected software or accelerated, got '" + renderer + "'");
+    if (!kind)
+      return fail("--renderer", "expected software or accelerated, got '" + renderer + "'");
     o.renderer = *kind;
   } else if (rendererEnv && !rendererEnv->empty()) {
     auto kind = RendererFromName(*rendererEnv);
     if (!kind)
-      return fail("LEXITRAIL_RENDERER: expected software or accelerated, got '" + *rendererEnv +
-                  "'");
+      return fail("LEXITRAIL_RENDERER",
+                  "expected software or accelerated, got '" + *rendererEnv + "'");
     o.renderer = *kind;
   }
   return result;

@@ -25,8 +25,8 @@ struct DesktopOptions {
 // What parsing the command line decided.
 struct ParseResult {
   DesktopOptions options;
-  bool exit = false;   // stop now (after --help, or on an error)
-  int exitCode = 0;    // 0 after --help, 2 for a bad command line
+  bool exit = false;   // stop now (after --help or --version, or on an error)
+  int exitCode = 0;    // 0 after --help or --version, 2 for a bad command line
   std::string output;  // the help text or the error message, for the caller to print
 };
 

@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Bad command lines: each stops the driver with exit code 2, prints nothing on standard output
 # and says on standard error what was wrong, naming the file or the option.
 # -DCLI=program -DWORDS=folder -DSCRIPTS=folder of scripts -DWORK=scratch folder
+# -DVERSION=the project's version
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/two-lists)
 file(COPY ${WORDS}/antonyms.txt ${WORDS}/synonyms.txt DESTINATION ${WORK}/two-lists)
@@ -21,24 +22,43 @@ function(expect part)
   endif()
 endfunction()
 
-expect("${WORK}/missing.json" --ads ${WORK}/missing.json ${script})
+# Every message takes the one form "lexitrail-cli: SUBJECT: what is wrong".
+expect("lexitrail-cli: --ads: ${WORK}/missing.json" --ads ${WORK}/missing.json ${script})
+expect("lexitrail-cli: --ads: " --ads ${WORK}/bad-ads.json ${script})
 expect("video_seconds" --ads ${WORK}/bad-ads.json ${script})
-expect("${WORK}/broken-ads.json" --ads ${WORK}/broken-ads.json ${script})
-expect("--words ${WORK}/nowhere: not a folder" --words ${WORK}/nowhere ${script})
-expect("homophones.txt" --words ${WORK}/two-lists ${script})
-expect("expected WIDTHxHEIGHT" --screen 750 ${script})
-expect("expected WIDTHxHEIGHT" --screen 0x1334 ${script})
-expect("--dpi" --dpi -1 ${script})
-expect("--seed many" --seed many ${script})
-expect("--seed -1" --seed -1 ${script})
-expect("cannot read the script ${WORK}/missing.txt" ${WORK}/missing.txt)
-expect("SCRIPT" --seed 1)
-expect("--data ${WORK}: expected a folder" --data ${WORK} ${script})
+expect("lexitrail-cli: --ads: ${WORK}/broken-ads.json" --ads ${WORK}/broken-ads.json ${script})
+expect("lexitrail-cli: --words: '${WORK}/nowhere' is not a folder" --words ${WORK}/nowhere ${script})
+expect("lexitrail-cli: --words: cannot read ${WORK}/two-lists/homophones.txt"
+       --words ${WORK}/two-lists ${script})
+expect("lexitrail-cli: --screen: expected WIDTHxHEIGHT in pixels, like 750x1334, got '750'"
+       --screen 750 ${script})
+expect("lexitrail-cli: --screen: expected WIDTHxHEIGHT" --screen 0x1334 ${script})
+expect("lexitrail-cli: --dpi: expected a density from 0 to 10000, got '-1'" --dpi -1 ${script})
+expect("lexitrail-cli: --dpi: " --dpi 96dpi ${script})
+expect("lexitrail-cli: --seed: expected a whole number from 0 to 18446744073709551615, got 'many'"
+       --seed many ${script})
+expect("lexitrail-cli: --seed: expected a whole number from 0 to 18446744073709551615, got '-1'"
+       --seed -1 ${script})
+expect("lexitrail-cli: --seed: " --seed 18446744073709551616 ${script})
+expect("lexitrail-cli: --seed: " --seed +5 ${script})
+expect("lexitrail-cli: --seed: needs a value" ${script} --seed)
+expect("lexitrail-cli: --bogus: not an option of lexitrail-cli" --bogus ${script})
+expect("lexitrail-cli: second.txt: unexpected argument" ${script} second.txt)
+expect("lexitrail-cli: ${WORK}/missing.txt: cannot read the script" ${WORK}/missing.txt)
+expect("lexitrail-cli: SCRIPT: missing" --seed 1)
+expect("lexitrail-cli: --data: expected a folder holding" --data ${WORK} ${script})
+expect("Run lexitrail-cli --help" --seed -1 ${script})
 
+# --help and --version exit 0 and show the project's version.
 execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE out RESULT_VARIABLE code)
-string(FIND "${out}" "--seed" at)
-if(NOT code EQUAL 0 OR at EQUAL -1)
+string(FIND "${out}" "--seed" seed_at)
+string(FIND "${out}" "lexitrail-cli ${VERSION}\n" version_at)
+if(NOT code EQUAL 0 OR seed_at EQUAL -1 OR NOT version_at EQUAL 0)
   set(failures "${failures}\n  --help: exit ${code}, stdout:\n${out}")
+endif()
+execute_process(COMMAND ${CLI} --version OUTPUT_VARIABLE out RESULT_VARIABLE code)
+if(NOT code EQUAL 0 OR NOT out STREQUAL "lexitrail-cli ${VERSION}\n")
+  set(failures "${failures}\n  --version: exit ${code}, expected 'lexitrail-cli ${VERSION}', got:\n${out}")
 endif()
 
 if(NOT failures STREQUAL "")

@@ -47,28 +47,58 @@ TEST(DesktopOptions, HelpListsTheOptionsAndExitsZero) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
+TEST(DesktopOptions, VersionAndHelpShowTheProjectVersion) {
+  const std::string line = std::string("lexitrail ") + LEXITRAIL_VERSION + "\n";
+  const auto version = Parse({"--version"});
+  EXPECT_TRUE(version.exit);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, line);
+  const auto help = Parse({"--help"});
+  EXPECT_EQ(help.output.rfind(line, 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("--version"), std::string::npos);
+}
+
+TEST(DesktopOptions, SeedTakesTheWholeUnsignedRangeAndNothingElse) {
+  EXPECT_EQ(*Parse({"--seed", "0"}).options.seed, 0u);
+  EXPECT_EQ(*Parse({"--seed", "18446744073709551615"}).options.seed, 18446744073709551615u);
+  EXPECT_EQ(*Parse({"--seed=7"}).options.seed, 7u);
+}
+
+// Every bad command line exits 2 with one message of the form "lexitrail: SUBJECT: problem".
 TEST(DesktopOptions, BadCommandLinesExitTwoWithAReason) {
   struct Case {
     std::vector<std::string> args;
     std::string says;
   };
   const Case cases[] = {
-      {{"--window", "450"}, "--window"},
-      {{"--window", "450x"}, "--window"},
-      {{"--window", "50x800"}, "--window"},
-      {{"--window", "450x800x2"}, "--window"},
-      {{"--window", "-450x800"}, "--window"},
-      {{"--renderer", "gpu"}, "--renderer"},
-      {{"--seed", "many"}, "--seed"},
-      {{"--data-dir", ""}, "--data-dir"},
-      {{"--bogus"}, "bogus"},
-      {{"stray"}, "stray"},
+      {{"--window", "450"}, "--window: expected WxH with sides from 100 to 10000, got '450'"},
+      {{"--window", "450x"}, "--window: "},
+      {{"--window", "50x800"}, "--window: "},
+      {{"--window", "450x800x2"}, "--window: "},
+      {{"--window", "-450x800"}, "--window: "},
+      {{"--renderer", "gpu"}, "--renderer: expected software or accelerated, got 'gpu'"},
+      {{"--seed", "many"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
+      // CLI11 alone would wrap a negative seed round to a huge one.
+      {{"--seed", "-1"},
+       "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
+      {{"--seed", "18446744073709551616"}, "--seed: "},
+      {{"--seed", "+3"}, "--seed: "},
+      {{"--seed", " 3"}, "--seed: "},
+      {{"--seed", ""}, "--seed: "},
+      {{"--seed"}, "--seed: needs a value"},
+      {{"--data-dir", ""}, "--data-dir: needs a folder"},
+      {{"--bogus"}, "--bogus: not an option of lexitrail"},
+      {{"--bogus=1"}, "--bogus: not an option of lexitrail"},
+      {{"-x"}, "-x: not an option of lexitrail"},
+      {{"stray"}, "stray: unexpected argument"},
   };
   for (const Case& c : cases) {
     const auto r = Parse(c.args);
+    const std::string expected = "lexitrail: " + c.says;
     EXPECT_TRUE(r.exit) << c.args[0];
     EXPECT_EQ(r.exitCode, 2) << c.args[0];
-    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.rfind(expected, 0), 0u) << "expected '" << expected << "', got " << r.output;
+    EXPECT_NE(r.output.find("Run lexitrail --help"), std::string::npos) << r.output;
   }
 }
 
@@ -79,7 +109,9 @@ TEST(DesktopOptions, RendererComesFromTheOptionThenTheEnvironment) {
   EXPECT_EQ(Parse({}, "").options.renderer, RendererKind::Software);
   const auto bad = Parse({}, "vulkan");
   EXPECT_TRUE(bad.exit);
-  EXPECT_NE(bad.output.find("LEXITRAIL_RENDERER"), std::string::npos);
+  EXPECT_EQ(bad.output.rfind("lexitrail: LEXITRAIL_RENDERER: expected software or accelerated", 0),
+            0u)
+      << bad.output;
 }
 
 }  // namespace
