@@ -18,7 +18,7 @@ file(WRITE ${data}/assets/words/antonyms.txt "installed-copy\n")
 file(WRITE ${WORK}/play.txt "tap btnPlay\ntap btnAnto\ntext txtSrc\n")
 file(MAKE_DIRECTORY ${WORK}/elsewhere)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LEXITRAIL_DATA_DIR
-                        ${WORK}/prefix/bin/lexitrail-cli --seed 1 ${WORK}/play.txt
+                        ${WORK}/prefix/games/lexitrail-cli --seed 1 ${WORK}/play.txt
                 WORKING_DIRECTORY ${WORK}/elsewhere
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 string(FIND "${out}" "log installed - copy\n" read_installed)

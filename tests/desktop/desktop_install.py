@@ -24,6 +24,43 @@ def fail(message):
     return 1
 
 
+def title_screen_problem(program, scratch):
+    """Starts an installed `program` in Xvfb, from the root folder and without
+    LEXITRAIL_DATA_DIR, so that it must find its data beside itself, and waits for its title
+    screen. Returns "" when it showed it and quit cleanly, what went wrong otherwise, and None
+    when no X server can be started here. `scratch` takes its saved progress and state file."""
+    server = desktop_e2e.XServer()
+    if shutil.which("Xvfb") is None or not server.start():
+        return None
+    try:
+        env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
+        env.pop("LEXITRAIL_DATA_DIR", None)
+        state_file = os.path.join(scratch, "state.json")
+        proc = subprocess.Popen([program, "--data-dir", os.path.join(scratch, "data"),
+                                 "--state-file", state_file], env=env, cwd="/",
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        deadline = time.time() + 15
+        state = None
+        while time.time() < deadline and proc.poll() is None:
+            try:
+                with open(state_file) as f:
+                    state = json.load(f)
+                if state.get("scene") == "TitleScene":
+                    break
+            except (OSError, ValueError):
+                pass
+            time.sleep(0.05)
+        proc.terminate()
+        out, _ = proc.communicate(timeout=10)
+        if not state or state.get("scene") != "TitleScene":
+            return "the installed program never showed its title screen:\n" + out
+        if proc.returncode != 0:
+            return "the installed program exited with %s:\n%s" % (proc.returncode, out)
+        return ""
+    finally:
+        server.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="the build folder")
@@ -38,7 +75,7 @@ def main():
             return fail("cmake --install failed:\n" + done.stdout + done.stderr)
         share = os.path.join(prefix, "share")
         needed = [
-            os.path.join(prefix, "bin", "lexitrail"),
+            os.path.join(prefix, "games", "lexitrail"),
             os.path.join(share, "lexitrail", "assets", "config.json"),
             os.path.join(share, "lexitrail", "assets", "sprites", "cell_normal.svg"),
             os.path.join(share, "lexitrail", "assets", "sounds", "click.wav"),
@@ -70,37 +107,12 @@ def main():
         if help_text.returncode != 0 or "--data-dir" not in help_text.stdout:
             return fail("the installed program's --help: %s" % help_text.stdout)
 
-        server = desktop_e2e.XServer()
-        if shutil.which("Xvfb") is None or not server.start():
+        problem = title_screen_problem(needed[0], prefix)
+        if problem is None:
             print("installed files checked; no X server here to start the program", flush=True)
             return 0
-        try:
-            env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
-            env.pop("LEXITRAIL_DATA_DIR", None)
-            state_file = os.path.join(prefix, "state.json")
-            # Started from elsewhere: the program finds its data beside itself.
-            proc = subprocess.Popen([needed[0], "--data-dir", os.path.join(prefix, "data"),
-                                     "--state-file", state_file], env=env, cwd="/",
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            deadline = time.time() + 15
-            state = None
-            while time.time() < deadline and proc.poll() is None:
-                try:
-                    with open(state_file) as f:
-                        state = json.load(f)
-                    if state.get("scene") == "TitleScene":
-                        break
-                except (OSError, ValueError):
-                    pass
-                time.sleep(0.05)
-            proc.terminate()
-            out, _ = proc.communicate(timeout=10)
-            if not state or state.get("scene") != "TitleScene":
-                return fail("the installed program never showed its title screen:\n" + out)
-            if proc.returncode != 0:
-                return fail("the installed program exited with %s:\n%s" % (proc.returncode, out))
-        finally:
-            server.stop()
+        if problem:
+            return fail(problem)
         print("PASS", flush=True)
         return 0
     finally:
