@@ -30,19 +30,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   std::string data_dir, window, seed, words, ads, state, record, renderer;
   app.add_option("--data-dir", data_dir,
                  "Folder of the saved progress, created if missing (default: the user's data "
-                 "folder for Lexitrail)");
-  app.add_option("--window", window, "Window size in screen coordinates, WxH (default 450x800)");
+                 "folder for Lexitrail)")
+      ->type_name("DIR");
+  app.add_option("--window", window, "Window size in screen coordinates, WxH (default 450x800)")
+      ->type_name("WxH");
   app.add_option("--seed", seed,
-                 "Seed of the random source, 0 to 18446744073709551615 (tests and replays)");
+                 "Seed of the random source, 0 to 18446744073709551615 (tests and replays)")
+      ->type_name("N");
   app.add_option("--words", words,
-                 "Read antonyms.txt, homophones.txt and synonyms.txt from this folder");
-  app.add_option("--ads", ads, "JSON file with the simulated ad networks' behaviour");
+                 "Read antonyms.txt, homophones.txt and synonyms.txt from this folder")
+      ->type_name("DIR");
+  app.add_option("--ads", ads, "JSON file with the simulated ad networks' behaviour")
+      ->type_name("FILE");
   app.add_option("--state-file", state,
-                 "Rewrite this file with the game's state as JSON after every change");
+                 "Rewrite this file with the game's state as JSON after every change")
+      ->type_name("PATH");
   app.add_option("--record", record,
-                 "Write the session's input as a lexitrail-cli script to this file");
+                 "Write the session's input as a lexitrail-cli script to this file")
+      ->type_name("FILE");
   app.add_option("--renderer", renderer,
-                 "software (default) or accelerated (the GPU); also LEXITRAIL_RENDERER");
+                 "software (default) or accelerated (the GPU); also LEXITRAIL_RENDERER")
+      ->type_name("KIND");
 
   auto stop = [&](frontend::CommandLineExit why) {
     result.exit = true;
