@@ -209,7 +209,7 @@ std::vector<Object*> Engine::Find(std::string_view path, bool activeOnly) const 
   std::vector<Object*> found;
   ForEachObject([&](Object& o) {
     if (activeOnly && (!o.activeInHierarchy() || o.pendingDestroy())) return;
-    if (o.EndsWithPath(names)) found.push_back(&o);
+    if (o.IsBelowPath(names)) found.push_back(&o);
   });
   return found;
 }
@@ -309,6 +309,15 @@ void Engine::SendEnter(Object* target) {
 
 void Engine::PointerDown(Vec2 p) {
   Touch();
+  // A press that comes while another is held (a second finger, a script) first ends the held one
+  // where it began, without a click: every press gets its one release, so a drag it started is
+  // never left open under a panel.
+  if (Object* held = press_target_.get()) {
+    press_target_.reset();
+    if (held->activeInHierarchy() && !held->pendingDestroy())
+      for (const auto& h : PointerHandlersOf(*held)) h->OnPointerUp();
+    Flush();
+  }
   Object* target = PointerTargetAt(p);
   if (target != hover_target_.get()) SendEnter(target);
   press_target_ = target != nullptr ? target->handle() : Handle<Object>();

@@ -94,7 +94,8 @@ class Engine {
   std::shared_ptr<Object> Instantiate(const Object& original, Object& parent);
   // Destroys the object with its children at the end of the current event.
   void Destroy(Object& object);
-  // Every object whose path ends with the given names ("a/b" or "b"), in draw order.
+  // Every object named by the last of the given names ("a/b" or "b") that lies below the others,
+  // in order, each at any depth, in draw order.
   std::vector<Object*> Find(std::string_view path, bool activeOnly = true) const;
   // Visits every object of the shown scenes in draw order (persistent ones first).
   void ForEachObject(const std::function<void(Object&)>& visit) const;
@@ -117,7 +118,8 @@ class Engine {
   // Pointer routing, in screen pixels from the bottom-left corner. A press goes to the topmost
   // target under the pointer; moving into a target sends it an enter, pressed or not; a
   // release goes once to the target where the press began, unless that has been hidden since;
-  // a press and release on the same button clicks it. Hidden objects get nothing.
+  // a press and release on the same button clicks it. Hidden objects get nothing. A press while
+  // another is held first sends the held one its release.
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
@@ -52,6 +53,18 @@ bool Object::EndsWithPath(const std::vector<std::string_view>& names) const {
   const Object* o = this;
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     if (o == nullptr || o->name_ != *it) return false;
+    o = o->parent_;
+  }
+  return true;
+}
+
+bool Object::IsBelowPath(const std::vector<std::string_view>& names) const {
+  if (names.empty() || name_ != names.back()) return false;
+  // The nearest ancestor of each name leaves the most room for the names above it.
+  const Object* o = parent_;
+  for (auto it = std::next(names.rbegin()); it != names.rend(); ++it) {
+    while (o != nullptr && o->name_ != *it) o = o->parent_;
+    if (o == nullptr) return false;
     o = o->parent_;
   }
   return true;

@@ -155,6 +155,9 @@ class Object : public std::enable_shared_from_this<Object> {
   std::string Path() const;
   // True when the object's own name and its ancestors' names end with `names` ("a/b" split).
   bool EndsWithPath(const std::vector<std::string_view>& names) const;
+  // True when the object's own name is the last of `names` and the others name its ancestors in
+  // order, each step at any depth: "canvasRequests/btnOK" matches canvasRequests/panel/btnOK.
+  bool IsBelowPath(const std::vector<std::string_view>& names) const;
   // True between Destroy and the end of the event, when the object goes.
   bool pendingDestroy() const { return pending_destroy_; }
   // True for objects of a loaded scene (not templates).

@@ -1,6 +1,9 @@
 // What a frontend provides to the engine: screen metrics, audio output and web addresses.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,25 +36,35 @@ class AudioOutput {
   virtual void PlayOneShot(const std::string& clip, float volume) = 0;
 };
 
-// Records each play instead of sounding it: the headless frontend's audio.
+// Records each play instead of sounding it: the headless frontend's audio. It keeps a count per
+// clip and only the most recent plays, so a session of any length stays the same size.
 class RecordingAudio final : public AudioOutput {
  public:
   struct Play {
     std::string clip;
     float volume;
   };
+  static constexpr size_t kRecentPlays = 32;
   void PlayOneShot(const std::string& clip, float volume) override {
-    plays_.push_back({clip, volume});
+    ++total_;
+    ++counts_[clip];
+    if (recent_.size() == kRecentPlays) recent_.pop_front();
+    recent_.push_back({clip, volume});
   }
-  const std::vector<Play>& plays() const { return plays_; }
+  // The last plays, oldest first: at most kRecentPlays of them.
+  const std::deque<Play>& recent() const { return recent_; }
+  // Every play since the start.
+  int64_t total() const { return total_; }
+  // Plays of one clip since the start.
   int Count(const std::string& clip) const {
-    int n = 0;
-    for (const auto& p : plays_) n += p.clip == clip ? 1 : 0;
-    return n;
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
   }
 
  private:
-  std::vector<Play> plays_;
+  std::deque<Play> recent_;
+  std::map<std::string, int> counts_;
+  int64_t total_ = 0;
 };
 
 class UrlOpener {

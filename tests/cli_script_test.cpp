@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/cli/script.h"
+#include "game/puzzle/game_scene.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(CliParse, AdCommands) {
 
 TEST(CliParse, MalformedLinesSayWhatWasExpected) {
   struct Case {
-    const char* line;
+    std::string line;
     const char* message;
   };
   const Case cases[] = {
@@ -147,6 +148,16 @@ TEST(CliParse, MalformedLinesSayWhatWasExpected) {
       {"set TOTAL_COIN lots", "got 'lots'"},
       {"set TOTAL_COIN +", "got '+'"},
       {"set TOTAL_COIN -", "got '-'"},
+      {"set TOTAL_COIN +-5",
+       "set TOTAL_COIN: expected a 32-bit integer (-2147483648 to "
+       "2147483647), got '+-5'"},
+      {"set TOTAL_COIN ++5", "got '++5'"},
+      {"set TOTAL_COIN -+5", "got '-+5'"},
+      {"set TOTAL-COIN 5",
+       "set: expected a KEY of letters, digits and _ (at most 64), got "
+       "'TOTAL-COIN'"},
+      {std::string("set K") + '\x01' + "EY 5", "set: expected a KEY of letters, digits and _"},
+      {"set " + std::string(65, 'K') + " 5", "set: expected a KEY"},
       {"ad", "expected 'ad fill', 'ad outcome' or 'ad close', got 'ad' alone"},
       {"ad play", "got 'ad play'"},
       {"ad fill third on", "with network first or second, got 'third'"},
@@ -296,6 +307,48 @@ TEST_F(CliSession, EditedStoreValuesNeverBreakTheGame) {
 
   EXPECT_EQ(Run("set CURRENT_LEVEL_0 2147483647\ntap btnPlay\ntap btnAnto\ntext txtGType"), 0);
   EXPECT_EQ(LastLine(), "text txtGType ANTONYMS-LEVEL 344/344");
+}
+
+// Each "/" of a name may skip levels: canvasRequests/btnOK is canvasRequests/panel/btnOK. A name
+// must still match one object.
+TEST_F(CliSession, PathStepsMaySkipLevels) {
+  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\ntext canvasRequests/txtTitle\ntap canvasRequests/btnOK\n"
+                "echo closed"),
+            0);
+  EXPECT_EQ(LastLine(), "echo closed");
+  EXPECT_EQ(Run("tap btnPlay\ntext Canvas/btnAnto/label\ntext Canvas/label"), 2);
+  EXPECT_THAT(LastLine(), HasSubstr("but 3 match (give more of the path)"));
+  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\ntap canvasSettings/btnOK"), 2);
+  EXPECT_THAT(LastLine(), HasSubstr("none matches"));
+}
+
+// Seed 13: a press on the board, the settings panel tapped open while that press is held, the
+// panels closed again and a new press. The held press used to stay open under the panels, so
+// the new press's enter extended the old selection and left its line showing. Now every press
+// gets its release, and after every step the selection, its cells and its lines agree.
+TEST_F(CliSession, APressThePanelsInterruptedLeavesNoStrayLine) {
+  auto options = Options();
+  options.seed = 13;
+  options.wordsDir.reset();
+  auto check = [this](const std::string& step) {
+    SCOPED_TRACE(step);
+    const game::GameScene* puzzle = game::GameScene::Inst.get();
+    ASSERT_NE(puzzle, nullptr);
+    const size_t n = puzzle->Selection().size();
+    int selected = 0, lines = 0;
+    for (const auto& row : puzzle->GetBoard())
+      for (const auto& cell : row) selected += cell.selected ? 1 : 0;
+    for (int i = 0; i < puzzle->LineCount(); ++i) lines += puzzle->Line(i)->visible() ? 1 : 0;
+    EXPECT_EQ(selected, static_cast<int>(n));
+    EXPECT_EQ(lines, n > 0 ? static_cast<int>(n) - 1 : 0);
+  };
+  ASSERT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK", options), 0);
+  check("start");
+  for (const char* step : {"press btn_3_4", "tap btnSettings", "tap btnMoreCoin", "tap btnClose",
+                           "press btn_4_4", "enter btn_3_3", "release"}) {
+    session->RunLine(step);
+    check(step);
+  }
 }
 
 TEST_F(CliSession, AdCommandsSteerTheNetworks) {

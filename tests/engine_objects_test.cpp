@@ -318,6 +318,39 @@ TEST_F(EngineObjects, GetComponentInChildrenFindsSelfOrBelowHiddenOnesIncluded) 
   EXPECT_EQ(root->GetComponentInChildren<Button>(), nullptr);
 }
 
+// Each "/" step of a lookup may skip levels, as long as the names come in order from the top:
+// canvas/btnOK names canvas/panel/btnOK.
+TEST_F(EngineObjects, PathStepsOfALookupMaySkipLevels) {
+  auto canvas = std::make_shared<Object>("canvas");
+  auto panel = std::make_shared<Object>("panel");
+  auto ok = std::make_shared<Object>("btnOK");
+  canvas->AddChild(panel);
+  panel->AddChild(ok);
+  struct Case {
+    std::vector<std::string_view> names;
+    bool below;
+  };
+  const std::vector<Case> cases = {
+      {{"btnOK"}, true},
+      {{"panel", "btnOK"}, true},
+      {{"canvas", "btnOK"}, true},
+      {{"canvas", "panel", "btnOK"}, true},
+      {{"panel", "canvas", "btnOK"}, false},
+      {{"btnOK", "panel"}, false},
+      {{"canvas", "canvas", "btnOK"}, false},
+      {{"other", "btnOK"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (auto n : c.names) text += std::string(n) + "/";
+    EXPECT_EQ(ok->IsBelowPath(c.names), c.below) << text;
+  }
+  // Scene references keep to whole path endings.
+  EXPECT_FALSE(ok->EndsWithPath({"canvas", "btnOK"}));
+  EXPECT_TRUE(ok->EndsWithPath({"panel", "btnOK"}));
+}
+
 TEST_F(EngineObjects, AddChildMovesTheChildFromItsFormerParent) {
   auto a = std::make_shared<Object>("a");
   auto b = std::make_shared<Object>("b");
@@ -340,6 +373,7 @@ TEST_F(EngineObjects, FindMatchesPathEndingsAmongShownObjects) {
   EXPECT_TRUE(engine.Find("C1").empty()) << "C is hidden";
   EXPECT_EQ(engine.Find("C/C1", false).size(), 1u);
   EXPECT_TRUE(engine.Find("item").empty()) << "templates are not shown";
+
   engine.Instantiate(Obj("A/A1"), Obj("B"));
   EXPECT_THROW(headless.Find("A1"), engine::LookupError);
   EXPECT_THROW(headless.Find("nothing"), engine::LookupError);

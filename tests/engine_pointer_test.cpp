@@ -124,6 +124,22 @@ TEST_F(EnginePointer, ReleaseGoesOnceToThePressTargetWhereverThePointerIs) {
   EXPECT_EQ(clicksB, 0);
 }
 
+// A second press while the first is held (a second finger, a script) ends the first where it
+// began, without a click, before it goes where it lands.
+TEST_F(EnginePointer, PressWhileAnotherIsHeldEndsTheHeldOneFirst) {
+  engine.PointerDown(kLowOnly);
+  engine.PointerDown(kBackOnly);
+  EXPECT_THAT(Events(), ElementsAre("low.Enter", "low.Down", "low.Up", "back.Enter", "back.Down"));
+  engine.PointerUp(kBackOnly);
+  EXPECT_THAT(Ups(), ElementsAre("low.Up", "back.Up"));
+  EXPECT_FALSE(engine.pointerPressed());
+
+  engine.PointerDown(kButtonA);
+  engine.PointerDown(kButtonA);
+  engine.PointerUp(kButtonA);
+  EXPECT_EQ(clicksA, 1) << "only the press that was released clicks";
+}
+
 TEST_F(EnginePointer, ClickNeedsPressAndReleaseOnTheSameButton) {
   struct Case {
     const char* name;

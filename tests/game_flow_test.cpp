@@ -20,8 +20,10 @@ TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   h.headless.Tap("btnAnto");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
   EXPECT_EQ(h.prefs.GetInt("GAME_TYPE"), 0);
-  EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 1/344");
-  EXPECT_EQ(h.headless.Find("txtSliding").GetComponent<engine::Text>()->text(), "Find the ANTONYM of 'BAD'");
+  EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(),
+            "ANTONYMS-LEVEL 1/344");
+  EXPECT_EQ(h.headless.Find("txtSliding").GetComponent<engine::Text>()->text(),
+            "Find the ANTONYM of 'BAD'");
   EXPECT_TRUE(h.Shown("canvasRequests"));
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
   h.headless.Tap("canvasRequests/panel/btnOK");
@@ -32,7 +34,8 @@ TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   const auto path = GameScene::Inst->AnswerPath();
   ASSERT_EQ(path.size(), 4u);
   h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i) h.headless.Enter(game::CellName(path[i].row, path[i].col));
+  for (size_t i = 1; i < path.size(); ++i)
+    h.headless.Enter(game::CellName(path[i].row, path[i].col));
   EXPECT_EQ(h.headless.Find("txtSliding").GetComponent<engine::Text>()->text(), "GOOD");
   h.headless.Release();
   EXPECT_EQ(h.log.Count("Done."), 1);
@@ -43,7 +46,8 @@ TEST(GameFlow, TitleToFirstLevelShowsDefinitionThenSolves) {
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 1);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 5);
   h.headless.Tap("canvasSuccess/panel/btnNext");
-  EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 2/344");
+  EXPECT_EQ(h.headless.Find("HUD/txtGType").GetComponent<engine::Text>()->text(),
+            "ANTONYMS-LEVEL 2/344");
   EXPECT_FALSE(h.Shown("canvasRequests"));
 }
 

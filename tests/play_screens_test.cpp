@@ -181,13 +181,15 @@ TEST_F(PlayScreensSuccess, HomeLeadsHomeWithoutWritingAnything) {
 }
 
 TEST_F(PlayScreensSuccess, TwoQuickRatesGiveTwoFullVolumeClicks) {
-  const size_t before = h.audio.plays().size();
+  const int64_t before = h.audio.total();
   h.headless.Tap("canvasSuccess/panel/btnRate");
   h.headless.Tap("canvasSuccess/panel/btnRate");
-  ASSERT_EQ(h.audio.plays().size(), before + 2);
-  for (size_t i = before; i < h.audio.plays().size(); ++i) {
-    EXPECT_EQ(h.audio.plays()[i].clip, "click");
-    EXPECT_FLOAT_EQ(h.audio.plays()[i].volume, 1.0f);
+  ASSERT_EQ(h.audio.total(), before + 2);
+  const auto& recent = h.audio.recent();
+  ASSERT_GE(recent.size(), 2u);
+  for (size_t i = recent.size() - 2; i < recent.size(); ++i) {
+    EXPECT_EQ(recent[i].clip, "click");
+    EXPECT_FLOAT_EQ(recent[i].volume, 1.0f);
   }
   EXPECT_EQ(h.urls.opened().size(), 2u);
 }
@@ -230,7 +232,7 @@ TEST(PlayScreensSound, EmptyClickClipIsSilentAndButtonsStillWork) {
   EXPECT_EQ(h.prefs.GetInt("GAME_TYPE"), 1);
   h.headless.Tap("canvasRequests/panel/btnClose");
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
-  EXPECT_TRUE(h.audio.plays().empty());
+  EXPECT_EQ(h.audio.total(), 0);
 }
 
 TEST(PlayScreensSound, OtherClipsPlayOnlyWhenAsked) {
@@ -240,19 +242,19 @@ TEST(PlayScreensSound, OtherClipsPlayOnlyWhenAsked) {
   AudioPlay::Inst->PlayTxtTouchSound();
   AudioPlay::Inst->txtTouchClip.clear();
   AudioPlay::Inst->PlayTxtTouchSound();
-  ASSERT_EQ(h.audio.plays().size(), 2u);
-  EXPECT_EQ(h.audio.plays()[0].clip, "cell_touch");
-  EXPECT_EQ(h.audio.plays()[1].clip, "txt_touch");
+  ASSERT_EQ(h.audio.total(), 2);
+  EXPECT_EQ(h.audio.recent()[0].clip, "cell_touch");
+  EXPECT_EQ(h.audio.recent()[1].clip, "txt_touch");
   // Dragging on the board plays nothing.
   h.headless.Tap("btnPlay");
   h.headless.Tap("btnAnto");
   h.headless.Tap("canvasRequests/panel/btnOK");
-  const size_t before = h.audio.plays().size();
+  const int64_t before = h.audio.total();
   const auto path = GameScene::Inst->AnswerPath();
   h.headless.Press(game::CellName(path[0].row, path[0].col));
   h.headless.Enter(game::CellName(path[1].row, path[1].col));
   h.headless.Release();
-  EXPECT_EQ(h.audio.plays().size(), before);
+  EXPECT_EQ(h.audio.total(), before);
 }
 
 TEST(PlayScreensSound, WithoutASoundPlayerButtonsStillWork) {

@@ -270,6 +270,23 @@ TEST_F(PuzzleDrag, ReleaseAnywhereEndsTheDrag) {
   EXPECT_EQ(State(), after);
 }
 
+// A new press clears whatever an earlier one left selected (a word that solved the level, or a
+// press that never got its release): its cells go back to their skins and its lines go.
+TEST_F(PuzzleDrag, NewPressClearsWhatAnEarlierPressLeft) {
+  scene->PointerDown(Name(2, 2));
+  scene->PointerMove(Name(2, 1));
+  scene->PointerMove(Name(1, 0));
+  ASSERT_EQ(VisibleLines(), (std::vector<int>{0, 1}));
+  scene->PointerDown(Name(4, 4));
+  ExpectPlain(2, 2, normal);
+  ExpectPlain(2, 1, normal);
+  ExpectPlain(1, 0, normal);
+  ExpectHighlighted(4, 4);
+  EXPECT_TRUE(VisibleLines().empty());
+  EXPECT_EQ(scene->Selection().size(), 1u);
+  EXPECT_EQ(Sliding(), Letters({{4, 4}}));
+}
+
 TEST_F(PuzzleDrag, SnakeOverTheWholeBoardUsesTwentyFourLines) {
   std::vector<GridPos> snake;
   for (int r = 0; r < 5; ++r)

@@ -88,9 +88,12 @@ int32_t ParseInt32(const std::string& text, const std::string& what) {
   int64_t value = 0;
   const char* begin = text.data();
   const char* last = text.data() + text.size();
+  // One sign at most: "+-5" is a typo, not -5.
   if (begin != last && *begin == '+') ++begin;
+  const bool second_sign = begin != last && begin != text.data() && *begin == '-';
   const auto [end, ec] = std::from_chars(begin, last, value);
-  if (ec != std::errc() || end != last || begin == last || value < INT32_MIN || value > INT32_MAX)
+  if (second_sign || ec != std::errc() || end != last || begin == last || value < INT32_MIN ||
+      value > INT32_MAX)
     throw ScriptError(what + ": expected a 32-bit integer (" + std::to_string(INT32_MIN) + " to " +
                       std::to_string(INT32_MAX) + "), got " + Quoted(text));
   return static_cast<int32_t>(value);
@@ -191,6 +194,9 @@ std::optional<Command> ParseLine(std::string_view line) {
   } else if (verb == "set") {
     ExpectArgs(words, 2, "set KEY VALUE");
     command.verb = Verb::Set;
+    if (!engine::IsPlainKey(words[1]))
+      throw ScriptError("set: expected a KEY of letters, digits and _ (at most 64), got " +
+                        Quoted(OneLine(words[1])));
     command.key = words[1];
     command.value = ParseInt32(words[2], "set " + words[1]);
   } else if (verb == "ad") {
@@ -358,8 +364,7 @@ void Session::Execute(const Command& command) {
       return;
     }
     case Verb::Dump:
-      Print("state " + game::StateJson(engine_, ads(), Clicks())
-                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      Print("state " + game::StateText(game::StateJson(engine_, ads(), Clicks())));
       return;
     case Verb::Echo:
       Print(command.words.empty() ? "echo" : "echo " + command.words);

@@ -29,6 +29,7 @@
 #include "game/camera_fit.h"
 #include "game/config.h"
 #include "game/game.h"
+#include "game/state/state_json.h"
 
 namespace desktop {
 
@@ -488,7 +489,7 @@ void App::WriteState() {
   if (!options_.stateFile) return;
   const int clicks = before_audio_.Count("click") + (audio_ ? audio_->Count("click") : 0);
   const nlohmann::json state = DesktopState(engine_, game_->ads(), clicks, Info(), frames_);
-  if (auto why = WriteFileAtomically(*options_.stateFile, state.dump() + "\n")) {
+  if (auto why = WriteFileAtomically(*options_.stateFile, game::StateText(state) + "\n")) {
     // Say it once, not on every frame.
     if (*why != state_error_) engine_.log().Warning("state file: " + *why);
     state_error_ = *why;

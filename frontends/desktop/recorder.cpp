@@ -17,6 +17,23 @@ std::string Seconds(int64_t micros) {
   return s;
 }
 
+// Bytes outside printable ASCII as \xNN, so a comment stays one harmless line.
+std::string Escaped(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f && b != '\\') {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string UniqueName(const engine::Engine& engine, const engine::Object& object) {
@@ -54,7 +71,14 @@ void PointerRouter::WriteHeader(const RecordHeader& h) {
   Comment("Waits are engine time between events; the window stamps each event with the frame it");
   Comment("was handled in, so a replay sees the same events at the same engine times.");
   if (!h.prefs.empty()) Comment("The saved progress the session started from:");
-  for (const auto& [key, value] : h.prefs) Line("set " + key + " " + std::to_string(value));
+  for (const auto& [key, value] : h.prefs) {
+    // A key with spaces, line breaks or other bytes would break the script line, or add lines of
+    // its own that the replay would run: the driver cannot set such a key, so leave it out.
+    if (engine::IsPlainKey(key))
+      Line("set " + key + " " + std::to_string(value));
+    else
+      Comment("left out a saved key that is not a plain name: " + Escaped(key));
+  }
   written_us_ = engine_.nowMicros();
 }
 

@@ -113,6 +113,10 @@ void GameScene::PointerDown(const std::string& name) {
   const auto [row, col] = ParseCellName(name);
   if (row < 0 || !OnBoard(row, col)) return;
   dragging = true;
+  // What an earlier press left selected (a solved word) goes first, so that the cells, the
+  // lines and the selection always agree.
+  Reset(selection);
+  HideLines();
   selection.clear();
   selection.emplace_back(row, col);
   BoardCell& cell = CellAt(row, col);

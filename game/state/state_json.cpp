@@ -166,6 +166,10 @@ std::vector<std::string> TappableButtons(const engine::Engine& engine) {
   return paths;
 }
 
+std::string StateText(const nlohmann::json& state) {
+  return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks) {
   json state = AdState(ads);
   state["time"] = engine.now();

@@ -17,6 +17,9 @@ namespace game {
 // settingsCoins. `clicks` is the number of click sounds the frontend has counted.
 // Object members come out in key order, so one state always prints the same way.
 nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks);
+// The state as one line of JSON, members in key order. Bytes that are not UTF-8 (a store key
+// edited by hand) come out as U+FFFD instead of stopping the writer.
+std::string StateText(const nlohmann::json& state);
 
 // The active buttons a tap at their centre reaches through the pointer routing, each named by
 // the shortest path suffix that matches it alone among the active objects, in draw order.

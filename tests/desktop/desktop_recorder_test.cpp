@@ -203,6 +203,32 @@ TEST(SessionRecorder, WithoutAScriptItOnlyForwards) {
   EXPECT_FALSE(router.down());
 }
 
+// The saved progress comes first as `set` lines; a key that a script line cannot carry (a line
+// break would add a command of its own to the replay) is left out and named in a comment.
+TEST(SessionRecorder, SavedKeysThatAreNotPlainNamesAreLeftOut) {
+  GameHarness h;
+  std::ostringstream script;
+  PointerRouter router{h.engine, &script};
+  desktop::RecordHeader header;
+  header.prefs = {
+      {"TOTAL_COIN", 5}, {"X\ntap btnHome", 1}, {"spaced key", 2}, {std::string("bin\xff"), 3}};
+  router.WriteHeader(header);
+  std::vector<std::string> lines;
+  std::istringstream in(script.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  int sets = 0, left_out = 0;
+  for (const std::string& line : lines) {
+    EXPECT_NE(line, "tap btnHome");
+    sets += line.rfind("set ", 0) == 0 ? 1 : 0;
+    left_out += line.rfind("# left out a saved key that is not a plain name: ", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(sets, 1);
+  EXPECT_EQ(left_out, 3);
+  EXPECT_NE(script.str().find("set TOTAL_COIN 5\n"), std::string::npos);
+  EXPECT_NE(script.str().find("X\\x0atap btnHome"), std::string::npos) << script.str();
+  EXPECT_NE(script.str().find("bin\\xff"), std::string::npos);
+}
+
 TEST(SessionRecorder, NamesAreTheShortestUniquePathSuffix) {
   GameHarness h;
   h.Load("GameScene");

@@ -6,6 +6,7 @@
 
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/state_file.h"
+#include "game/state/state_json.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -58,6 +59,22 @@ TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
   const engine::Vec2 centre = info.mapping.WindowToGame(r[0].get<float>() + r[2].get<float>() / 2,
                                                         r[1].get<float>() + r[3].get<float>() / 2);
   EXPECT_EQ(h.engine.PointerTargetAt(centre)->name(), "btnSettings");
+}
+
+// A store key that is not UTF-8 (a hand-edited file) or holds a line break is written escaped:
+// the state stays one line of valid JSON and the game goes on.
+TEST(DesktopStateFile, StoreKeysThatAreNotPlainNamesAreEscaped) {
+  GameHarness h;
+  h.prefs.SetInt(std::string("bad\xff\xfe") + "key", 3);
+  h.prefs.SetInt("two\nlines", 4);
+  h.StartAtTitle();
+  const desktop::WindowInfo info{0, 0, frontend::MakeMapping({750, 1334}, {750, 1334})};
+  const std::string text =
+      game::StateText(desktop::DesktopState(h.engine, h.game->ads(), 0, info, 1));
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  const auto parsed = nlohmann::json::parse(text);
+  EXPECT_EQ(parsed["prefs"]["bad\xef\xbf\xbd\xef\xbf\xbdkey"], 3);
+  EXPECT_EQ(parsed["prefs"]["two\nlines"], 4);
 }
 
 TEST(DesktopStateFile, WritesAtomicallyAndSaysWhyItCannot) {
