@@ -3,17 +3,23 @@
 // The same sources always give byte-identical files.
 import fs from 'node:fs';
 import path from 'node:path';
+import { acceptanceFlaw } from './lib/acceptance.js';
 import { antonymCandidates, homophoneCandidates, synonymCandidates } from './lib/candidates.js';
 import { checkLists } from './lib/check.js';
 import { parseOptions } from './lib/cli.js';
+import { meaningsFileName, meaningsText } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
-import { chooseLevels } from './lib/select.js';
+import { arrangeLevels, dropsRepeat, MAX_USES, repetitionFigures } from './lib/repeats.js';
+import { chooseLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 import { EXCLUDED_WORDS, EXCLUSIONS } from './exclusions.js';
 
 const USAGE =
   'usage: node build.js [--words DIR] [--wordnet DIR] [--extra N]\n' +
   '  --extra N  also print the N levels that would follow the last one (for reviewing)';
+
+// How many more levels than needed the builder chooses before putting them in play order.
+const ARRANGE_MARGIN = 40;
 
 const GENERATORS = {
   antonyms: antonymCandidates,
@@ -29,9 +35,16 @@ function buildList(type, sources, extra) {
   for (const key of excluded.keys()) {
     if (!known.has(key)) console.warn(`build: ${type}: exclusion ${key} matches no candidate`);
   }
-  const candidates = all.filter(
-    (c) => !excluded.has(pairKey(c.a, c.b)) && !EXCLUDED_WORDS.has(c.a) && !EXCLUDED_WORDS.has(c.b),
-  );
+  sources.speech.prime(all.flatMap((c) => [c.a, c.b]));
+  const rejected = new Map();
+  const candidates = all.filter((c) => {
+    if (excluded.has(pairKey(c.a, c.b)) || EXCLUDED_WORDS.has(c.a) || EXCLUDED_WORDS.has(c.b)) {
+      return false;
+    }
+    const flaw = acceptanceFlaw(type, c.a, c.b, sources);
+    if (flaw) rejected.set(pairKey(c.a, c.b), flaw);
+    return !flaw;
+  });
   // The first level is fixed; it obeys the rules but need not pass the builder's quality filters.
   const [first0, first1] = kind.first;
   const firstFlaw =
@@ -41,19 +54,25 @@ function buildList(type, sources, extra) {
     relationFlaw(type, first0, first1, sources);
   if (firstFlaw)
     throw new Error(`${type}: the first level ${first0}-${first1} fails: ${firstFlaw}`);
-  const levels = chooseLevels({
+  const { wordnet } = sources;
+  const asLevel = (p) => ({ given: p.a, answer: p.b });
+  const ordered = chooseLevels({
     candidates,
     ranks: sources.ranks,
     first: kind.first,
-    count: kind.levels + extra,
+    // Some levels find no place in play order (see arrangeLevels): choose a few more.
+    count: kind.levels + extra + ARRANGE_MARGIN,
     canGive: (given, answer) => pairShapeFlaw(given, answer) === '',
+    maxUses: MAX_USES,
+    dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), wordnet),
   });
+  const levels = arrangeLevels(ordered, wordnet).slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
     throw new Error(
       `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,
     );
   }
-  return { levels, candidates: candidates.length };
+  return { levels, candidates: candidates.length, rejected };
 }
 
 async function main() {
@@ -70,8 +89,19 @@ async function main() {
     const shipped = levels.slice(0, kind.levels);
     const text = shipped.map((l) => `${l.given}-${l.answer}\n`).join('');
     fs.writeFileSync(path.join(options.words, kind.file), text);
+    fs.writeFileSync(
+      path.join(options.words, meaningsFileName(kind.file)),
+      meaningsText(type, shipped, sources.wordnet),
+    );
     for (const l of levels.slice(kind.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
     console.log(`build: ${kind.file}: ${shipped.length} levels from ${candidates} candidates`);
+    const rarest = Math.max(...shipped.map((l) => rarerRank(l.given, l.answer, sources.ranks)));
+    const figures = repetitionFigures(shipped, sources.wordnet);
+    console.log(
+      `build: ${kind.file}: rarest word's rank ${rarest}; ${figures.adjacent} levels share a word ` +
+        `with the one before; at most ${figures.mostUses} uses of one word`,
+    );
+    console.log(`build: ${kind.file}: repeats (distance): ${figures.repeats.join('; ') || 'none'}`);
   }
   const { failures, notes } = checkLists(options.words, sources);
   for (const n of notes) console.log(`build: note: ${n}`);

@@ -11,7 +11,10 @@ import {
   TYPES,
   wordFlaw,
 } from './rules.js';
-import { outOfOrder } from './select.js';
+import { acceptanceFlaw } from './acceptance.js';
+import { meaningsFaults, meaningsFileName } from './meanings.js';
+import { arrangeLevels, repetitionFaults } from './repeats.js';
+import { orderLevels } from './select.js';
 
 // Splits a list the way the game does: at every line feed, carriage returns dropped.
 export function splitLines(text) {
@@ -24,6 +27,7 @@ export function checkListText(type, text, sources, fileLabel) {
   const failures = [];
   const fail = (line, message) => failures.push(`${fileLabel}:${line}: ${message}`);
   const lines = splitLines(text);
+  sources.speech.prime(lines.flatMap((l) => l.split('-')).filter((w) => /^[a-z]+$/.test(w)));
   if (lines.length > 0 && lines[lines.length - 1] === '') {
     lines.pop(); // the single final line feed
   } else {
@@ -56,6 +60,10 @@ export function checkListText(type, text, sources, fileLabel) {
     if (problems.length === 0) {
       const relation = relationFlaw(type, given, answer, sources);
       if (relation) problems.push(relation);
+      else {
+        const unfit = acceptanceFlaw(type, given, answer, sources);
+        if (unfit) problems.push(unfit);
+      }
     }
     const key = pairKey(given, answer);
     if (excluded.has(key)) problems.push(`on the exclusion list: ${excluded.get(key)}`);
@@ -78,15 +86,19 @@ export function checkListText(type, text, sources, fileLabel) {
   if (lines[0] !== `${firstGiven}-${firstAnswer}`) {
     fail(1, `the first level is "${lines[0]}", it must be "${firstGiven}-${firstAnswer}"`);
   }
+  for (const [line, message] of repetitionFaults(type, levels, sources.wordnet)) {
+    const l = levels[line - 1];
+    fail(l.line, `"${l.given}-${l.answer}": ${message}`);
+  }
+  // Play order: easier to harder, rearranged only so that no level shares a word with the one
+  // before it and an inflected repeat comes late enough (arrangeLevels).
   const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
-  if (ranked.length === levels.length) {
-    const at = outOfOrder(levels, sources.ranks);
+  if (ranked.length === levels.length && levels.length > 0) {
+    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources.wordnet);
+    const at = levels.findIndex((l, i) => !expected[i] || expected[i].given !== l.given);
     if (at >= 0) {
-      const [prev, here] = [levels[at - 1], levels[at]];
-      fail(
-        here.line,
-        `"${here.given}-${here.answer}" is easier than "${prev.given}-${prev.answer}" before it`,
-      );
+      const want = expected[at] ? `"${expected[at].given}-${expected[at].answer}"` : 'no level';
+      fail(levels[at].line, `"${levels[at].given}-${levels[at].answer}" is out of play order: ${want} comes here`);
     }
   }
   return failures;
@@ -122,6 +134,21 @@ export function checkLists(dir, sources) {
     }
     counts[type] = splitLines(text).filter((l) => l !== '').length;
     failures.push(...checkListText(type, text, sources, file));
+    const meaningsFile = path.join(dir, meaningsFileName(kind.file));
+    const levels = splitLines(text)
+      .filter((l) => l !== '')
+      .map((l) => {
+        const [given, answer] = l.split('-');
+        return { given, answer };
+      });
+    try {
+      const meanings = fs.readFileSync(meaningsFile, 'utf8');
+      for (const [line, message] of meaningsFaults(type, meanings, levels, sources.wordnet)) {
+        failures.push(`${meaningsFile}:${line}: ${message}`);
+      }
+    } catch (err) {
+      failures.push(`${meaningsFile}: cannot read: ${err.message}`);
+    }
     const rare = rareLevels(text, sources.ranks);
     if (rare.count > 0) {
       notes.push(

@@ -19,8 +19,17 @@ function byDifficulty(ranks) {
 // given word, if need be by turning earlier pairs round (augmenting paths, so no pair is refused
 // that some orientation of the chosen pairs could take). `canGive(given, answer)` says whether a
 // direction is allowed at all; the more frequent word is preferred as the given word. `first` is
-// the fixed first level [given, answer]. Stops once `count` levels are chosen.
-export function chooseLevels({ candidates, ranks, first, count, canGive }) {
+// the fixed first level [given, answer]. No word joins more than `maxUses` levels, and a pair for
+// which `dropRepeat(pair, chosen)` holds is left out. Stops once `count` levels are chosen.
+export function chooseLevels({
+  candidates,
+  ranks,
+  first,
+  count,
+  canGive,
+  maxUses = Infinity,
+  dropRepeat = () => false,
+}) {
   const pairs = candidates
     .map((c) => ({ a: c.a, b: c.b, rank: rarerRank(c.a, c.b, ranks) }))
     .sort(
@@ -31,6 +40,10 @@ export function chooseLevels({ candidates, ranks, first, count, canGive }) {
   const fixed = { a: first[0], b: first[1], given: first[0], fixed: true };
   givenBy.set(first[0], fixed);
   const chosen = [fixed];
+  const uses = new Map([
+    [first[0], 1],
+    [first[1], 1],
+  ]);
 
   const options = (pair) => {
     const [often, rarer] =
@@ -57,7 +70,12 @@ export function chooseLevels({ candidates, ranks, first, count, canGive }) {
   for (const pair of pairs) {
     if (chosen.length >= count) break;
     if (`${pair.a}-${pair.b}` === firstKey) continue;
-    if (assign(pair, new Set())) chosen.push(pair);
+    if ((uses.get(pair.a) || 0) >= maxUses || (uses.get(pair.b) || 0) >= maxUses) continue;
+    if (dropRepeat(pair, chosen)) continue;
+    if (assign(pair, new Set())) {
+      chosen.push(pair);
+      for (const w of [pair.a, pair.b]) uses.set(w, (uses.get(w) || 0) + 1);
+    }
   }
   return orderLevels(
     chosen.map((p) => ({ given: p.given, answer: p.given === p.a ? p.b : p.a })),

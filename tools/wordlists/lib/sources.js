@@ -1,8 +1,9 @@
-// Loads the four sources the level lists come from: WordNet (Debian's wordnet-base), the CMU
+// Loads the sources the level lists come from: WordNet (Debian's wordnet-base), the CMU
 // pronouncing dictionary, SUBTLEX-US word frequencies and a profanity list (the last three from
-// npm, pinned in package-lock.json).
+// npm, pinned in package-lock.json), and espeak-ng (Debian) for Received Pronunciation.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import { RpSpeaker } from './speech.js';
 import { loadWordNet } from './wordnet.js';
 
 const require = createRequire(import.meta.url);
@@ -52,5 +53,6 @@ export async function loadSources({ wordnetDir = DEFAULT_WORDNET_DIR } = {}) {
     capitalised,
     pronunciations: await loadPronunciations(),
     profanity: loadProfanity(),
+    speech: new RpSpeaker(),
   };
 }

@@ -1,0 +1,264 @@
+// Rules that make a level one a player accepts at once when shown the answer. Being attested in
+// WordNet or the CMU dictionary is not enough: the link must hold in the sense a player thinks of
+// first, in plain language, and sound alike in careful speech on both sides of the Atlantic.
+// Shared by the builder (which keeps only pairs that pass) and the checker (which refuses shipped
+// lines that fail). Each check returns '' when the rule holds, else a reason a person can read.
+import { POSTURE_WORDS } from '../hand-data.js';
+import { antonymLinks, sharedSynsets } from './rules.js';
+import { POS_FILES } from './wordnet.js';
+
+const POS_NAMES = { n: 'noun', v: 'verb', a: 'adjective', r: 'adverb' };
+
+// The parts of speech a word is commonly used in: those tagged in the semantic concordance at
+// least a quarter as often as its most tagged one (or, for a word never tagged, those with at
+// least a quarter as many senses). Profit is a noun first, so profit-lose (a verb) fails.
+export function mainPos(word, wordnet) {
+  const all = Object.keys(POS_FILES);
+  const tags = all.map((pos) => wordnet.posTagCount(word, pos));
+  const senses = all.map((pos) => wordnet.senses(word, pos).length);
+  const score = Math.max(...tags) > 0 ? tags : senses;
+  const best = Math.max(...score);
+  return best === 0 ? [] : all.filter((_, i) => score[i] > 0 && score[i] * 4 >= best);
+}
+
+// A sense a player does not think of for the word: the word has one dominant meaning (its first
+// sense carries at least half of its tags in that part of speech) and this sense, another one,
+// carries less than a tenth (green: 26 of 30 tags for the colour, 2 for unripe); or the word was
+// never tagged in that part of speech and this is not the first of its three or more senses
+// (active: sense 12, of volcanos).
+export function minorSenseFlaw(word, key, wordnet) {
+  const n = wordnet.senseNumber(word, key);
+  if (n <= 1) return '';
+  const pos = key[0];
+  const senses = wordnet.senses(word, pos);
+  const total = wordnet.posTagCount(word, pos);
+  const minor =
+    total === 0
+      ? senses.length >= 3
+      : wordnet.tagCount(word, senses[0]) * 2 >= total && wordnet.tagCount(word, key) * 10 < total;
+  return minor ? `"${word}" has this meaning only as a minor sense (sense ${n})` : '';
+}
+
+// WordNet's subject fields that a player meets in everyday talk; every other field (medicine,
+// law, music, seafaring, chemistry, sport...) marks jargon.
+const EVERYDAY_DOMAINS = new Set([
+  'commerce',
+  'government',
+  'war',
+  'living_thing',
+  'animal',
+  'crime',
+  'theology',
+  'performing_arts',
+  'arithmetic',
+  'recording',
+  'meteorology',
+]);
+// A gloss that opens with a subject label, "(nautical, aeronautical) ...", "(chess) ...", or with
+// a restriction to some things, "(of e.g. volcanos) ...".
+const NARROW_GLOSS = /^\((?:of e\.g\.[^)]*|[a-z]+(?:, [a-z]+)*)\)/;
+
+// Why the sense is jargon or of narrow use, or '': WordNet files it under a subject field that is
+// not everyday or under a region, or its gloss opens with a label or a restriction.
+export function jargonFlaw(word, key, wordnet) {
+  const synset = wordnet.synset(key);
+  for (const p of synset.pointers) {
+    if (p.symbol !== ';c' && p.symbol !== ';r') continue;
+    if (p.source !== 0 && synset.lemmas[p.source - 1] !== word) continue;
+    const domain = wordnet.synset(p.target).lemmas[0];
+    if (p.symbol === ';c' && EVERYDAY_DOMAINS.has(domain)) continue;
+    const name = domain.replace(/_/g, ' ');
+    return `"${word}" in this sense is ${p.symbol === ';c' ? 'jargon of' : 'used in'} ${name}`;
+  }
+  const narrow = NARROW_GLOSS.exec(synset.gloss);
+  if (narrow) return `"${word}" in this sense is of narrow use ${narrow[0]}`;
+  return '';
+}
+
+// Why an antonym link is not between senses a player thinks of, or '': neither sense minor nor
+// jargon.
+function linkFlaw(l, wordnet) {
+  return (
+    minorSenseFlaw(l.from, l.fromKey, wordnet) ||
+    minorSenseFlaw(l.to, l.toKey, wordnet) ||
+    jargonFlaw(l.from, l.fromKey, wordnet) ||
+    jargonFlaw(l.to, l.toKey, wordnet)
+  );
+}
+
+// The antonym links between the two words that pass linkFlaw; [] when there are none.
+export function everydayAntonymLinks(a, b, wordnet) {
+  return antonymLinks(a, b, wordnet).filter((l) => !linkFlaw(l, wordnet));
+}
+
+// Why the two words are not the same part of speech in their common use, or '' (profit is
+// mostly a noun, lose a verb).
+export function partOfSpeechFlaw(a, b, wordnet) {
+  const [pa, pb] = [mainPos(a, wordnet), mainPos(b, wordnet)];
+  if (pa.some((p) => pb.includes(p))) return '';
+  const name = (list) => list.map((p) => POS_NAMES[p]).join(' or ');
+  return `"${a}" is mostly a ${name(pa)}, "${b}" a ${name(pb)}`;
+}
+
+export function antonymUseFlaw(a, b, wordnet) {
+  if (POSTURE_WORDS.has(a) && POSTURE_WORDS.has(b)) return 'two postures, not opposites';
+  const links = antonymLinks(a, b, wordnet);
+  if (links.length === 0) return '';
+  const pos = partOfSpeechFlaw(a, b, wordnet);
+  if (pos) return pos;
+  return everydayAntonymLinks(a, b, wordnet).length > 0 ? '' : linkFlaw(links[0], wordnet);
+}
+
+// Toilet words are left out of every list: a word whose first sense in some part of speech is
+// about urine, faeces or the toilet (pee, wee, loo), whatever its other senses.
+const TOILET_ROOTS = [
+  ['urine', 'n'],
+  ['feces', 'n'],
+  ['urination', 'n'],
+  ['defecation', 'n'],
+  ['urinate', 'v'],
+  ['defecate', 'v'],
+  ['toilet', 'n'],
+];
+
+function toiletSynsets(wordnet) {
+  if (wordnet.toiletSynsets) return wordnet.toiletSynsets;
+  const roots = new Set();
+  for (const [lemma, pos] of TOILET_ROOTS) {
+    // The toilet's first two senses are the room and the fixture; every other root's first.
+    wordnet.senses(lemma, pos).slice(0, lemma === 'toilet' ? 2 : 1).forEach((k) => roots.add(k));
+  }
+  // Everything below a root, through hyponym pointers.
+  const found = new Set(roots);
+  const queue = [...roots];
+  while (queue.length > 0) {
+    const synset = wordnet.synset(queue.pop());
+    for (const p of synset.pointers) {
+      if ((p.symbol === '~' || p.symbol === '~i') && !found.has(p.target)) {
+        found.add(p.target);
+        queue.push(p.target);
+      }
+    }
+  }
+  wordnet.toiletSynsets = found;
+  return found;
+}
+
+export function toiletFlaw(word, wordnet) {
+  const below = toiletSynsets(wordnet);
+  for (const form of new Set([word, ...wordnet.allBaseForms(word)])) {
+    for (const pos of Object.keys(POS_FILES)) {
+      const first = wordnet.senses(form, pos)[0];
+      if (first && below.has(first)) return `"${word}" is a toilet word`;
+    }
+  }
+  return '';
+}
+
+// WordNet lumps some kinds that a player tells apart into one synset of a biological group
+// (frog and toad): a synset that is a member of a taxon names no everyday synonyms.
+export function taxonFlaw(key, wordnet) {
+  const synset = wordnet.synset(key);
+  return synset.pointers.some((p) => p.symbol === '#m')
+    ? 'a biological group, not two names for one thing'
+    : '';
+}
+
+function editDistance(a, b) {
+  const row = Array.from({ length: b.length + 1 }, (_, j) => j);
+  for (let i = 1; i <= a.length; i++) {
+    let diagonal = row[0];
+    row[0] = i;
+    for (let j = 1; j <= b.length; j++) {
+      const up = row[j];
+      row[j] = Math.min(row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] === b[j - 1] ? 0 : 1));
+      diagonal = up;
+    }
+  }
+  return row[b.length];
+}
+
+// Why `word` is, in the synset, a clipping or a variant of another of its lemmas (auto of
+// automobile, babe of baby, fella of fellow, mommy of mom), or ''.
+export function variantFlaw(word, key, wordnet) {
+  for (const other of wordnet.synset(key).lemmas) {
+    if (other === word || !/^[a-z]+$/.test(other)) continue;
+    if (other.length > word.length && word.length >= 3 && other.startsWith(word)) {
+      return `"${word}" is a clipping of "${other}"`;
+    }
+    const near = editDistance(word, other) <= 2 && word.slice(0, 2) === other.slice(0, 2);
+    if (near && Math.min(word.length, other.length) >= 3) {
+      return `"${word}" is a variant of "${other}"`;
+    }
+  }
+  return '';
+}
+
+// The synsets in which the two words are everyday synonyms: neither word's sense jargon, not a
+// biological group, neither word a clipping or variant of another lemma.
+function synsetFlaw(a, b, key, wordnet) {
+  return (
+    jargonFlaw(a, key, wordnet) ||
+    jargonFlaw(b, key, wordnet) ||
+    taxonFlaw(key, wordnet) ||
+    variantFlaw(a, key, wordnet) ||
+    variantFlaw(b, key, wordnet)
+  );
+}
+
+export function synonymUseFlaw(a, b, wordnet) {
+  const shared = sharedSynsets(a, b, wordnet);
+  if (shared.length === 0 || shared.some((key) => !synsetFlaw(a, b, key, wordnet))) return '';
+  return synsetFlaw(a, b, shared[0], wordnet);
+}
+
+// True when WordNet derives one word (or a base form of it) from the other: a noun and its own
+// adjective (mucus, mucous) are one word to a player, not two that sound alike.
+function derivedFrom(a, b, wordnet) {
+  const formsB = new Set([b, ...wordnet.allBaseForms(b)]);
+  for (const x of new Set([a, ...wordnet.allBaseForms(a)])) {
+    for (const pos of Object.keys(POS_FILES)) {
+      for (const key of wordnet.senses(x, pos)) {
+        const synset = wordnet.synset(key);
+        for (const p of synset.pointers) {
+          if (!['+', '\\', '<'].includes(p.symbol)) continue;
+          if (p.source !== 0 && synset.lemmas[p.source - 1] !== x) continue;
+          const target = wordnet.synset(p.target).lemmas;
+          const hits = p.targetWord === 0 ? target : [target[p.targetWord - 1]];
+          if (hits.some((t) => formsB.has(t))) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Why two spellings are not homophones in careful speech, or '': they must share the first
+// pronunciation the CMU dictionary lists for each (General American) and sound the same in
+// espeak-ng's Received Pronunciation; and neither may be derived from the other.
+export function homophoneUseFlaw(a, b, sources) {
+  const { pronunciations, speech, wordnet } = sources;
+  const [pa, pb] = [pronunciations.get(a), pronunciations.get(b)];
+  if (!pa || !pb || pa[0] !== pb[0]) {
+    return 'their first pronunciations in the CMU dictionary differ';
+  }
+  const [ra, rb] = [speech.rp(a), speech.rp(b)];
+  if (ra !== rb) return `they differ in Received Pronunciation (${ra}, ${rb})`;
+  if (derivedFrom(a, b, wordnet) || derivedFrom(b, a, wordnet)) {
+    return 'WordNet derives one word from the other';
+  }
+  return '';
+}
+
+// Why the level, fit by the source rules, is not one a player accepts at once, or ''.
+export function acceptanceFlaw(type, given, answer, sources) {
+  const { wordnet } = sources;
+  for (const word of [given, answer]) {
+    const flaw = toiletFlaw(word, wordnet);
+    if (flaw) return flaw;
+  }
+  if (type === 'antonyms') return antonymUseFlaw(given, answer, wordnet);
+  if (type === 'synonyms') return synonymUseFlaw(given, answer, wordnet);
+  if (type === 'homophones') return homophoneUseFlaw(given, answer, sources);
+  throw new Error(`unknown list type ${type}`);
+}

@@ -1,0 +1,134 @@
+// What the two words of a level mean, in the sense the level uses, from WordNet's glosses: the
+// shared sense for synonyms, the two linked senses for antonyms, each word's own first sense for
+// homophones. Words WordNet lacks or knows only in another use (too, their, for) get a meaning
+// written by hand (hand-data.js).
+//
+// The meanings file sits next to its list (antonyms.meanings.txt beside antonyms.txt): one line
+// per level, in the list's order, "given-answer<TAB>meaning of given<TAB>meaning of answer".
+import { HAND_MEANINGS } from '../hand-data.js';
+import { everydayAntonymLinks, mainPos } from './acceptance.js';
+import { FUNCTION_WORDS } from './function-words.js';
+import { sharedSynsets } from './rules.js';
+
+export const MEANING_MAX_CHARS = 60;
+
+// Words a cut meaning should not end on.
+const DANGLING = new Set(
+  'a an and as at by especially e.g. for from in into of on or the to that with which who whose'.split(
+    ' ',
+  ),
+);
+
+// The definition part of a gloss (before the examples and any second clause), no longer than
+// MEANING_MAX_CHARS: cut at a word boundary, without a dangling little word or comma at the end.
+export function shortMeaning(gloss) {
+  let text = gloss.split(/;|\s"/)[0].replace(/\s+/g, ' ').trim();
+  if (text.length > MEANING_MAX_CHARS) {
+    const words = text.slice(0, MEANING_MAX_CHARS + 1).split(' ');
+    words.pop(); // the word the limit cuts, or the space after the last whole one
+    while (words.length > 1 && DANGLING.has(words[words.length - 1].toLowerCase())) words.pop();
+    text = words.join(' ');
+  }
+  // An unclosed bracket left by the cut goes, with what follows it.
+  if ((text.match(/\(/g) || []).length > (text.match(/\)/g) || []).length) {
+    text = text.slice(0, text.lastIndexOf('(')).trim();
+  }
+  return text.replace(/[,:(\s]+$/, '');
+}
+
+function fewestSenses(keys, words, wordnet) {
+  const cost = (key) => words.reduce((sum, w) => sum + wordnet.senseNumber(w, key), 0);
+  return [...keys].sort((x, y) => cost(x) - cost(y))[0];
+}
+
+// The synset key of a word's own first sense: in the part of speech it is mostly used in, of the
+// word itself or else of its base form (knights: knight).
+function firstSense(word, wordnet) {
+  for (const form of [word, ...wordnet.allBaseForms(word).filter((b) => b !== word)]) {
+    const poses = mainPos(form, wordnet);
+    for (const pos of poses) {
+      const key = wordnet.senses(form, pos).find((k) => wordnet.synset(k).lemmas.includes(form));
+      if (key) return key;
+    }
+  }
+  return null;
+}
+
+// The WordNet synset keys [given, answer] whose glosses give the level's meanings.
+export function levelSenses(type, given, answer, wordnet) {
+  if (type === 'antonyms') {
+    const links = everydayAntonymLinks(given, answer, wordnet);
+    const cost = (l) => wordnet.senseNumber(l.from, l.fromKey) + wordnet.senseNumber(l.to, l.toKey);
+    const best = [...links].sort((x, y) => cost(x) - cost(y))[0];
+    if (!best) return [null, null];
+    return best.from === given ? [best.fromKey, best.toKey] : [best.toKey, best.fromKey];
+  }
+  if (type === 'synonyms') {
+    const key = fewestSenses(sharedSynsets(given, answer, wordnet), [given, answer], wordnet);
+    return [key || null, key || null];
+  }
+  return [firstSense(given, wordnet), firstSense(answer, wordnet)];
+}
+
+// The meanings [of given, of answer]; a word with neither a hand meaning nor a WordNet sense
+// gets '' (the checker refuses it).
+export function levelMeanings(type, given, answer, wordnet) {
+  const keys = levelSenses(type, given, answer, wordnet);
+  return [given, answer].map((word, i) => {
+    // Closed-class words are known to WordNet, if at all, only in another use (i: iodine).
+    if (HAND_MEANINGS.has(word) && (FUNCTION_WORDS.has(word) || !keys[i])) {
+      return HAND_MEANINGS.get(word);
+    }
+    if (keys[i]) return shortMeaning(wordnet.synset(keys[i]).gloss);
+    return HAND_MEANINGS.get(word) || '';
+  });
+}
+
+export function meaningsFileName(listFile) {
+  return listFile.replace(/\.txt$/, '.meanings.txt');
+}
+
+export function meaningsText(type, levels, wordnet) {
+  return levels
+    .map((l) => {
+      const [g, a] = levelMeanings(type, l.given, l.answer, wordnet);
+      return `${l.given}-${l.answer}\t${g}\t${a}\n`;
+    })
+    .join('');
+}
+
+// The faults of a meanings file against its list's levels, as [1-based line, message] pairs.
+export function meaningsFaults(type, text, levels, wordnet) {
+  const faults = [];
+  const lines = text.split('\n');
+  if (lines[lines.length - 1] === '') lines.pop();
+  else faults.push([lines.length, 'the file does not end with a line feed']);
+  if (lines.length !== levels.length) {
+    faults.push([lines.length, `${lines.length} lines, the list has ${levels.length} levels`]);
+  }
+  lines.forEach((line, i) => {
+    const n = i + 1;
+    const parts = line.split('\t');
+    const l = levels[i];
+    if (parts.length !== 3) {
+      faults.push([n, 'not of the form given-answer<TAB>meaning<TAB>meaning']);
+      return;
+    }
+    if (!l || parts[0] !== `${l.given}-${l.answer}`) {
+      faults.push([n, `"${parts[0]}" is not the list's level ${n}`]);
+      return;
+    }
+    [1, 2].forEach((p) => {
+      const word = p === 1 ? l.given : l.answer;
+      if (parts[p].trim() === '') faults.push([n, `no meaning for "${word}"`]);
+      if (parts[p].length > MEANING_MAX_CHARS) {
+        faults.push([n, `the meaning of "${word}" is longer than ${MEANING_MAX_CHARS} characters`]);
+      }
+    });
+    const expected = levelMeanings(type, l.given, l.answer, wordnet);
+    if (parts[1] !== expected[0] || parts[2] !== expected[1]) {
+      faults.push([n, `the meanings differ from the sources': "${expected.join('" / "')}"`]);
+    }
+  });
+  return faults;
+}

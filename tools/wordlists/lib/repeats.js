@@ -1,0 +1,124 @@
+// Repetition within a list: the previous answer must not give the next level away, no word is
+// worn out, and a level that only inflects an earlier one (nights-knights after night-knight) is
+// left out of antonyms and synonyms and, in homophones, comes far after the pair it repeats.
+
+// How many levels of a list may use one word.
+export const MAX_USES = 2;
+// How many levels a homophone level that inflects an earlier one must come after it.
+export const REPEAT_SPACING = 40;
+
+export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
+// A homophone pair comes back in one inflected form at most (rain-reign, then rains-reins, but
+// not also raining-reigning).
+export const MAX_INFLECTED_REPEATS = 1;
+
+// Whether the builder leaves `pair` out, given the levels already chosen.
+export function dropsRepeat(type, pair, chosen, wordnet) {
+  const n = chosen.filter((c) => inflects(c, pair, wordnet)).length;
+  return REPEAT_POLICY[type] === 'drop' ? n > 0 : n > MAX_INFLECTED_REPEATS;
+}
+
+// The word and its WordNet base forms (knights: knights, knight).
+export function formsOf(word, wordnet) {
+  if (!wordnet.formsCache) wordnet.formsCache = new Map();
+  if (!wordnet.formsCache.has(word)) {
+    wordnet.formsCache.set(word, new Set([word, ...wordnet.allBaseForms(word)]));
+  }
+  return wordnet.formsCache.get(word);
+}
+
+function meets(x, y) {
+  for (const v of x) if (y.has(v)) return true;
+  return false;
+}
+
+// True when two levels share a word or a base form of one.
+export function shareWord(p, q, wordnet) {
+  const qs = [...formsOf(q.given, wordnet), ...formsOf(q.answer, wordnet)];
+  const ps = new Set([...formsOf(p.given, wordnet), ...formsOf(p.answer, wordnet)]);
+  return qs.some((w) => ps.has(w));
+}
+
+// True when one level's two words are only forms of the other level's two (big-large and
+// bigger-larger; night-knight and nights-knights), the levels being different pairs.
+export function inflects(p, q, wordnet) {
+  const [pa, pb] = [formsOf(p.given, wordnet), formsOf(p.answer, wordnet)];
+  const [qa, qb] = [formsOf(q.given, wordnet), formsOf(q.answer, wordnet)];
+  const same = new Set([p.given, p.answer]);
+  if (same.has(q.given) && same.has(q.answer)) return false;
+  return (meets(pa, qa) && meets(pb, qb)) || (meets(pa, qb) && meets(pb, qa));
+}
+
+// Puts ordered levels (easier to harder, the first fixed) into play order: each place takes the
+// easiest level left that shares no word with the one before and, when it inflects a level
+// already placed, comes at least `spacing` levels after it. Levels that find no place are left
+// out; the result may be shorter than the input.
+export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING) {
+  const [head, ...rest] = levels;
+  const placed = [head];
+  const pending = rest;
+  while (pending.length > 0) {
+    const last = placed[placed.length - 1];
+    const at = placed.length;
+    const i = pending.findIndex(
+      (l) =>
+        !shareWord(last, l, wordnet) &&
+        placed.every((p, j) => at - j >= spacing || !inflects(p, l, wordnet)),
+    );
+    if (i < 0) break;
+    placed.push(pending.splice(i, 1)[0]);
+  }
+  return placed;
+}
+
+// The repetition faults of a list, as [1-based line, message] pairs.
+export function repetitionFaults(type, levels, wordnet) {
+  const faults = [];
+  const uses = new Map();
+  levels.forEach((l, i) => {
+    const line = i + 1;
+    if (i > 0 && shareWord(levels[i - 1], l, wordnet)) {
+      const p = levels[i - 1];
+      faults.push([line, `shares a word with the level before it, "${p.given}-${p.answer}"`]);
+    }
+    for (const w of [l.given, l.answer]) {
+      const n = (uses.get(w) || 0) + 1;
+      uses.set(w, n);
+      if (n > MAX_USES) faults.push([line, `"${w}" is in more than ${MAX_USES} levels`]);
+    }
+    for (let j = 0; j < i; j++) {
+      if (!inflects(levels[j], l, wordnet)) continue;
+      const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
+      if (REPEAT_POLICY[type] === 'drop') faults.push([line, `only inflects ${p}`]);
+      else if (levels.slice(0, i).filter((q) => inflects(q, l, wordnet)).length > MAX_INFLECTED_REPEATS) {
+        faults.push([line, `inflects more than ${MAX_INFLECTED_REPEATS} earlier level`]);
+      }
+      else if (i - j < REPEAT_SPACING) {
+        faults.push([line, `inflects ${p}, less than ${REPEAT_SPACING} levels before`]);
+      }
+    }
+  });
+  return faults;
+}
+
+// The figures the builder prints for a list: levels sharing a word with the one before, the most
+// uses of one word, and every word or inflected pair that comes back, with the distance.
+export function repetitionFigures(levels, wordnet) {
+  let adjacent = 0;
+  const at = new Map();
+  const repeats = [];
+  levels.forEach((l, i) => {
+    if (i > 0 && shareWord(levels[i - 1], l, wordnet)) adjacent++;
+    for (const w of [l.given, l.answer]) {
+      if (at.has(w)) repeats.push(`${w} ${at.get(w).map((j) => i - j).join(',')}`);
+      at.set(w, [...(at.get(w) || []), i]);
+    }
+    for (let j = 0; j < i; j++) {
+      if (inflects(levels[j], l, wordnet)) {
+        repeats.push(`${levels[j].given}-${levels[j].answer}>${l.given}-${l.answer} ${i - j}`);
+      }
+    }
+  });
+  const mostUses = Math.max(...[...at.values()].map((v) => v.length));
+  return { adjacent, mostUses, repeats };
+}
