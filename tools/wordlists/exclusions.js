@@ -126,6 +126,10 @@ export const EXCLUSIONS = {
     ['heterosexual', 'homosexual', 'sexual orientation is no puzzle'],
     ['bisexual', 'heterosexual', 'sexual orientation is no puzzle'],
     ['bisexual', 'homosexual', 'sexual orientation is no puzzle'],
+    ['other', 'same', 'a player calls different the opposite of same'],
+    ['lost', 'saved', 'religious sense; lost has found'],
+    ['aft', 'fore', 'seafaring terms'],
+    ['no', 'some', 'quantifier sense; a player expects yes or none'],
   ],
   homophones: [
     ['cars', 'cause', 'alike only without the r'],
@@ -202,5 +206,6 @@ export const EXCLUSIONS = {
     ['matching', 'twin', 'not felt as the same'],
     ['bidding', 'command', 'obscure sense (at his bidding)'],
     ['mash', 'squeeze', 'not felt as the same'],
+    ['castle', 'palace', 'a castle is fortified, a palace is not'],
   ],
 };

@@ -125,8 +125,8 @@ function toiletSynsets(wordnet) {
   if (wordnet.toiletSynsets) return wordnet.toiletSynsets;
   const roots = new Set();
   for (const [lemma, pos] of TOILET_ROOTS) {
-    // The toilet's first two senses are the room and the fixture; every other root's first.
-    wordnet.senses(lemma, pos).slice(0, lemma === 'toilet' ? 2 : 1).forEach((k) => roots.add(k));
+    // The first two senses: the toilet's room and fixture, urinate's two ways of putting it.
+    wordnet.senses(lemma, pos).slice(0, 2).forEach((k) => roots.add(k));
   }
   // Everything below a root, through hyponym pointers.
   const found = new Set(roots);
@@ -155,13 +155,28 @@ export function toiletFlaw(word, wordnet) {
   return '';
 }
 
-// WordNet lumps some kinds that a player tells apart into one synset of a biological group
-// (frog and toad): a synset that is a member of a taxon names no everyday synonyms.
+// WordNet lumps some kinds that a player tells apart into one synset for their group (frog and
+// toad, the order of tailless amphibians): a synset of living things with several kinds below it
+// names a group, not one thing with two names.
 export function taxonFlaw(key, wordnet) {
+  const organism = wordnet.senses('organism', 'n')[0];
   const synset = wordnet.synset(key);
-  return synset.pointers.some((p) => p.symbol === '#m')
-    ? 'a biological group, not two names for one thing'
-    : '';
+  const kinds = synset.pointers.filter((p) => p.symbol === '~').length;
+  if (synset.pointers.some((p) => p.symbol === '#m')) return 'a biological group, not one thing';
+  if (kinds < 3) return '';
+  const seen = new Set();
+  const queue = [key];
+  while (queue.length > 0) {
+    const k = queue.pop();
+    if (k === organism) return 'a group of kinds of living things, not one thing';
+    for (const p of wordnet.synset(k).pointers) {
+      if ((p.symbol === '@' || p.symbol === '@i') && !seen.has(p.target)) {
+        seen.add(p.target);
+        queue.push(p.target);
+      }
+    }
+  }
+  return '';
 }
 
 function editDistance(a, b) {
