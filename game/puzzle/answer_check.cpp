@@ -49,7 +49,7 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             });
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
-                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text);
+                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text, meaningLines);
             StartRoutine(ShowAdsAfter(0.1f));
           }};
 }

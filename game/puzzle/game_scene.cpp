@@ -7,6 +7,7 @@
 #include "game/progress/common.h"
 #include "game/puzzle/answer_path.h"
 #include "game/puzzle/board_builder.h"
+#include "game/puzzle/meanings.h"
 #include "game/puzzle/word_list.h"
 #include "game/screens/game_face.h"
 
@@ -85,6 +86,22 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   return true;
 }
 
+void GameScene::LoadMeanings(int32_t type, int32_t level) {
+  meaningLines.clear();
+  const std::string path = MeaningsPathOf(texAssets[static_cast<size_t>(type)]);
+  auto text = engine::Engine::Current().resources().Text(path);
+  std::string error;
+  if (!text) {
+    error = path + ": the meanings file cannot be read";
+  } else if (auto meanings = MeaningsOfLevel(*text, path, static_cast<size_t>(level), sourceWord,
+                                             answerWord, error)) {
+    meaningLines = MeaningLines(*meanings);
+    return;
+  }
+  // The level still plays; only its panel goes without the meanings.
+  engine::Engine::Current().log().Error(error + "; the level-complete panel shows no meanings");
+}
+
 void GameScene::Start() {
   auto& engine = engine::Engine::Current();
   const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
@@ -105,6 +122,7 @@ void GameScene::Start() {
   sourceWord = given;
   answerWord = answer;
   engine.log().Info(given + " - " + answer);
+  LoadMeanings(type, level);
 
   const auto length = static_cast<int32_t>(answerWord.size());
   if (!MakeAcceptedAnswerPath(length, kRows, kCols, kMaxPathRetries, answerPath)) {

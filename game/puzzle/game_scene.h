@@ -73,6 +73,8 @@ class GameScene : public engine::ComponentOf<GameScene> {
  private:
   // Start sequence helpers.
   bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);
+  // Fills meaningLines for the level just loaded (type already checked).
+  void LoadMeanings(int32_t type, int32_t level);
 
   // Drag selection.
   std::string SelectionText(const std::vector<GridPos>& cells) const;
@@ -109,6 +111,9 @@ class GameScene : public engine::ComponentOf<GameScene> {
   std::string promptText;
   std::string answerWord;
   std::string sourceWord;
+  // What the two words mean, one line each, for the level-complete panel; empty when the meanings
+  // file cannot give them (the fault is logged).
+  std::vector<std::string> meaningLines;
   bool bannerFits = false;
   std::vector<GridPos> answerPath;
   // The level completes once per scene: a second right release during the wait does nothing.

@@ -11,6 +11,7 @@ void Success::Bind(engine::FieldBinder& b) {
   b.Ref("btnHome", btnHome);
   b.Ref("txtGType", txtGType);
   b.Ref("txtConent", txtConent);
+  b.Ref("txtMeanings", txtMeanings);
 }
 
 void Success::Start() {
@@ -28,9 +29,14 @@ void Success::Start() {
   });
 }
 
-void Success::ShowCanvas(const std::string& title, const std::string& content) {
+void Success::ShowCanvas(const std::string& title, const std::string& content,
+                         const std::vector<std::string>& meanings) {
   txtGType->SetText(title);
   txtConent->SetText(content);
+  meanings_ = meanings;
+  std::string lines;
+  for (const std::string& line : meanings) lines += (lines.empty() ? "" : "\n") + line;
+  if (txtMeanings) txtMeanings->SetText(lines);
   object().SetActive(true);
 }
 

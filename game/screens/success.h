@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/binder.h"
 #include "engine/handle.h"
@@ -17,11 +18,18 @@ class Success : public engine::ComponentOf<Success> {
   engine::Handle<engine::Button> btnHome;
   engine::Handle<engine::Text> txtGType;
   engine::Handle<engine::Text> txtConent;
+  engine::Handle<engine::Text> txtMeanings;  // what the two words mean, one line each
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
-  // Sets the heading and body exactly as given and shows the panel.
-  void ShowCanvas(const std::string& title, const std::string& content);
+  // Sets the heading, the body and the meaning lines exactly as given and shows the panel.
+  void ShowCanvas(const std::string& title, const std::string& content,
+                  const std::vector<std::string>& meanings = {});
+  // The meaning lines last shown.
+  const std::vector<std::string>& Meanings() const { return meanings_; }
+
+ private:
+  std::vector<std::string> meanings_;
 };
 
 }  // namespace game

@@ -90,7 +90,7 @@ void AddPuzzleState(json& state) {
 
   json panels = {{"canvasSettings", false}, {"canvasRequests", false}, {"canvasSuccess", false}};
   json request = {{"title", ""}, {"content", ""}};
-  json success = {{"title", ""}, {"content", ""}};
+  json success = {{"title", ""}, {"content", ""}, {"meanings", json::array()}};
   std::string caption;
   std::string coins;
   if (const GameFace* face = GameFace::Inst.get()) {
@@ -103,7 +103,9 @@ void AddPuzzleState(json& state) {
         request = {{"title", TextOf(dialog->txtTitle)}, {"content", TextOf(dialog->txtContent)}};
     if (const engine::Object* o = face->canvasSuccess.get())
       if (const auto* panel = o->GetComponent<Success>())
-        success = {{"title", TextOf(panel->txtGType)}, {"content", TextOf(panel->txtConent)}};
+        success = {{"title", TextOf(panel->txtGType)},
+                   {"content", TextOf(panel->txtConent)},
+                   {"meanings", panel->Meanings()}};
     if (const engine::Object* o = face->canvasSettings.get())
       if (const auto* settings = o->GetComponent<Settings>())
         coins = TextOf(settings->txtTotalCoin);

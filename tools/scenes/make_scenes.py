@@ -181,10 +181,14 @@ def game_scene():
                                    "btnHowToPlay": "canvasSettings/panel/btnHowToPlay",
                                    "btnHome": "canvasSettings/panel/btnHome",
                                    "btnClose": "canvasSettings/panel/btnClose"})
-    success = panel("canvasSuccess", (640, 700), [
+    # The level's two words with what they mean, one line each, under "bad vs. good"; the text
+    # shrinks to its box rather than spill out of the panel.
+    success = panel("canvasSuccess", (640, 900), [
         obj("txtWellDone", rect((0.5, 1), (0, -70), (520, 50)), [text("LEVEL COMPLETE", 30, SLATE)]),
         obj("txtGType", rect((0.5, 1), (0, -140), (560, 70)), [text("", 50, INK)]),
-        obj("txtConent", rect((0.5, 0.5), (0, 60), (560, 200)), [text("", 38, SLATE, wrap=True)]),
+        obj("txtConent", rect((0.5, 1), (0, -245), (560, 120)), [text("", 38, SLATE, wrap=True)]),
+        obj("txtMeanings", rect((0.5, 1), (0, -430), (560, 230)),
+            [text("", 28, SLATE, wrap=True, align="left")]),
         label_button("btnNext", "NEXT", rect((0.5, 0), (0, 230), (420, 100)), size=44, icon="icon_next"),
         label_button("btnHome", "HOME", rect((0.5, 0), (-110, 100), (200, 90)), sprite="btn_secondary",
                      size=34),
@@ -195,7 +199,8 @@ def game_scene():
                                   "btnRate": "canvasSuccess/panel/btnRate",
                                   "btnHome": "canvasSuccess/panel/btnHome",
                                   "txtGType": "canvasSuccess/panel/txtGType",
-                                  "txtConent": "canvasSuccess/panel/txtConent"})
+                                  "txtConent": "canvasSuccess/panel/txtConent",
+                                  "txtMeanings": "canvasSuccess/panel/txtMeanings"})
     canvas = obj("Canvas", STRETCH, [image("bg_game")], [
         hud,
         obj("txtSrc", rect((0.5, 1), (0, -270), (700, 120)), [text("", 92, WHITE)]),

@@ -9,6 +9,9 @@ import { HAND_MEANINGS } from '../hand-data.js';
 import { everydayAntonymLinks, mainPos } from './acceptance.js';
 import { FUNCTION_WORDS } from './function-words.js';
 import { sharedSynsets } from './rules.js';
+import { POS_FILES } from './wordnet.js';
+
+const POS_LIST = Object.keys(POS_FILES);
 
 export const MEANING_MAX_CHARS = 60;
 
@@ -19,13 +22,29 @@ const DANGLING = new Set(
   ),
 );
 
+// Where a long definition may end early: before a clause that only narrows it down.
+const CLAUSE_BREAKS = [', ', ' especially ', ' usually ', ' often ', ' typically ', ' as of '];
+// A meaning cut at a clause break keeps at least this much.
+const MIN_CLAUSE_CHARS = 20;
+
 // The definition part of a gloss (before the examples and any second clause), no longer than
-// MEANING_MAX_CHARS: cut at a word boundary, without a dangling little word or comma at the end.
+// MEANING_MAX_CHARS: cut before a narrowing clause or else at a word boundary, without a dangling
+// little word or comma at the end.
 export function shortMeaning(gloss) {
   let text = gloss.split(/;|\s"/)[0].replace(/\s+/g, ' ').trim();
+  // A leading remark on usage, "(used especially of persons) having lived...", goes.
+  const remark = /^\([^)]*\)\s*/.exec(text);
+  if (remark && remark[0].length < text.length) text = text.slice(remark[0].length);
   if (text.length > MEANING_MAX_CHARS) {
-    const words = text.slice(0, MEANING_MAX_CHARS + 1).split(' ');
-    words.pop(); // the word the limit cuts, or the space after the last whole one
+    const head = text.slice(0, MEANING_MAX_CHARS + 1);
+    const breaks = CLAUSE_BREAKS.map((b) => head.lastIndexOf(b)).filter((i) => i >= MIN_CLAUSE_CHARS);
+    let words;
+    if (breaks.length > 0) {
+      words = head.slice(0, Math.max(...breaks)).split(' ');
+    } else {
+      words = head.split(' ');
+      words.pop(); // the word the limit cuts, or the space after the last whole one
+    }
     while (words.length > 1 && DANGLING.has(words[words.length - 1].toLowerCase())) words.pop();
     text = words.join(' ');
   }
@@ -42,12 +61,20 @@ function fewestSenses(keys, words, wordnet) {
 }
 
 // The synset key of a word's own first sense: in the part of speech it is mostly used in, of the
-// word itself or else of its base form (knights: knight).
+// word itself or else of its base form in a part of speech the inflection fits (sores: the noun
+// sore, not the adjective).
 function firstSense(word, wordnet) {
-  for (const form of [word, ...wordnet.allBaseForms(word).filter((b) => b !== word)]) {
-    const poses = mainPos(form, wordnet);
+  const own = (form, pos) =>
+    wordnet.senses(form, pos).find((k) => wordnet.synset(k).lemmas.includes(form));
+  for (const pos of mainPos(word, wordnet)) {
+    const key = own(word, pos);
+    if (key) return key;
+  }
+  for (const base of wordnet.allBaseForms(word).filter((b) => b !== word)) {
+    const fits = mainPos(base, wordnet).filter((pos) => wordnet.baseForms(word, pos).includes(base));
+    const poses = fits.length > 0 ? fits : POS_LIST.filter((pos) => wordnet.baseForms(word, pos).includes(base));
     for (const pos of poses) {
-      const key = wordnet.senses(form, pos).find((k) => wordnet.synset(k).lemmas.includes(form));
+      const key = own(base, pos);
       if (key) return key;
     }
   }
