@@ -156,19 +156,18 @@ export function toiletFlaw(word, wordnet) {
 }
 
 // WordNet lumps some kinds that a player tells apart into one synset for their group (frog and
-// toad, the order of tailless amphibians): a synset of living things with several kinds below it
-// names a group, not one thing with two names.
+// toad, the order of tailless amphibians): a synset of animals or plants with several kinds below
+// it names a group, not one thing with two names.
 export function taxonFlaw(key, wordnet) {
-  const organism = wordnet.senses('organism', 'n')[0];
+  const groups = new Set([wordnet.senses('animal', 'n')[0], wordnet.senses('flora', 'n')[0]]);
   const synset = wordnet.synset(key);
   const kinds = synset.pointers.filter((p) => p.symbol === '~').length;
-  if (synset.pointers.some((p) => p.symbol === '#m')) return 'a biological group, not one thing';
   if (kinds < 3) return '';
   const seen = new Set();
   const queue = [key];
   while (queue.length > 0) {
     const k = queue.pop();
-    if (k === organism) return 'a group of kinds of living things, not one thing';
+    if (groups.has(k)) return 'a group of kinds of animals or plants, not one thing';
     for (const p of wordnet.synset(k).pointers) {
       if ((p.symbol === '@' || p.symbol === '@i') && !seen.has(p.target)) {
         seen.add(p.target);

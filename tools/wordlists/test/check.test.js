@@ -41,7 +41,7 @@ test('each faulty line is named with its file and line number', () => {
       /^a\.txt:6: "damn-bless": "damn" is on the profanity list/,
     ],
     ['a proper noun', (l) => (l[5] = 'mary-john'), /^a\.txt:6: "mary-john": "mary"/],
-    ['a rare word', (l) => (l[5] = 'quixotic-sane'), /^a\.txt:6: .*not among the 20000/],
+    ['a rare word', (l) => (l[5] = 'quixotic-sane'), /^a\.txt:6: .*not among the 40000/],
     [
       'the same pair reversed',
       (l) => (l[5] = l[0].split('-').reverse().join('-')),
@@ -70,7 +70,7 @@ test('each faulty line is named with its file and line number', () => {
     [
       'a level out of order',
       (l) => l.splice(2, 0, l.splice(300, 1)[0]),
-      /^a\.txt:4: .* is easier than/,
+      /^a\.txt:3: .* is out of play order/,
     ],
   ];
   for (const [name, edit, expected] of cases) {

@@ -1,0 +1,70 @@
+// The rules that keep levels a player accepts at once, each on pairs that show it, against the
+// real sources (WordNet, the CMU dictionary, espeak-ng's RP voice).
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { acceptanceFlaw } from '../lib/acceptance.js';
+import { loadSources } from '../lib/sources.js';
+
+let sources;
+before(async () => {
+  sources = await loadSources();
+});
+
+function check(type, cases) {
+  for (const [given, answer, reason] of cases) {
+    const flaw = acceptanceFlaw(type, given, answer, sources);
+    if (reason === '') assert.equal(flaw, '', `${given}-${answer}`);
+    else assert.match(flaw, reason, `${given}-${answer}`);
+  }
+}
+
+test('antonyms hold in senses a player thinks of, as one part of speech, in plain words', () => {
+  check('antonyms', [
+    ['hot', 'cold', ''],
+    ['day', 'night', ''], // daytime is day's fourth sense but well used
+    ['give', 'take', ''],
+    ['ripe', 'green', /"green" has this meaning only as a minor sense/],
+    ['extinct', 'active', /minor sense|narrow use/],
+    ['profit', 'lose', /"lose" has this meaning only as a minor sense/],
+    ['deficit', 'lead', /"deficit" is mostly a noun, "lead" a verb/],
+    ['chronic', 'acute', /jargon of medicine/],
+    ['defendant', 'plaintiff', /jargon of law/],
+    ['stand', 'lie', /two postures/],
+    ['sit', 'stand', /two postures/],
+  ]);
+});
+
+test('homophones sound alike in careful American and British speech', () => {
+  check('homophones', [
+    ['two', 'too', ''],
+    ['night', 'knight', ''],
+    ['one', 'won', ''], // espeak's northern "one" is corrected by hand
+    ['marry', 'merry', /Received Pronunciation/],
+    ['very', 'vary', /Received Pronunciation/],
+    ['air', 'err', /Received Pronunciation/],
+    ['affect', 'effect', /CMU dictionary differ|Received Pronunciation/],
+    ['desert', 'dessert', /first pronunciations in the CMU dictionary differ/],
+    ['vice', 'vise', /Received Pronunciation/],
+    ['mucus', 'mucous', /derives one word from the other/],
+  ]);
+});
+
+test('toilet words are out of every list', () => {
+  check('homophones', [
+    ['we', 'wee', /"wee" is a toilet word/],
+    ['lieu', 'loo', /"loo" is a toilet word/],
+    ['pea', 'pee', /"pee" is a toilet word/],
+  ]);
+  check('synonyms', [['toilet', 'lavatory', /toilet word/]]);
+});
+
+test('synonyms are two everyday names for one thing', () => {
+  check('synonyms', [
+    ['big', 'large', ''],
+    ['doctor', 'physician', ''],
+    ['car', 'auto', /"auto" is a clipping of "automobile"/],
+    ['baby', 'babe', /is a variant of "bab/],
+    ['lad', 'fella', /"fella" is a variant of "fel/],
+    ['frog', 'toad', /group of kinds of animals or plants/],
+  ]);
+});
