@@ -191,6 +191,41 @@ TEST(PuzzleStart, WordsKeepTheirCaseAndOnlyTheScreenIsUpperCased) {
   EXPECT_EQ(labels, "GOOD");
 }
 
+TEST(PuzzleStart, MeaningsComeFromTheFileBesideTheList) {
+  {
+    GameHarness h;
+    ErrorLines errors(h.engine.log());
+    h.Load("GameScene");
+    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_EQ(GameScene::Inst->Meanings(),
+              (std::vector<std::string>{"BAD: having undesirable or negative qualities",
+                                        "GOOD: having desirable or positive qualities"}));
+  }
+  struct Case {
+    int type;
+    const char* error;
+  };
+  // words_case has no antonym meanings, and its homophone meanings are for another level.
+  const Case cases[] = {
+      {0, "words/antonyms.meanings.txt: the meanings file cannot be read"},
+      {1, "words/homophones.meanings.txt:1: the line is for \"two-to\", the level is \"two-too\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    HarnessOptions options;
+    options.wordsDir = WordsDir("words_case");
+    GameHarness h(options);
+    h.prefs.SetInt("GAME_TYPE", c.type);
+    ErrorLines errors(h.engine.log());
+    h.Load("GameScene");
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(c.error), std::string::npos) << errors.lines[0];
+    // The level still plays; only the panel goes without meanings.
+    EXPECT_TRUE(GameScene::Inst->Meanings().empty());
+    EXPECT_FALSE(GameScene::Inst->AnswerPath().empty());
+  }
+}
+
 TEST(PuzzleStart, CarriageReturnsAndExtraHyphensInTheList) {
   struct Case {
     int type, level;

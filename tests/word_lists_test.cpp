@@ -1,6 +1,7 @@
 // The shipped level word lists, read with the game's own reader: enough levels, lower-case words,
 // answers that fit the board, no repeats, and the first level of each type as its definition
-// shows it. Every failure names the file and the line.
+// shows it; and their meanings files: a line for every level, naming it, with both meanings.
+// Every failure names the file and the line.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/puzzle/meanings.h"
 #include "game/puzzle/word_list.h"
 
 namespace {
@@ -99,6 +101,46 @@ std::vector<std::string> CheckList(const std::string& file, const std::string& t
   return failures;
 }
 
+// Checks a meanings file's text against the levels of its list (lines without the final empty
+// entry); each message starts with "file:line: ".
+std::vector<std::string> CheckMeanings(const std::string& file, const std::string& text,
+                                       const std::vector<std::string>& levels) {
+  std::vector<std::string> failures;
+  auto fail = [&](size_t line, const std::string& message) {
+    failures.push_back(file + ":" + std::to_string(line) + ": " + message);
+  };
+  std::vector<std::string> lines = game::ReadLevelLines(text);
+  if (!lines.empty() && lines.back().empty()) {
+    lines.pop_back();
+  } else {
+    fail(lines.size(), "the file does not end with a line feed");
+  }
+  if (lines.size() != levels.size()) {
+    fail(lines.size(), std::to_string(lines.size()) + " lines, the list has " +
+                           std::to_string(levels.size()) + " levels");
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string fault;
+    const std::optional<game::LevelMeanings> m = game::ParseMeaningsLine(lines[i], fault);
+    if (!m) {
+      fail(i + 1, fault);
+      continue;
+    }
+    const std::string pair = m->given + "-" + m->answer;
+    if (i < levels.size() && pair != levels[i]) {
+      fail(i + 1, "\"" + pair + "\" is not the list's level \"" + levels[i] + "\"");
+    }
+  }
+  return failures;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string Joined(const std::vector<std::string>& failures) {
   std::string out;
   for (const std::string& f : failures) out += f + "\n";
@@ -115,6 +157,67 @@ TEST(WordListsTest, ShippedListsAreWellFormed) {
     const std::vector<std::string> failures = CheckList(path, text.str(), kind.levels, kind.first);
     EXPECT_TRUE(failures.empty()) << Joined(failures);
   }
+}
+
+TEST(WordListsTest, ShippedMeaningsCoverEveryLevel) {
+  for (const ListInfo& kind : kLists) {
+    const std::string dir = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/";
+    const std::string list = "words/" + std::string(kind.file);
+    const std::string path = dir + game::MeaningsPathOf(list);
+    std::vector<std::string> levels = game::ReadLevelLines(ReadFile(dir + list));
+    if (!levels.empty() && levels.back().empty()) levels.pop_back();
+    ASSERT_EQ(levels.size(), kind.levels) << list;
+    const std::string text = ReadFile(path);
+    ASSERT_FALSE(text.empty()) << path << ": missing or empty";
+    const std::vector<std::string> failures = CheckMeanings(path, text, levels);
+    EXPECT_TRUE(failures.empty()) << Joined(failures);
+  }
+}
+
+TEST(WordListsTest, MeaningFaultsAreNamedByFileAndLine) {
+  const std::vector<std::string> levels = {"bad-good", "up-down"};
+  const std::string first = "bad-good\tnot good\tnot bad\n";
+  const std::string long_meaning(game::kMaxMeaningLength + 1, 'a');
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;  // a failure must start with this
+  };
+  const Case cases[] = {
+      {"good", first + "up-down\thigher\tlower\n", ""},
+      {"a missing line", first, "m.txt:1: 1 lines, the list has 2 levels"},
+      {"no final line feed", first + "up-down\thigher\tlower", "m.txt:2: the file does not end"},
+      {"another level", first + "down-up\thigher\tlower\n", "m.txt:2: \"down-up\" is not the"},
+      {"an empty meaning", first + "up-down\t\tlower\n", "m.txt:2: no meaning for \"up\""},
+      {"a long meaning", first + "up-down\thigher\t" + long_meaning + "\n",
+       "m.txt:2: the meaning of \"down\" is longer than 60"},
+      {"one tab", first + "up-down\thigher\n", "m.txt:2: not of the form"},
+      {"no pair", first + "updown\thigher\tlower\n", "m.txt:2: \"updown\" is not of the form"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> failures = CheckMeanings("m.txt", c.text, levels);
+    if (std::string(c.expected).empty()) {
+      EXPECT_TRUE(failures.empty()) << c.name << ":\n" << Joined(failures);
+      continue;
+    }
+    bool found = false;
+    for (const std::string& f : failures) found = found || f.rfind(c.expected, 0) == 0;
+    EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\", got:\n"
+                       << Joined(failures);
+  }
+}
+
+TEST(WordListsTest, ALevelsMeaningsAreFoundByLineAndChecked) {
+  const std::string text = "bad-good\tnot good\tnot bad\nup-down\thigher\tlower\n";
+  std::string error;
+  const auto m = game::MeaningsOfLevel(text, "m.txt", 1, "up", "down", error);
+  ASSERT_TRUE(m.has_value()) << error;
+  EXPECT_EQ(game::MeaningLines(*m), (std::vector<std::string>{"UP: higher", "DOWN: lower"}));
+  EXPECT_FALSE(game::MeaningsOfLevel(text, "m.txt", 2, "hot", "cold", error));
+  EXPECT_EQ(error, "m.txt:3: the file has only 2 lines");
+  EXPECT_FALSE(game::MeaningsOfLevel(text, "m.txt", 0, "bad", "evil", error));
+  EXPECT_EQ(error, "m.txt:1: the line is for \"bad-good\", the level is \"bad-evil\"");
+  EXPECT_EQ(game::MeaningsPathOf("words/antonyms.txt"), "words/antonyms.meanings.txt");
 }
 
 // A list of three good levels, then `extra` appended.

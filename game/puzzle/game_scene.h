@@ -60,6 +60,7 @@ class GameScene : public engine::ComponentOf<GameScene> {
   bool Dragging() const { return dragging; }
   const std::string& AnswerWord() const { return answerWord; }
   const std::string& SourceWord() const { return sourceWord; }
+  const std::vector<std::string>& Meanings() const { return meaningLines; }
   const std::string& PromptText() const { return promptText; }
   int LineCount() const { return static_cast<int>(lineRenderers.size()); }
   const engine::LineRenderer* Line(int i) const {
