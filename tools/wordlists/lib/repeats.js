@@ -18,11 +18,29 @@ export function dropsRepeat(type, pair, chosen, wordnet) {
   return REPEAT_POLICY[type] === 'drop' ? n > 0 : n > MAX_INFLECTED_REPEATS;
 }
 
-// The word and its WordNet base forms (knights: knights, knight).
+// British spellings and the American ones WordNet also knows (patronise, patronize; upwards,
+// upward).
+const BRITISH_SPELLINGS = [
+  [/is(e|ed|es|ing|ation)$/, 'iz$1'],
+  [/our(s|ed|ing)?$/, 'or$1'],
+  [/tre(s)?$/, 'ter$1'],
+  [/ence(s)?$/, 'ense$1'],
+  [/wards$/, 'ward'],
+];
+
+// The word, its WordNet base forms (knights: knights, knight) and the American spelling of a
+// British one, with its base forms (patronise: patronize).
 export function formsOf(word, wordnet) {
   if (!wordnet.formsCache) wordnet.formsCache = new Map();
   if (!wordnet.formsCache.has(word)) {
-    wordnet.formsCache.set(word, new Set([word, ...wordnet.allBaseForms(word)]));
+    const forms = new Set([word, ...wordnet.allBaseForms(word)]);
+    for (const [british, american] of BRITISH_SPELLINGS) {
+      const other = word.replace(british, american);
+      if (other === word) continue;
+      const bases = wordnet.allBaseForms(other);
+      if (bases.length > 0) [other, ...bases].forEach((f) => forms.add(f));
+    }
+    wordnet.formsCache.set(word, forms);
   }
   return wordnet.formsCache.get(word);
 }

@@ -17,7 +17,7 @@ export const GIVEN_MAX_LETTERS = 10;
 // distinct given words (spelling variants, names and casual pronunciations left out), so the
 // homophone list goes on, after every level within that limit, with rarer pairs up to rank 40000.
 export const TYPES = {
-  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 40000 },
+  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
   homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 60000 },
   synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
 };
