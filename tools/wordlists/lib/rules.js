@@ -18,7 +18,7 @@ export const GIVEN_MAX_LETTERS = 10;
 // homophone list goes on, after every level within that limit, with rarer pairs up to rank 40000.
 export const TYPES = {
   antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
-  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 60000 },
+  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000 },
   synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
 };
 
