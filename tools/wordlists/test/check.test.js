@@ -41,7 +41,7 @@ test('each faulty line is named with its file and line number', () => {
       /^a\.txt:6: "damn-bless": "damn" is on the profanity list/,
     ],
     ['a proper noun', (l) => (l[5] = 'mary-john'), /^a\.txt:6: "mary-john": "mary"/],
-    ['a rare word', (l) => (l[5] = 'quixotic-sane'), /^a\.txt:6: .*not among the 40000/],
+    ['a rare word', (l) => (l[5] = 'sagacious-foolish'), /^a\.txt:6: .*not among the 50000/],
     [
       'the same pair reversed',
       (l) => (l[5] = l[0].split('-').reverse().join('-')),
