@@ -12,7 +12,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "adsdk/placement_ads.h"
 #include "adsdk/screen.h"
 #include "adsdk/simulation.h"
+#include "base/background_task.h"
 
 namespace adsdk::detail {
 
@@ -66,7 +66,7 @@ class Core : public std::enable_shared_from_this<Core> {
  public:
   explicit Core(BehaviourConfig behaviour);
   ~Core();
-  // Stops and joins the initialisation threads; their callbacks then never run.
+  // Stops and finishes the initialisation tasks; their callbacks then never run.
   void Shutdown();
 
   // --- virtual time and events (main thread) ---
@@ -123,7 +123,7 @@ class Core : public std::enable_shared_from_this<Core> {
     double due = 0;
     bool released = false;
     std::function<void(const InitializationStatus&)> onComplete;
-    std::thread thread;
+    base::BackgroundTask task;  // waits for `released`, then calls back
   };
   void RunInitJob(InitJob& job);
 

@@ -20,9 +20,7 @@ void Core::Shutdown() {
     stopping_ = true;
   }
   initChanged_.notify_all();
-  for (InitJob& job : initJobs_) {
-    if (job.thread.joinable()) job.thread.join();
-  }
+  for (InitJob& job : initJobs_) job.task.Finish();
   initJobs_.clear();
 }
 
@@ -104,7 +102,7 @@ void Core::StartInitialization(std::function<void(const InitializationStatus&)> 
   // A later call after completion reports at once (still from its own thread).
   job.due = mobileInitialized ? now : now + config.initLatencySeconds;
   job.onComplete = std::move(onComplete);
-  job.thread = std::thread([this, &job] { RunInitJob(job); });
+  job.task = base::BackgroundTask([this, &job] { RunInitJob(job); });
 }
 
 void Core::RunInitJob(InitJob& job) {
@@ -129,8 +127,9 @@ void Core::CompleteDueInitializations() {
       it->released = true;
     }
     initChanged_.notify_all();
-    // Joining makes the frame in which the callback lands a matter of virtual time alone.
-    it->thread.join();
+    // Waiting makes the frame in which the callback lands a matter of virtual time alone; a
+    // build without threads runs the callback here, on the main thread.
+    it->task.Finish();
     it = initJobs_.erase(it);
   }
 }

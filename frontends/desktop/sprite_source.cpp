@@ -60,7 +60,7 @@ SDL_Surface* SpriteSource::Rasterize(const std::string& svg, const std::string& 
 
 void SpriteSource::FinishPrefetch() {
   if (!prefetching_) return;
-  if (worker_.joinable()) worker_.join();
+  worker_.Finish();
   prefetching_ = false;
 }
 
@@ -102,7 +102,7 @@ void SpriteSource::Prefetch(engine::Engine& engine) {
   }
   if (jobs_.empty()) return;
   prefetching_ = true;
-  worker_ = std::jthread([this] {
+  worker_ = base::BackgroundTask([this] {
     for (Job& job : jobs_)
       job.surface = Rasterize(job.svg, job.pngPath, std::get<1>(job.key), std::get<2>(job.key),
                               std::get<3>(job.key));

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
+#include "base/background_task.h"
 #include "engine/engine.h"
 
 struct SDL_Surface;
@@ -52,7 +52,7 @@ class SpriteSource {
   std::map<std::string, std::string> svgs_;  // name -> file text ("" when there is none)
   std::map<std::string, float> aspects_;
   std::vector<Job> jobs_;
-  std::jthread worker_;
+  base::BackgroundTask worker_;
   bool prefetching_ = false;
 };
 
