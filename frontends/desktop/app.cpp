@@ -18,9 +18,10 @@
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/common/data_dir.h"
+#include "frontends/common/pointer_input.h"
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/data_dir.h"
-#include "frontends/desktop/frame_pacing.h"
+#include "frontends/common/frame_pacing.h"
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
@@ -62,8 +63,6 @@ class App {
   int Run();
 
  private:
-  enum class Press { None, Game, AdClose, AdElsewhere, Banner };
-
   int Setup();
   int OpenStore();
   int OpenWindow();
@@ -74,7 +73,11 @@ class App {
   void PointerDown(engine::Vec2 p);
   void PointerMove(engine::Vec2 p);
   void PointerUp(engine::Vec2 p);
-  bool OverBanner(engine::Vec2 p);
+  // kDragStep in pixels of the game's screen.
+  float DragStep() const {
+    return kDragStep * static_cast<float>(mapping_.drawable.w) /
+           static_cast<float>(std::max(mapping_.window.w, 1));
+  }
   void Advance();
   void Redraw();
   void WriteState();
@@ -96,6 +99,7 @@ class App {
   std::unique_ptr<game::Game> game_;
   std::ofstream record_file_;
   std::unique_ptr<PointerRouter> router_;
+  std::unique_ptr<frontend::PointerInput> pointer_;
   uint64_t seed_ = 0;
 
   bool sdl_ = false, ttf_ = false;
@@ -108,11 +112,9 @@ class App {
   bool dirty_ = true;
   uint64_t frames_ = 0;
   uint64_t last_revision_ = 0;
-  AdScreenKey last_ads_;
+  frontend::AdScreenKey last_ads_;
   frontend::ScreenMapping mapping_;
 
-  Press press_ = Press::None;
-  engine::Vec2 last_pointer_{};
   bool finger_down_ = false;
   SDL_FingerID finger_ = 0;
   std::string state_error_;
@@ -297,6 +299,8 @@ int App::Setup() {
     header.prefs = prefs_->All();
     router_->WriteHeader(header);
   }
+  pointer_ = std::make_unique<frontend::PointerInput>(engine_, game_->ads(), *router_);
+  pointer_->SetDragStep(DragStep());
   return 0;
 }
 
@@ -337,84 +341,17 @@ void App::UpdateScreen() {
                      " pixels; the replay keeps the first size");
 }
 
-bool App::OverBanner(engine::Vec2 p) {
-  const adsdk::ScreenState screen = game_->ads().Screen();
-  if (!screen.banner || !screen.banner->Drawn()) return false;
-  const engine::Screen& s = engine_.screen();
-  const adsdk::ScreenRect r =
-      adsdk::BannerRect(screen.banner->size, screen.banner->position, s.width, s.height, s.dpi);
-  return engine::Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
-                      static_cast<float>(r.height)}
-      .Contains(p);
-}
-
 void App::PointerDown(engine::Vec2 p) {
-  if (press_ != Press::None) return;  // one pointer at a time
-  const adsdk::ScreenState screen = game_->ads().Screen();
-  if (screen.fullscreen) {
-    // A full-screen ad takes every press; only its close button does anything.
-    const frontend::FullscreenAdLayout layout =
-        frontend::LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
-    press_ = screen.fullscreen->closeOffered && layout.close.Contains(p) ? Press::AdClose
-                                                                         : Press::AdElsewhere;
-    return;
-  }
-  if (OverBanner(p)) {
-    press_ = Press::Banner;
-    return;
-  }
-  press_ = Press::Game;
-  last_pointer_ = p;
-  router_->Down(p);
+  pointer_->Down(p);
 }
 
 void App::PointerMove(engine::Vec2 p) {
-  if (press_ == Press::Game) {
-    const float ratio = static_cast<float>(mapping_.drawable.w) /
-                        static_cast<float>(std::max(mapping_.window.w, 1));
-    const float step = kDragStep * ratio;
-    const float dx = p.x - last_pointer_.x, dy = p.y - last_pointer_.y;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / step)));
-    for (int i = 1; i <= steps; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(steps);
-      router_->Move({last_pointer_.x + dx * t, last_pointer_.y + dy * t});
-    }
-    last_pointer_ = p;
-    return;
-  }
-  // Hovering reaches the game only where no ad covers it.
-  if (press_ == Press::None && !game_->ads().Screen().fullscreen && !OverBanner(p)) {
-    last_pointer_ = p;
-    router_->Move(p);
-  }
+  pointer_->Move(p);
 }
 
 void App::PointerUp(engine::Vec2 p) {
-  const Press was = press_;
-  press_ = Press::None;
-  adsdk::Simulation& ads = game_->ads();
-  switch (was) {
-    case Press::None:
-    case Press::AdElsewhere:
-      return;
-    case Press::Game:
-      press_ = Press::Game;  // the last stretch of the drag still belongs to the game
-      PointerMove(p);
-      press_ = Press::None;
-      router_->Up(p);
-      break;
-    case Press::AdClose: {
-      const frontend::FullscreenAdLayout layout =
-          frontend::LayoutFullscreenAd(mapping_.game(), engine_.screen().scale());
-      if (ads.Screen().fullscreen && layout.close.Contains(p) && ads.CloseFullscreen())
-        router_->AdClosed();
-      break;
-    }
-    case Press::Banner:
-      if (OverBanner(p) && ads.ClickBanner())
-        router_->Comment("the player tapped the banner here (the driver has no command for it)");
-      break;
-  }
+  if (!pointer_->pressed()) return;
+  pointer_->Up(p);
   // What the close or tap queued is due at once (AdsDueMicros), so the next frame runs now.
   dirty_ = true;
 }
@@ -458,7 +395,7 @@ void App::Handle(const SDL_Event& e) {
       break;
     case SDL_FINGERDOWN:
       // The first finger drives the pointer; others are ignored until it lifts.
-      if (!finger_down_ && press_ == Press::None) {
+      if (!finger_down_ && !pointer_->pressed()) {
         finger_down_ = true;
         finger_ = e.tfinger.fingerId;
         PointerDown(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
@@ -509,7 +446,7 @@ void App::Redraw() {
     engine_.log().Info("first frame after " + std::to_string(ms) + " ms");
   }
   last_revision_ = engine_.revision();
-  last_ads_ = KeyOf(ads);
+  last_ads_ = frontend::KeyOf(ads);
   dirty_ = false;
   WriteState();
 }
@@ -522,17 +459,17 @@ void App::Loop() {
   engine_.SetAudio(audio_.get());
   while (running_) {
     // Sleeps until a routine or the ads need a frame, or until input.
-    PacingInput pacing;
+    frontend::PacingInput pacing;
     pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
-    pacing.adsDue = AdsDueMicros(game_->ads());
-    const int wait = WaitMillis(NextFrameDue(pacing), RealMicros());
+    pacing.adsDue = frontend::AdsDueMicros(game_->ads());
+    const int wait = frontend::WaitMillis(frontend::NextFrameDue(pacing), RealMicros());
     SDL_Event e;
     const int got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
     Advance();
     if (got != 0) Handle(e);
     while (running_ && SDL_PollEvent(&e) != 0) Handle(e);
     if (!running_) break;
-    if (dirty_ || engine_.revision() != last_revision_ || KeyOf(game_->ads().Screen()) != last_ads_)
+    if (dirty_ || engine_.revision() != last_revision_ || frontend::KeyOf(game_->ads().Screen()) != last_ads_)
       Redraw();
   }
 }

@@ -183,6 +183,10 @@ void PointerRouter::Up(engine::Vec2 p) {
   engine_.PointerUp(p);
 }
 
+void PointerRouter::BannerClicked() {
+  Comment("the player tapped the banner here (the driver has no command for it)");
+}
+
 void PointerRouter::AdClosed() {
   WaitUntilNow();
   Line("ad close");

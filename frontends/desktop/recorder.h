@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "frontends/common/pointer_input.h"
 
 namespace desktop {
 
@@ -29,19 +30,21 @@ struct RecordHeader {
 // its whole path when no suffix is unique.
 std::string UniqueName(const engine::Engine& engine, const engine::Object& object);
 
-class PointerRouter {
+class PointerRouter final : public frontend::PointerInput::Sink {
  public:
   // `script` may be null: the router then only forwards to the engine.
   PointerRouter(engine::Engine& engine, std::ostream* script) : engine_(engine), out_(script) {}
 
   void WriteHeader(const RecordHeader& header);
   // The pointer events, in engine screen pixels. Up moves the pointer to p first.
-  void Down(engine::Vec2 p);
-  void Move(engine::Vec2 p);
-  void Up(engine::Vec2 p);
+  void Down(engine::Vec2 p) override;
+  void Move(engine::Vec2 p) override;
+  void Up(engine::Vec2 p) override;
   bool down() const { return down_; }
   // The player closed the full-screen ad.
-  void AdClosed();
+  void AdClosed() override;
+  // The player tapped the banner: a comment only (the driver has no command for it).
+  void BannerClicked() override;
   // A line for the reader of the script that the driver skips.
   void Comment(const std::string& text);
 

@@ -1,10 +1,10 @@
-#include "frontends/desktop/frame_pacing.h"
+#include "frontends/common/frame_pacing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-namespace desktop {
+namespace frontend {
 
 int64_t NextFrameDue(const PacingInput& in) {
   int64_t due = -1;
@@ -55,4 +55,4 @@ AdScreenKey KeyOf(const adsdk::ScreenState& screen) {
   return key;
 }
 
-}  // namespace desktop
+}  // namespace frontend

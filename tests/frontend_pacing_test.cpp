@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "adsdk/simulation.h"
-#include "frontends/desktop/frame_pacing.h"
+#include "frontends/common/frame_pacing.h"
 
 namespace {
 
-using desktop::NextFrameDue;
-using desktop::PacingInput;
+using frontend::NextFrameDue;
+using frontend::PacingInput;
 
 TEST(FramePacing, IdleWaitsForInputAloneAndTimersWakeOnTime) {
   struct Case {
@@ -27,12 +27,12 @@ TEST(FramePacing, IdleWaitsForInputAloneAndTimersWakeOnTime) {
 }
 
 TEST(FramePacing, WaitsRoundUpSoTimersNeverFireEarly) {
-  EXPECT_EQ(desktop::WaitMillis(-1, 100), -1);
-  EXPECT_EQ(desktop::WaitMillis(100, 100), 0);
-  EXPECT_EQ(desktop::WaitMillis(50, 100), 0);
-  EXPECT_EQ(desktop::WaitMillis(1101, 100), 2);
-  EXPECT_EQ(desktop::WaitMillis(1100, 100), 1);
-  EXPECT_EQ(desktop::WaitMillis(int64_t{1} << 50, 0), 24 * 3600 * 1000);
+  EXPECT_EQ(frontend::WaitMillis(-1, 100), -1);
+  EXPECT_EQ(frontend::WaitMillis(100, 100), 0);
+  EXPECT_EQ(frontend::WaitMillis(50, 100), 0);
+  EXPECT_EQ(frontend::WaitMillis(1101, 100), 2);
+  EXPECT_EQ(frontend::WaitMillis(1100, 100), 1);
+  EXPECT_EQ(frontend::WaitMillis(int64_t{1} << 50, 0), 24 * 3600 * 1000);
 }
 
 TEST(FramePacing, AdTimesBecomeTheFirstEngineMicrosecondThatReachesThem) {
@@ -40,11 +40,11 @@ TEST(FramePacing, AdTimesBecomeTheFirstEngineMicrosecondThatReachesThem) {
        {int64_t{0}, int64_t{1}, int64_t{16'667}, int64_t{1'234'567}, int64_t{987'654'321}}) {
     // The time the game hands the ads, plus a latency: the frame must not come a tick early.
     const double at = static_cast<double>(us) / 1e6 + 0.1;
-    const int64_t t = desktop::AdTimeToMicros(at);
+    const int64_t t = frontend::AdTimeToMicros(at);
     EXPECT_GE(static_cast<double>(t) / 1e6, at) << us;
     EXPECT_LT(static_cast<double>(t - 1) / 1e6, at) << us;
   }
-  EXPECT_EQ(desktop::AdTimeToMicros(-1), 0);
+  EXPECT_EQ(frontend::AdTimeToMicros(-1), 0);
 }
 
 TEST(FramePacing, AdsWakeTheLoopForTheirEventsAndEachSecondOfAVideo) {
@@ -52,20 +52,20 @@ TEST(FramePacing, AdsWakeTheLoopForTheirEventsAndEachSecondOfAVideo) {
   config.loadLatencySeconds = 0.5;
   config.videoSeconds = 2.5;
   adsdk::Simulation ads(config);
-  EXPECT_EQ(desktop::AdsDueMicros(ads), -1);  // idle: no frames at all
+  EXPECT_EQ(frontend::AdsDueMicros(ads), -1);  // idle: no frames at all
   ads.Update(1.0);
   adsdk::RewardedAd ad(ads.Mobile(), "unit");
   ad.LoadAd(adsdk::AdRequest::Builder().Build());
-  EXPECT_EQ(desktop::AdsDueMicros(ads), 1'500'000);
+  EXPECT_EQ(frontend::AdsDueMicros(ads), 1'500'000);
   ads.Update(1.5);
   ASSERT_TRUE(ad.IsLoaded());
-  EXPECT_EQ(desktop::AdsDueMicros(ads), -1);
+  EXPECT_EQ(frontend::AdsDueMicros(ads), -1);
   ad.Show();
-  EXPECT_EQ(desktop::AdsDueMicros(ads), 1'500'000);  // the opening, at once
+  EXPECT_EQ(frontend::AdsDueMicros(ads), 1'500'000);  // the opening, at once
   ads.Update(1.5);
   // 2.5 s left shows "3": the countdown drops to "2" at 2.0, "1" at 3.0; the end is at 4.0.
   std::vector<int64_t> wakes;
-  for (int64_t due; (due = desktop::AdsDueMicros(ads)) >= 0 && wakes.size() < 10;) {
+  for (int64_t due; (due = frontend::AdsDueMicros(ads)) >= 0 && wakes.size() < 10;) {
     wakes.push_back(due);
     ads.Update(static_cast<double>(due) / 1e6);
   }
@@ -77,17 +77,17 @@ TEST(FramePacing, TheAdScreenKeyChangesWithWholeSecondsOfTheCountdown) {
   adsdk::ScreenState screen;
   screen.fullscreen = adsdk::FullscreenScreenState{};
   screen.fullscreen->remainingSeconds = 4.9;
-  const auto a = desktop::KeyOf(screen);
+  const auto a = frontend::KeyOf(screen);
   screen.fullscreen->remainingSeconds = 4.1;
-  EXPECT_EQ(desktop::KeyOf(screen), a);
+  EXPECT_EQ(frontend::KeyOf(screen), a);
   screen.fullscreen->remainingSeconds = 3.9;
-  EXPECT_NE(desktop::KeyOf(screen), a);
+  EXPECT_NE(frontend::KeyOf(screen), a);
   adsdk::ScreenState banner;
   banner.banner = adsdk::BannerScreenState{};
   banner.banner->visible = true;
-  EXPECT_FALSE(desktop::KeyOf(banner).bannerDrawn);  // shown but nothing loaded yet
+  EXPECT_FALSE(frontend::KeyOf(banner).bannerDrawn);  // shown but nothing loaded yet
   banner.banner->loaded = true;
-  EXPECT_TRUE(desktop::KeyOf(banner).bannerDrawn);
+  EXPECT_TRUE(frontend::KeyOf(banner).bannerDrawn);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "adsdk/simulation.h"
 
-namespace desktop {
+namespace frontend {
 
 struct PacingInput {
   int64_t nextRoutineDue = -1;  // Engine::nextRoutineDueMicros()
@@ -43,4 +43,4 @@ struct AdScreenKey {
 };
 AdScreenKey KeyOf(const adsdk::ScreenState& screen);
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,0 +1,96 @@
+#include "frontends/common/pointer_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "adsdk/screen.h"
+#include "frontends/common/geometry.h"
+
+namespace frontend {
+
+bool PointerInput::OverBanner(engine::Vec2 p) const {
+  const adsdk::ScreenState screen = ads_.Screen();
+  if (!screen.banner || !screen.banner->Drawn()) return false;
+  const engine::Screen& s = engine_.screen();
+  const adsdk::ScreenRect r =
+      adsdk::BannerRect(screen.banner->size, screen.banner->position, s.width, s.height, s.dpi);
+  return engine::Rect{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                      static_cast<float>(r.height)}
+      .Contains(p);
+}
+
+bool PointerInput::OverAdClose(engine::Vec2 p) const {
+  const engine::Screen& s = engine_.screen();
+  return LayoutFullscreenAd({s.width, s.height}, s.scale()).close.Contains(p);
+}
+
+void PointerInput::Down(engine::Vec2 p) {
+  if (press_ != Press::None) return;  // one pointer at a time
+  const adsdk::ScreenState screen = ads_.Screen();
+  if (screen.fullscreen) {
+    // A full-screen ad takes every press; only its close button does anything.
+    press_ = screen.fullscreen->closeOffered && OverAdClose(p) ? Press::AdClose
+                                                                : Press::AdElsewhere;
+    return;
+  }
+  if (OverBanner(p)) {
+    press_ = Press::Banner;
+    return;
+  }
+  press_ = Press::Game;
+  last_ = p;
+  sink_.Down(p);
+}
+
+void PointerInput::DragTo(engine::Vec2 p) {
+  const float dx = p.x - last_.x, dy = p.y - last_.y;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / drag_step_)));
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    sink_.Move({last_.x + dx * t, last_.y + dy * t});
+  }
+  last_ = p;
+}
+
+void PointerInput::Move(engine::Vec2 p) {
+  if (press_ == Press::Game) {
+    DragTo(p);
+    return;
+  }
+  // Hovering reaches the game only where no ad covers it.
+  if (press_ == Press::None && !ads_.Screen().fullscreen && !OverBanner(p)) {
+    last_ = p;
+    sink_.Move(p);
+  }
+}
+
+void PointerInput::Up(engine::Vec2 p) {
+  const Press was = press_;
+  press_ = Press::None;
+  switch (was) {
+    case Press::None:
+    case Press::AdElsewhere:
+      return;
+    case Press::Game:
+      DragTo(p);  // the last stretch of the drag still belongs to the game
+      sink_.Up(p);
+      return;
+    case Press::AdClose:
+      if (ads_.Screen().fullscreen && OverAdClose(p) && ads_.CloseFullscreen()) sink_.AdClosed();
+      return;
+    case Press::Banner:
+      if (OverBanner(p) && ads_.ClickBanner()) sink_.BannerClicked();
+      return;
+  }
+}
+
+void PointerInput::Cancel() {
+  if (press_ == Press::Game) {
+    press_ = Press::None;
+    sink_.Up(last_);
+    return;
+  }
+  press_ = Press::None;
+}
+
+}  // namespace frontend

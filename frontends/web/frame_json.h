@@ -1,0 +1,18 @@
+// The frame's draw list as compact JSON for the page's painter: {"x","y","w","h","bg","c":[...]}
+// with the game's screen at x, y of the canvas, w x h pixels, and one array per command in
+// pixels from the screen's top-left, colours as 0xRRGGBBAA numbers:
+//   [0, x, y, w, h, colour]                                 fill
+//   [1, x, y, w, h, colour, sprite, stretch]                sprite
+//   [2, x, y, w, h, colour, text, fontPx, align, wrap]      text (align: 0 left, 1 centre, 2 right)
+//   [3, x1, y1, x2, y2, colour, width]                      line with round caps
+#pragma once
+
+#include <string>
+
+#include "frontends/common/draw_list.h"
+
+namespace web {
+
+std::string FrameJson(const frontend::Frame& frame, const frontend::PixelRect& viewport);
+
+}  // namespace web

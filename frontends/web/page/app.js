@@ -1,0 +1,329 @@
+// The page around the game: starts the WebAssembly module, feeds it time (stopped while the page
+// is hidden), pointer input and the canvas size, paints its frames, and gives it the browser's
+// services: localStorage, Web Audio and new tabs. ?seed=N fixes the random source; ?test=1 adds
+// the test hook window.lexitrail.
+"use strict";
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const testing = params.get("test") === "1";
+  const canvas = document.getElementById("game");
+  const stage = document.getElementById("stage");
+  const noticeBox = document.getElementById("notice");
+
+  // --- services the game calls (web_main.cpp) ---
+
+  const sounds = {
+    context: null,
+    buffers: new Map(),  // clip -> Promise of an AudioBuffer, or null when it cannot load
+    // Web Audio may only start in answer to the player: the first touch unlocks it.
+    unlock() {
+      if (this.context) {
+        if (this.context.state === "suspended") this.context.resume().catch(() => {});
+        return;
+      }
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        this.context = new Context();
+      } catch (e) {
+        console.warn(`sound is off: ${e.message}`);
+        return;
+      }
+      for (const clip of ["click", "cell_touch", "txt_touch"]) this.load(clip);
+    },
+    load(clip) {
+      let buffer = this.buffers.get(clip);
+      if (buffer) return buffer;
+      buffer = fetch(`sounds/${clip}.wav`)
+        .then((r) => {
+          if (!r.ok) throw new Error(`HTTP ${r.status}`);
+          return r.arrayBuffer();
+        })
+        .then((bytes) => this.context.decodeAudioData(bytes))
+        .catch((e) => {
+          console.warn(`sound '${clip}': cannot load sounds/${clip}.wav (${e.message})`);
+          return null;
+        });
+      this.buffers.set(clip, buffer);
+      return buffer;
+    },
+    play(clip, volume) {
+      if (!this.context || this.context.state !== "running") return;
+      this.load(clip).then((buffer) => {
+        if (!buffer) return;
+        const source = this.context.createBufferSource();
+        const gain = this.context.createGain();
+        gain.gain.value = volume;
+        source.buffer = buffer;
+        source.connect(gain).connect(this.context.destination);
+        source.start();
+      });
+    },
+  };
+
+  const host = {
+    storageRead(key) {
+      try {
+        const value = window.localStorage.getItem(key);
+        return value === null ? "n" : "v" + value;
+      } catch (e) {
+        return "e" + (e.message || String(e));
+      }
+    },
+    storageWrite(key, text) {
+      try {
+        window.localStorage.setItem(key, text);
+        return "";
+      } catch (e) {
+        return e.message || String(e);
+      }
+    },
+    play(clip, volume) {
+      sounds.play(clip, volume);
+    },
+    openUrl(url) {
+      // Only web pages, in a new tab that cannot reach back to this one.
+      if (!/^https?:\/\//i.test(url)) {
+        console.warn(`not opening ${url}: not a web address`);
+        return;
+      }
+      window.open(url, "_blank", "noopener,noreferrer");
+    },
+    log(level, line) {
+      if (level >= 2) console.error(line);
+      else if (level === 1) console.warn(line);
+      else console.info(line);
+    },
+  };
+
+  // --- the frame loop ---
+
+  let game = null;       // the module
+  let painter = null;
+  let lastTime = 0;      // performance.now() of the last frame the game ran
+  let timer = 0, frameRequest = 0;
+  let pendingFrame = null;  // a frame waiting for its sprites
+  let framesPainted = 0;
+  let notice = "";
+
+  const call = {};
+  function bind(module) {
+    for (const [name, ret, args] of [
+      ["lt_start", "number", ["string", "number", "number", "number"]],
+      ["lt_resize", null, ["number", "number", "number"]],
+      ["lt_pointer", null, ["number", "number", "number"]],
+      ["lt_advance", null, ["number"]],
+      ["lt_next_due_ms", "number", []],
+      ["lt_changed", "number", []],
+      ["lt_frame", "string", []],
+      ["lt_state", "string", []],
+      ["lt_centre", "string", ["string"]],
+      ["lt_notice", "string", []],
+      ["lt_dismiss_notice", null, []],
+    ]) {
+      call[name.slice(3)] = module.cwrap(name, ret, args);
+    }
+  }
+
+  function canvasSize() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = stage.getBoundingClientRect();
+    return {
+      w: Math.max(1, Math.round(box.width * ratio)),
+      h: Math.max(1, Math.round(box.height * ratio)),
+      ratio,
+    };
+  }
+
+  function fitCanvas() {
+    const size = canvasSize();
+    if (canvas.width !== size.w || canvas.height !== size.h) {
+      canvas.width = size.w;
+      canvas.height = size.h;
+    }
+    return size;
+  }
+
+  // Runs the game's clock up to now; the time the page spent hidden is not counted.
+  function advance() {
+    const now = performance.now();
+    const dt = Math.max(0, now - lastTime);
+    lastTime = now;
+    call.advance(dt);
+  }
+
+  function showNotice() {
+    const text = call.notice();
+    if (text === notice) return;
+    notice = text;
+    noticeBox.querySelector("p").textContent = text;
+    noticeBox.hidden = text === "";
+  }
+
+  function paintIfChanged() {
+    if (call.changed()) pendingFrame = JSON.parse(call.frame());
+    if (pendingFrame && pendingFrame.c && painter.spritesReady(pendingFrame)) {
+      painter.paint(pendingFrame);
+      pendingFrame = null;
+      if (++framesPainted === 1) {
+        performance.mark("lexitrail-first-frame");
+        document.documentElement.dataset.firstFrame = "1";
+      }
+    }
+    showNotice();
+  }
+
+  function schedule() {
+    clearTimeout(timer);
+    cancelAnimationFrame(frameRequest);
+    timer = frameRequest = 0;
+    if (document.hidden) return;
+    const due = call.next_due_ms();
+    if (due < 0) return;  // only input can change anything: the page sleeps
+    if (due <= 17) frameRequest = requestAnimationFrame(tick);
+    else timer = setTimeout(tick, due);
+  }
+
+  function tick() {
+    timer = frameRequest = 0;
+    if (document.hidden) return;
+    advance();
+    paintIfChanged();
+    schedule();
+  }
+
+  // --- input ---
+
+  let activePointer = null;  // the one pointer that plays; others are ignored while it is down
+
+  function point(e) {
+    const box = canvas.getBoundingClientRect();
+    return [(e.clientX - box.left) * (canvas.width / box.width),
+            (e.clientY - box.top) * (canvas.height / box.height)];
+  }
+
+  function input(kind, e) {
+    advance();
+    const [x, y] = e ? point(e) : [0, 0];
+    call.pointer(kind, x, y);
+    paintIfChanged();
+    schedule();
+  }
+
+  canvas.addEventListener("pointerdown", (e) => {
+    e.preventDefault();
+    sounds.unlock();
+    if (activePointer !== null || (e.pointerType === "mouse" && e.button !== 0)) return;
+    activePointer = e.pointerId;
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (_) { /* the pointer is gone already */ }
+    input(0, e);
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (activePointer === null) {
+      if (e.pointerType === "mouse") input(1, e);  // hovering
+      return;
+    }
+    if (e.pointerId !== activePointer) return;
+    const steps = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    if (steps.length === 0) {
+      input(1, e);
+      return;
+    }
+    advance();
+    for (const step of steps) {
+      const [x, y] = point(step);
+      call.pointer(1, x, y);
+    }
+    paintIfChanged();
+    schedule();
+  });
+  const release = (kind) => (e) => {
+    if (e.pointerId !== activePointer) return;
+    activePointer = null;
+    input(kind, kind === 2 ? e : null);
+  };
+  canvas.addEventListener("pointerup", release(2));
+  canvas.addEventListener("pointercancel", release(3));
+  // Long presses, double taps and pinches do nothing over the game.
+  for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
+    document.addEventListener(type, (e) => e.preventDefault());
+
+  noticeBox.querySelector("button").addEventListener("click", () => {
+    call.dismiss_notice();
+    showNotice();
+  });
+
+  function resized() {
+    if (!game) return;
+    const size = fitCanvas();
+    call.resize(size.w, size.h, size.ratio);
+    pendingFrame = null;
+    paintIfChanged();
+    schedule();
+  }
+  new ResizeObserver(resized).observe(stage);
+  window.addEventListener("resize", resized);
+
+  // A hidden page stops the game's clock, as a phone app pauses; it goes on where it was.
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      advance();
+      schedule();  // clears the timers
+      return;
+    }
+    lastTime = performance.now();
+    resized();
+  });
+
+  // --- start ---
+
+  function fail(text) {
+    console.error(text);
+    noticeBox.querySelector("p").textContent = text;
+    noticeBox.querySelector("button").hidden = true;
+    noticeBox.hidden = false;
+  }
+
+  const fontReady = document.fonts
+    ? document.fonts.load(`bold 40px "Lexitrail Sans"`).catch(() => null)
+    : Promise.resolve();
+
+  Promise.all([
+    LexitrailModule({ host, print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
+    fontReady,
+  ]).then(([module]) => {
+    game = module;
+    bind(module);
+    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged());
+    const size = fitCanvas();
+    lastTime = performance.now();
+    const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
+    paintIfChanged();
+    if (status !== 0) return;
+    schedule();
+    if (testing) {
+      window.lexitrail = {
+        state: () => JSON.parse(call.state()),
+        // The centre of a named object in CSS pixels of the page, or null.
+        centre(path) {
+          const at = JSON.parse(call.centre(path));
+          if (!at) return null;
+          const box = canvas.getBoundingClientRect();
+          return { x: box.left + at[0] * box.width / canvas.width,
+                   y: box.top + at[1] * box.height / canvas.height };
+        },
+        framesPainted: () => framesPainted,
+      };
+    }
+  }).catch((e) => fail(`The game cannot start: ${e && e.message ? e.message : e}`));
+
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch(
+        (e) => console.warn(`offline play is off: ${e.message}`));
+    });
+  }
+})();

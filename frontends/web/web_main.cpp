@@ -1,0 +1,270 @@
+// The browser build's entry points: the functions the page's JavaScript calls (lt_*), and the
+// browser services the game uses through the page (storage, sound, web addresses, the console).
+// Everything else is in web_session.* and the core, shared with the other frontends.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/random.h"
+#include "frontends/web/web_prefs.h"
+#include "frontends/web/web_session.h"
+
+namespace {
+
+// --- the page's services (window.lexitrailHost in app.js) ---
+
+// Each returns a string from malloc that the caller frees.
+EM_JS(char*, HostStorageRead, (const char* key), {
+  const answer = Module.host.storageRead(UTF8ToString(key));
+  const size = lengthBytesUTF8(answer) + 1;
+  const out = _malloc(size);
+  stringToUTF8(answer, out, size);
+  return out;
+});
+EM_JS(char*, HostStorageWrite, (const char* key, const char* text), {
+  const answer = Module.host.storageWrite(UTF8ToString(key), UTF8ToString(text));
+  const size = lengthBytesUTF8(answer) + 1;
+  const out = _malloc(size);
+  stringToUTF8(answer, out, size);
+  return out;
+});
+EM_JS(void, HostPlay, (const char* clip, float volume),
+      { Module.host.play(UTF8ToString(clip), volume); });
+EM_JS(void, HostOpenUrl, (const char* url), { Module.host.openUrl(UTF8ToString(url)); });
+EM_JS(void, HostLog, (int level, const char* line),
+      { Module.host.log(level, UTF8ToString(line)); });
+
+std::string Take(char* text) {
+  std::string out = text != nullptr ? text : "";
+  std::free(text);
+  return out;
+}
+
+// localStorage through the page. The page answers a read with "v" + the text, "n" when there
+// is none, or "e" + why it cannot read; a write with "" or why it failed.
+class PageStorage final : public web::TextStorage {
+ public:
+  bool Read(const std::string& key, std::optional<std::string>* text,
+            std::string* error) override {
+    const std::string answer = Take(HostStorageRead(key.c_str()));
+    if (answer.empty() || answer[0] == 'e') {
+      *error = answer.empty() ? "no answer" : answer.substr(1);
+      return false;
+    }
+    if (answer[0] == 'v')
+      *text = answer.substr(1);
+    else
+      text->reset();
+    return true;
+  }
+  bool Write(const std::string& key, const std::string& text, std::string* error) override {
+    *error = Take(HostStorageWrite(key.c_str(), text.c_str()));
+    return error->empty();
+  }
+};
+
+// Sounds through Web Audio in the page, counted for the test hook.
+class PageAudio final : public engine::AudioOutput {
+ public:
+  void PlayOneShot(const std::string& clip, float volume) override {
+    ++counts_[clip];
+    HostPlay(clip.c_str(), volume);
+  }
+  int Count(const std::string& clip) const {
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::string, int> counts_;
+};
+
+// Web addresses open in a new tab, with no handle back to this page.
+class PageUrlOpener final : public engine::UrlOpener {
+ public:
+  void Open(const std::string& url) override { HostOpenUrl(url.c_str()); }
+};
+
+struct Page {
+  PageStorage storage;
+  std::unique_ptr<web::WebPrefs> prefs;
+  PageAudio audio;
+  PageUrlOpener urls;
+  std::unique_ptr<web::Session> session;
+  std::string notice;  // what the page shows the player over the game, when not empty
+  std::string out;     // the last string handed to the page
+  std::string save_error;  // the save failure the player has been told of
+  bool broken = false;
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+const char* Hand(std::string text) {
+  ThePage().out = std::move(text);
+  return ThePage().out.c_str();
+}
+
+// A fault inside the game: said in the console and on screen, and the game stops there.
+void Broken(const std::string& what) {
+  Page& page = ThePage();
+  page.broken = true;
+  page.notice = "The game stopped after an internal error: " + what +
+                ". Your progress up to the last change is saved; reload the page to go on.";
+  HostLog(2, ("internal error: " + what).c_str());
+}
+
+// A save that fails is said once, and again only when the reason changes.
+void CheckSaves() {
+  Page& page = ThePage();
+  const std::string& error = page.prefs->last_error();
+  if (error == page.save_error) return;
+  page.save_error = error;
+  if (error.empty()) return;
+  const std::string why = "Progress could not be saved in this browser: " + error + ".";
+  page.session->engine().log().Warning(why);
+  page.notice = why;
+}
+
+template <typename F>
+void Guarded(F&& f) {
+  Page& page = ThePage();
+  if (page.broken || !page.session) return;
+  try {
+    f(*page.session);
+    CheckSaves();
+  } catch (const std::exception& e) {
+    Broken(e.what());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game on a canvas of w x h pixels. `seed` is the address's ?seed= text ("" when
+// absent). Returns 0, or 1 when the game cannot start (lt_notice says why).
+EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
+  Page& page = ThePage();
+  if (page.session) return 0;
+  page.prefs = std::make_unique<web::WebPrefs>(page.storage);
+  page.session = std::make_unique<web::Session>(*page.prefs, page.audio, page.urls);
+  engine::Engine& engine = page.session->engine();
+  engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
+    HostLog(static_cast<int>(level), line.c_str());
+  });
+  if (!page.prefs->notice().empty()) engine.log().Warning(page.prefs->notice());
+  page.notice = page.prefs->notice();
+
+  web::SessionOptions options;
+  const std::string seed_text = seed != nullptr ? seed : "";
+  if (auto fixed = web::ParseSeed(seed_text)) {
+    options.seed = *fixed;
+  } else {
+    options.seed = engine::SeedFromOs();
+    if (!seed_text.empty()) {
+      const std::string why = "?seed=" + seed_text +
+                              " is not a whole number from 0 to 18446744073709551615; this game "
+                              "has a random seed";
+      engine.log().Warning(why);
+      page.notice = page.notice.empty() ? why : page.notice + " " + why;
+    }
+  }
+  try {
+    if (auto error = page.session->Start(options, {w, h}, ratio)) {
+      page.broken = true;
+      page.notice = "The game cannot start: " + *error;
+      HostLog(2, page.notice.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    Broken(e.what());
+    return 1;
+  }
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_resize(int w, int h, float ratio) {
+  Guarded([&](web::Session& s) { s.Resize({w, h}, ratio); });
+}
+
+// kind: 0 down, 1 move, 2 up, 3 cancel; x, y in canvas pixels from its top-left.
+EMSCRIPTEN_KEEPALIVE void lt_pointer(int kind, float x, float y) {
+  Guarded([&](web::Session& s) {
+    switch (kind) {
+      case 0:
+        s.PointerDown(x, y);
+        break;
+      case 1:
+        s.PointerMove(x, y);
+        break;
+      case 2:
+        s.PointerUp(x, y);
+        break;
+      default:
+        s.PointerCancel();
+        break;
+    }
+  });
+}
+
+// Runs a frame `ms` milliseconds of game time after the last.
+EMSCRIPTEN_KEEPALIVE void lt_advance(double ms) {
+  Guarded([&](web::Session& s) { s.Advance(static_cast<int64_t>(ms * 1000.0)); });
+}
+
+// Milliseconds of game time until the next frame must run, or -1 when only input matters.
+EMSCRIPTEN_KEEPALIVE double lt_next_due_ms() {
+  Page& page = ThePage();
+  if (page.broken || !page.session) return -1;
+  const int64_t due = page.session->NextFrameDue();
+  if (due < 0) return -1;
+  const int64_t now = page.session->engine().nowMicros();
+  return due <= now ? 0.0 : static_cast<double>(due - now) / 1000.0;
+}
+
+EMSCRIPTEN_KEEPALIVE int lt_changed() {
+  Page& page = ThePage();
+  return !page.broken && page.session && page.session->Changed() ? 1 : 0;
+}
+
+// The frame to paint (frame_json.h), or "{}" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* lt_frame() {
+  std::string frame = "{}";
+  Guarded([&](web::Session& s) { frame = s.Frame(); });
+  return Hand(std::move(frame));
+}
+
+// The test hook's state: the headless driver's `dump`.
+EMSCRIPTEN_KEEPALIVE const char* lt_state() {
+  std::string state = "{}";
+  Guarded([&](web::Session& s) { state = s.State(ThePage().audio.Count("click")); });
+  return Hand(std::move(state));
+}
+
+// The centre of the named object in canvas pixels as "[x,y]", or "null" (the test hook).
+EMSCRIPTEN_KEEPALIVE const char* lt_centre(const char* path) {
+  std::string out = "null";
+  Guarded([&](web::Session& s) {
+    if (auto c = s.CentreOf(path != nullptr ? path : ""))
+      out = "[" + std::to_string(c->x) + "," + std::to_string(c->y) + "]";
+  });
+  return Hand(std::move(out));
+}
+
+// What the player should be told over the game (saved progress, a stopped game), or "".
+EMSCRIPTEN_KEEPALIVE const char* lt_notice() {
+  return ThePage().notice.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
+  if (!ThePage().broken) ThePage().notice.clear();
+}
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// The browser's preferences store: every value is held in memory, and Save() writes the whole
+// store as one value of the browser's storage (localStorage), so a save is all or nothing. A
+// stored value that cannot be read is kept aside under a key of its own, never overwritten.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/prefs.h"
+
+namespace web {
+
+// The browser's key-value storage of texts, behind an interface so that tests can fake it.
+class TextStorage {
+ public:
+  virtual ~TextStorage() = default;
+  // The text under key, or nothing when there is none. False (with *error) when the storage
+  // cannot be read at all (storage switched off in the browser, say).
+  virtual bool Read(const std::string& key, std::optional<std::string>* text,
+                    std::string* error) = 0;
+  // Stores the text under key. False (with *error) when the browser refuses (full, say).
+  virtual bool Write(const std::string& key, const std::string& text, std::string* error) = 0;
+};
+
+// The key the progress is saved under, and the start of the keys unreadable values are kept
+// under ("lexitrail.progress.unreadable", then ".unreadable.2" and so on).
+inline constexpr const char* kProgressKey = "lexitrail.progress";
+inline constexpr const char* kUnreadableKey = "lexitrail.progress.unreadable";
+
+// The store's text: a JSON object of keys and 32-bit integers, in key order.
+std::string ProgressText(const std::map<std::string, int32_t>& values);
+// The values a stored text holds, or nothing (with *why) when it is not such an object.
+std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::string& text,
+                                                                std::string* why);
+
+class WebPrefs final : public engine::PrefsStore {
+ public:
+  // Reads the saved progress. A value that cannot be read is copied aside first; when even
+  // that fails, the store does not save at all, so the value is never overwritten.
+  explicit WebPrefs(TextStorage& storage);
+
+  bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+  int32_t GetInt(const std::string& key) const override;
+  // Writes go to memory and wait for Save().
+  void SetInt(const std::string& key, int32_t value) override;
+  bool Save() override;
+  std::map<std::string, int32_t> All() const override { return values_; }
+
+  // What the player should be told about the saved progress (read at start, or a save that
+  // failed); empty when all is well. One or two sentences.
+  const std::string& notice() const { return notice_; }
+  // Why the last Save() failed; empty after a successful one.
+  const std::string& last_error() const { return last_error_; }
+  // Whether writes are waiting for a successful Save().
+  bool pending() const { return pending_; }
+  // Saves are refused because the stored value could neither be read nor kept aside.
+  bool locked() const { return locked_; }
+
+ private:
+  TextStorage& storage_;
+  std::map<std::string, int32_t> values_;
+  bool pending_ = false;
+  bool locked_ = false;
+  std::string notice_;
+  std::string last_error_;
+};
+
+}  // namespace web

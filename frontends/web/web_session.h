@@ -1,0 +1,89 @@
+// The game as the page runs it, with no browser call in it: the engine, the game and its
+// pointer input, on a canvas the page sizes. The page (web_main.cpp and the JavaScript layer)
+// feeds it time, pointer events and the canvas size, and paints the frames it makes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "frontends/common/frame_pacing.h"
+#include "frontends/common/geometry.h"
+#include "frontends/common/pointer_input.h"
+#include "game/game.h"
+
+namespace web {
+
+// The seed in a page address (?seed=N): decimal digits only, 0 to 2^64 - 1.
+std::optional<uint64_t> ParseSeed(std::string_view text);
+
+struct SessionOptions {
+  std::string dataDir = "/data";  // holds assets/ and scenes/
+  uint64_t seed = 0;
+};
+
+class Session {
+ public:
+  // The services stay the caller's and must outlive the session.
+  Session(engine::PrefsStore& prefs, engine::AudioOutput& audio, engine::UrlOpener& urls);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Shows the title screen on a canvas of this many pixels, at this many pixels per CSS pixel.
+  // Returns what went wrong, or nothing.
+  std::optional<std::string> Start(const SessionOptions& options, frontend::Size canvas,
+                                   float pixelRatio);
+  // The canvas changed size (a turned phone, a resized window).
+  void Resize(frontend::Size canvas, float pixelRatio);
+
+  // Pointer events in canvas pixels from its top-left corner.
+  void PointerDown(float x, float y);
+  void PointerMove(float x, float y);
+  void PointerUp(float x, float y);
+  void PointerCancel();
+
+  // Runs one frame `dtMicros` of game time after the last one (the page's time while shown).
+  void Advance(int64_t dtMicros);
+  // The game time (engine microseconds) at which the next frame must run, or -1 when only
+  // input can change anything.
+  int64_t NextFrameDue() const;
+  // Whether what the frame shows has changed since the last Frame().
+  bool Changed() const;
+  // The frame to paint now, as frame_json.h describes, with the game's place on the canvas.
+  std::string Frame();
+  // The same JSON as the headless driver's `dump`; `clicks` is how many click sounds played.
+  std::string State(int clicks);
+
+  // The centre of the one shown object the path ("btn_2_3", "panel/btnOK") names, in canvas
+  // pixels from the top-left; nothing when it names none or more than one. For the test hook.
+  std::optional<engine::Vec2> CentreOf(std::string_view path) const;
+
+  engine::Engine& engine() { return engine_; }
+  frontend::PixelRect viewport() const { return viewport_; }
+
+ private:
+  engine::Vec2 ToGame(float x, float y) const;
+  float Aspect(const std::string& sprite);
+
+  engine::Engine engine_;
+  engine::PrefsStore& prefs_;
+  engine::AudioOutput& audio_;
+  engine::UrlOpener& urls_;
+  std::unique_ptr<game::Game> game_;
+  std::unique_ptr<frontend::EnginePointerSink> sink_;
+  std::unique_ptr<frontend::PointerInput> pointer_;
+  frontend::Size canvas_;
+  frontend::PixelRect viewport_;
+  float pixel_ratio_ = 1;
+  std::map<std::string, float> aspects_;
+  bool dirty_ = true;
+  uint64_t drawn_revision_ = 0;
+  frontend::AdScreenKey drawn_ads_;
+};
+
+}  // namespace web
