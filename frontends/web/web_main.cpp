@@ -249,10 +249,12 @@ EMSCRIPTEN_KEEPALIVE const char* lt_state() {
 }
 
 // The centre of the named object in canvas pixels as "[x,y]", or "null" (the test hook).
+// "ad close" names the full-screen ad's close button.
 EMSCRIPTEN_KEEPALIVE const char* lt_centre(const char* path) {
   std::string out = "null";
   Guarded([&](web::Session& s) {
-    if (auto c = s.CentreOf(path != nullptr ? path : ""))
+    const std::string name = path != nullptr ? path : "";
+    if (auto c = name == "ad close" ? s.AdCloseCentre() : s.CentreOf(name))
       out = "[" + std::to_string(c->x) + "," + std::to_string(c->y) + "]";
   });
   return Hand(std::move(out));

@@ -47,6 +47,8 @@ WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
   std::optional<std::string> text;
   std::string error;
   if (!storage_.Read(kProgressKey, &text, &error)) {
+    // What cannot be read might still be there: never write over it.
+    locked_ = true;
     notice_ = "This browser does not let the game read its storage (" + error +
               "), so progress will not be kept.";
     return;
@@ -88,7 +90,7 @@ void WebPrefs::SetInt(const std::string& key, int32_t value) {
 
 bool WebPrefs::Save() {
   if (locked_) {
-    last_error_ = "the saved progress could not be read nor kept aside";
+    last_error_ = "the saved progress could not be read";
     return false;
   }
   std::string error;

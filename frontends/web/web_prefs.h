@@ -38,7 +38,8 @@ std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::strin
 class WebPrefs final : public engine::PrefsStore {
  public:
   // Reads the saved progress. A value that cannot be read is copied aside first; when even
-  // that fails, the store does not save at all, so the value is never overwritten.
+  // that fails, or the storage cannot be read at all, the store does not save, so what is
+  // there is never overwritten.
   explicit WebPrefs(TextStorage& storage);
 
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
@@ -55,7 +56,7 @@ class WebPrefs final : public engine::PrefsStore {
   const std::string& last_error() const { return last_error_; }
   // Whether writes are waiting for a successful Save().
   bool pending() const { return pending_; }
-  // Saves are refused because the stored value could neither be read nor kept aside.
+  // Saves are refused: the stored value could not be read, nor kept aside.
   bool locked() const { return locked_; }
 
  private:

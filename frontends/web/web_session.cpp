@@ -132,12 +132,23 @@ bool Session::Changed() const {
          frontend::KeyOf(game_->ads().Screen()) != drawn_ads_;
 }
 
+engine::Vec2 Session::ToCanvas(const engine::Rect& r) const {
+  return {static_cast<float>(viewport_.x) + r.x + r.w * 0.5f,
+          static_cast<float>(viewport_.y + viewport_.h) - (r.y + r.h * 0.5f)};
+}
+
 std::optional<engine::Vec2> Session::CentreOf(std::string_view path) const {
   const std::vector<engine::Object*> found = engine_.Find(path);
   if (found.size() != 1) return std::nullopt;
-  const engine::Rect r = found.front()->ScreenRect();
-  return engine::Vec2{static_cast<float>(viewport_.x) + r.x + r.w * 0.5f,
-                      static_cast<float>(viewport_.y + viewport_.h) - (r.y + r.h * 0.5f)};
+  return ToCanvas(found.front()->ScreenRect());
+}
+
+std::optional<engine::Vec2> Session::AdCloseCentre() {
+  if (!game_) return std::nullopt;
+  const adsdk::ScreenState ads = game_->ads().Screen();
+  if (!ads.fullscreen || !ads.fullscreen->closeOffered) return std::nullopt;
+  const engine::Screen& s = engine_.screen();
+  return ToCanvas(frontend::LayoutFullscreenAd({s.width, s.height}, s.scale()).close);
 }
 
 float Session::Aspect(const std::string& sprite) {

@@ -62,12 +62,15 @@ class Session {
   // The centre of the one shown object the path ("btn_2_3", "panel/btnOK") names, in canvas
   // pixels from the top-left; nothing when it names none or more than one. For the test hook.
   std::optional<engine::Vec2> CentreOf(std::string_view path) const;
+  // The centre of the full-screen ad's close button in canvas pixels, while it is offered.
+  std::optional<engine::Vec2> AdCloseCentre();
 
   engine::Engine& engine() { return engine_; }
   frontend::PixelRect viewport() const { return viewport_; }
 
  private:
   engine::Vec2 ToGame(float x, float y) const;
+  engine::Vec2 ToCanvas(const engine::Rect& r) const;
   float Aspect(const std::string& sprite);
 
   engine::Engine engine_;

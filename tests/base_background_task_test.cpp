@@ -1,0 +1,65 @@
+#include "base/background_task.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+template <typename Task>
+void ExpectFinishRunsTheWorkOnce() {
+  int runs = 0;
+  Task task([&] { ++runs; });
+  EXPECT_TRUE(task.pending());
+  task.Finish();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(task.pending());
+  task.Finish();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(BackgroundTask, FinishWaitsForTheWorkOnceInEitherKind) {
+  ExpectFinishRunsTheWorkOnce<base::BasicBackgroundTask<true>>();
+  ExpectFinishRunsTheWorkOnce<base::BasicBackgroundTask<false>>();
+}
+
+TEST(BackgroundTask, WithoutThreadsTheWorkWaitsForFinishAndRunsOnTheCallersThread) {
+  std::thread::id ran_on;
+  bool ran = false;
+  base::BasicBackgroundTask<false> task([&] {
+    ran = true;
+    ran_on = std::this_thread::get_id();
+  });
+  EXPECT_FALSE(ran);  // nothing runs behind the main thread's back
+  task.Finish();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+TEST(BackgroundTask, WithThreadsTheWorkRunsBesideTheCaller) {
+  std::atomic<bool> release{false};
+  std::thread::id ran_on;
+  base::BasicBackgroundTask<true> task([&] {
+    while (!release.load()) std::this_thread::yield();
+    ran_on = std::this_thread::get_id();
+  });
+  release = true;  // the caller goes on while the work waits
+  task.Finish();
+  EXPECT_NE(ran_on, std::this_thread::get_id());
+}
+
+TEST(BackgroundTask, MovingOrDroppingATaskFinishesWhatItHeld) {
+  int runs = 0;
+  {
+    base::BasicBackgroundTask<false> a([&] { ++runs; });
+    base::BasicBackgroundTask<false> b = std::move(a);
+    EXPECT_FALSE(a.pending());
+    EXPECT_TRUE(b.pending());
+    b = base::BasicBackgroundTask<false>([&] { runs += 10; });  // the first work runs here
+    EXPECT_EQ(runs, 1);
+  }
+  EXPECT_EQ(runs, 11);  // and the second when the task goes
+}
+
+}  // namespace

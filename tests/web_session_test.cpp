@@ -1,0 +1,114 @@
+#include "frontends/web/web_session.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct SessionFixture : ::testing::Test {
+  engine::MemoryPrefs prefs;
+  engine::RecordingAudio audio;
+  engine::RecordingUrlOpener urls;
+  web::Session session{prefs, audio, urls};
+
+  // A phone: 390 x 844 CSS pixels at 3 pixels each, narrower than the layout's narrowest shape.
+  void StartOnPhone(uint64_t seed = 7) {
+    web::SessionOptions options;
+    options.dataDir = LEXITRAIL_SOURCE_DIR;
+    options.seed = seed;
+    ASSERT_EQ(session.Start(options, {1170, 2532}, 3.0f), std::nullopt);
+  }
+  void Tap(const char* path) {
+    const auto at = session.CentreOf(path);
+    ASSERT_TRUE(at) << path;
+    session.PointerDown(at->x, at->y);
+    session.PointerUp(at->x, at->y);
+  }
+  nlohmann::json State() { return nlohmann::json::parse(session.State(0)); }
+};
+
+TEST(WebSeed, OnlyAPlainWholeNumberIsASeed) {
+  EXPECT_EQ(web::ParseSeed("7"), 7u);
+  EXPECT_EQ(web::ParseSeed("18446744073709551615"), 18446744073709551615u);
+  for (const char* bad : {"", "-1", "+7", "7x", " 7", "0x10", "18446744073709551616"})
+    EXPECT_EQ(web::ParseSeed(bad), std::nullopt) << bad;
+}
+
+TEST_F(SessionFixture, ThePhoneScreenIsLetterboxedAndTouchesLandWhereTheyAreDrawn) {
+  StartOnPhone();
+  // 1170 / 2532 is narrower than the layout allows: bars above and below.
+  EXPECT_EQ(session.viewport(), (frontend::PixelRect{0, 96, 1170, 2340}));
+  EXPECT_EQ(session.engine().screen().width, 1170);
+  EXPECT_EQ(session.engine().screen().height, 2340);
+  Tap("btnPlay");
+  EXPECT_EQ(State()["scene"], "HomeScene");
+  Tap("btnAnto");
+  EXPECT_EQ(State()["scene"], "GameScene");
+  EXPECT_EQ(prefs.GetInt("GAME_TYPE"), 0);
+}
+
+TEST_F(SessionFixture, TheFrameIsPaintedOnceUntilSomethingChanges) {
+  StartOnPhone();
+  EXPECT_TRUE(session.Changed());
+  const nlohmann::json frame = nlohmann::json::parse(session.Frame());
+  EXPECT_EQ(frame["x"], 0);
+  EXPECT_EQ(frame["y"], 96);
+  EXPECT_EQ(frame["w"], 1170);
+  EXPECT_EQ(frame["h"], 2340);
+  bool play_text = false;
+  for (const auto& c : frame["c"])
+    if (c[0] == 2 && c[6] == "PLAY") play_text = true;
+  EXPECT_TRUE(play_text);
+  EXPECT_FALSE(session.Changed());
+  session.Resize({1170, 2532}, 3.0f);  // the same size again still repaints (a new canvas)
+  EXPECT_TRUE(session.Changed());
+  session.Frame();
+  Tap("btnPlay");
+  EXPECT_TRUE(session.Changed());
+}
+
+TEST_F(SessionFixture, ATurnedPhoneKeepsThePortraitScreenBetweenBars) {
+  StartOnPhone();
+  session.Resize({2532, 1170}, 3.0f);
+  const frontend::PixelRect v = session.viewport();
+  EXPECT_EQ(v.h, 1170);
+  EXPECT_LT(v.w, 1170);
+  EXPECT_EQ(v.x, (2532 - v.w) / 2);
+  // The buttons follow the new layout, so a tap still lands on them.
+  Tap("btnPlay");
+  EXPECT_EQ(State()["scene"], "HomeScene");
+}
+
+TEST_F(SessionFixture, TheSameSeedGivesTheSameBoardAsTheHeadlessDriver) {
+  // The driver's board for --seed 7 (tests/web/browser_test.mjs compares the running page too).
+  StartOnPhone(7);
+  Tap("btnPlay");
+  Tap("btnAnto");
+  EXPECT_EQ(State()["board"],
+            nlohmann::json::parse(R"(["XBEMF","QUZWL","PINCH","JGTVK","SOODA"])"));
+}
+
+TEST_F(SessionFixture, TimedStepsAreDueOnTheGameClockAndOnlyInputWakesAnIdleGame) {
+  StartOnPhone();
+  // The ad networks start up on the title screen.
+  while (session.NextFrameDue() >= 0) {
+    const int64_t due = session.NextFrameDue();
+    ASSERT_GE(due, session.engine().nowMicros());
+    session.Advance(due - session.engine().nowMicros() + 1);
+    ASSERT_LT(session.engine().now(), 30.0) << "the title screen never settles";
+  }
+  EXPECT_EQ(session.NextFrameDue(), -1);
+}
+
+TEST_F(SessionFixture, AGameThatCannotStartSaysWhy) {
+  web::SessionOptions options;
+  options.dataDir = "/nonexistent";
+  const auto error = session.Start(options, {1170, 2532}, 3.0f);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("/nonexistent"), std::string::npos) << *error;
+  session.PointerDown(10, 10);  // and input does nothing
+  EXPECT_FALSE(session.Changed());
+}
+
+}  // namespace
