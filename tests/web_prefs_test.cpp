@@ -57,6 +57,22 @@ TEST(WebPrefs, ASaveWritesTheWholeStoreAsOneValueThatTheNextStartReads) {
   EXPECT_FALSE(again.HasKey("GAME_TYPE"));
 }
 
+TEST(WebPrefs, ABatchOfWritesIsOneValueWrittenOnce) {
+  FakeStorage storage;
+  web::WebPrefs prefs(storage);
+  {
+    engine::PrefsBatch batch(prefs);
+    prefs.SetInt("CURRENT_LEVEL_0", 1);
+    EXPECT_TRUE(prefs.Save());
+    prefs.SetInt("TOTAL_COIN", 5);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(storage.writes, 0);
+    EXPECT_TRUE(batch.End());
+  }
+  EXPECT_EQ(storage.writes, 1);
+  EXPECT_EQ(storage.items.at(web::kProgressKey), R"({"CURRENT_LEVEL_0":1,"TOTAL_COIN":5})");
+}
+
 TEST(WebPrefs, ReadsTheWholeRangeOf32BitValues) {
   std::string why;
   const auto values =

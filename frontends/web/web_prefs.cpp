@@ -88,7 +88,7 @@ void WebPrefs::SetInt(const std::string& key, int32_t value) {
   pending_ = true;
 }
 
-bool WebPrefs::Save() {
+bool WebPrefs::Commit() {
   if (locked_) {
     last_error_ = "the saved progress could not be read";
     return false;

@@ -44,9 +44,8 @@ class WebPrefs final : public engine::PrefsStore {
 
   bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
   int32_t GetInt(const std::string& key) const override;
-  // Writes go to memory and wait for Save().
+  // Writes go to memory and wait for Save() (or the end of a PrefsBatch).
   void SetInt(const std::string& key, int32_t value) override;
-  bool Save() override;
   std::map<std::string, int32_t> All() const override { return values_; }
 
   // What the player should be told about the saved progress (read at start, or a save that
@@ -58,6 +57,10 @@ class WebPrefs final : public engine::PrefsStore {
   bool pending() const { return pending_; }
   // Saves are refused: the stored value could not be read, nor kept aside.
   bool locked() const { return locked_; }
+
+ protected:
+  // Writes the whole store as one value: a save is all or nothing.
+  bool Commit() override;
 
  private:
   TextStorage& storage_;
