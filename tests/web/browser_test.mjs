@@ -140,9 +140,20 @@ async function drag(cells, { beforeEnd } = {}) {
   if (beforeEnd) await beforeEnd();
   await touch("touchEnd");
 }
+// Headless chromium never hides a page by itself: tell the page it is hidden, as a switched tab
+// or a locked phone would.
+function setHidden(hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { value: h, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible",
+                                                         configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
 function shot(name) {
   fs.mkdirSync(opts.shots, { recursive: true });
-  return page.screenshot({ path: path.join(opts.shots, name) });
+  // CSS pixels: the picture a 390 x 844 phone screen shows, at a size the README can carry.
+  return page.screenshot({ path: path.join(opts.shots, name), scale: "css" });
 }
 
 let failed = false;
@@ -220,6 +231,19 @@ try {
   // Both networks load within a second of the puzzle's start.
   await page.waitForTimeout(1200);
   await tap("btnOK");
+  s = await until("the video", (s) => s.showing && s.showing.kind === "rewarded");
+  // A hidden page stops the game's clock: two seconds hidden do not move it, whatever time the
+  // visible stretches around them took.
+  const shownAt = s.time, wallAt = Date.now();
+  await setHidden(true);
+  await page.waitForTimeout(2000);
+  await setHidden(false);
+  await page.touchscreen.tap(20, 400);  // a touch beside the close button runs a frame
+  s = await state();
+  const visible = (Date.now() - wallAt) / 1000 - 2.0;
+  check(s.time - shownAt < visible + 0.25 && s.showing && s.showing.kind === "rewarded",
+        `2 s hidden: the game clock moved ${(s.time - shownAt).toFixed(2)} s in ` +
+        `${visible.toFixed(2)} s shown`);
   s = await until("the video's reward", (s) => s.prefs.TOTAL_COIN === 205, 15000);
   check(!s.panels.canvasRequests, "the video paid 200 coins and the dialog closed");
   await tap("btnHint");
