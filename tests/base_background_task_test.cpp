@@ -1,9 +1,9 @@
-#include "base/background_task.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+
+#include "base/background_task.h"
 
 namespace {
 

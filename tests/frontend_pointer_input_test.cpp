@@ -1,11 +1,10 @@
-#include "frontends/common/pointer_input.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "frontends/common/geometry.h"
+#include "frontends/common/pointer_input.h"
 #include "support/game_harness.h"
 
 namespace {

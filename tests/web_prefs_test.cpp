@@ -11,8 +11,7 @@ namespace {
 // localStorage as a map, with switches for the browser's refusals.
 class FakeStorage final : public web::TextStorage {
  public:
-  bool Read(const std::string& key, std::optional<std::string>* text,
-            std::string* error) override {
+  bool Read(const std::string& key, std::optional<std::string>* text, std::string* error) override {
     if (readable_error) {
       *error = *readable_error;
       return false;

@@ -29,8 +29,8 @@ void PointerInput::Down(engine::Vec2 p) {
   const adsdk::ScreenState screen = ads_.Screen();
   if (screen.fullscreen) {
     // A full-screen ad takes every press; only its close button does anything.
-    press_ = screen.fullscreen->closeOffered && OverAdClose(p) ? Press::AdClose
-                                                                : Press::AdElsewhere;
+    press_ =
+        screen.fullscreen->closeOffered && OverAdClose(p) ? Press::AdClose : Press::AdElsewhere;
     return;
   }
   if (OverBanner(p)) {

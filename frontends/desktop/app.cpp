@@ -469,7 +469,8 @@ void App::Loop() {
     if (got != 0) Handle(e);
     while (running_ && SDL_PollEvent(&e) != 0) Handle(e);
     if (!running_) break;
-    if (dirty_ || engine_.revision() != last_revision_ || frontend::KeyOf(game_->ads().Screen()) != last_ads_)
+    if (dirty_ || engine_.revision() != last_revision_ ||
+        frontend::KeyOf(game_->ads().Screen()) != last_ads_)
       Redraw();
   }
 }

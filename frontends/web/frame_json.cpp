@@ -43,8 +43,8 @@ std::string FrameJson(const frontend::Frame& frame, const frontend::PixelRect& v
         commands.push_back({1, r.x, r.y, r.w, r.h, Packed(c.color), c.name, c.stretch});
         break;
       case frontend::DrawKind::Text:
-        commands.push_back({2, r.x, r.y, r.w, r.h, Packed(c.color), c.name, c.fontPx,
-                            AlignCode(c.align), c.wrap});
+        commands.push_back(
+            {2, r.x, r.y, r.w, r.h, Packed(c.color), c.name, c.fontPx, AlignCode(c.align), c.wrap});
         break;
       case frontend::DrawKind::Line:
         commands.push_back({3, Rounded(c.from.x), Rounded(c.from.y), Rounded(c.to.x),

@@ -48,8 +48,7 @@ std::string Take(char* text) {
 // is none, or "e" + why it cannot read; a write with "" or why it failed.
 class PageStorage final : public web::TextStorage {
  public:
-  bool Read(const std::string& key, std::optional<std::string>* text,
-            std::string* error) override {
+  bool Read(const std::string& key, std::optional<std::string>* text, std::string* error) override {
     const std::string answer = Take(HostStorageRead(key.c_str()));
     if (answer.empty() || answer[0] == 'e') {
       *error = answer.empty() ? "no answer" : answer.substr(1);
@@ -95,8 +94,8 @@ struct Page {
   PageAudio audio;
   PageUrlOpener urls;
   std::unique_ptr<web::Session> session;
-  std::string notice;  // what the page shows the player over the game, when not empty
-  std::string out;     // the last string handed to the page
+  std::string notice;      // what the page shows the player over the game, when not empty
+  std::string out;         // the last string handed to the page
   std::string save_error;  // the save failure the player has been told of
   bool broken = false;
 };

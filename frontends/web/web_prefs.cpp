@@ -73,8 +73,7 @@ WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
     return;
   }
   locked_ = true;
-  notice_ = "The saved progress could not be read (" + why +
-            ") nor kept aside (" + error +
+  notice_ = "The saved progress could not be read (" + why + ") nor kept aside (" + error +
             "). It is left as it was, and nothing will be saved while the game runs.";
 }
 

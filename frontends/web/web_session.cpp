@@ -168,8 +168,8 @@ float Session::Aspect(const std::string& sprite) {
 std::string Session::Frame() {
   if (!game_) return "{}";
   const adsdk::ScreenState ads = game_->ads().Screen();
-  const frontend::Frame frame = frontend::BuildFrame(
-      engine_, ads, [this](const std::string& name) { return Aspect(name); });
+  const frontend::Frame frame =
+      frontend::BuildFrame(engine_, ads, [this](const std::string& name) { return Aspect(name); });
   drawn_revision_ = engine_.revision();
   drawn_ads_ = frontend::KeyOf(ads);
   dirty_ = false;
