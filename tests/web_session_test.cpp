@@ -4,9 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/state/state_json.h"
+#include "support/game_harness.h"
+
 namespace {
 
-struct SessionFixture : ::testing::Test {
+// The page's session with services in memory.
+struct PhonePage {
   engine::MemoryPrefs prefs;
   engine::RecordingAudio audio;
   engine::RecordingUrlOpener urls;
@@ -27,6 +31,8 @@ struct SessionFixture : ::testing::Test {
   }
   nlohmann::json State() { return nlohmann::json::parse(session.State(0)); }
 };
+
+struct SessionFixture : ::testing::Test, PhonePage {};
 
 TEST(WebSeed, OnlyAPlainWholeNumberIsASeed) {
   EXPECT_EQ(web::ParseSeed("7"), 7u);
@@ -80,13 +86,25 @@ TEST_F(SessionFixture, ATurnedPhoneKeepsThePortraitScreenBetweenBars) {
   EXPECT_EQ(State()["scene"], "HomeScene");
 }
 
-TEST_F(SessionFixture, TheSameSeedGivesTheSameBoardAsTheHeadlessDriver) {
-  // The driver's board for --seed 7 (tests/web/browser_test.mjs compares the running page too).
-  StartOnPhone(7);
-  Tap("btnPlay");
-  Tap("btnAnto");
-  EXPECT_EQ(State()["board"],
-            nlohmann::json::parse(R"(["XBEMF","QUZWL","PINCH","JGTVK","SOODA"])"));
+TEST(WebSession, TheSameSeedGivesTheSameBoardAsTheHeadlessDriver) {
+  nlohmann::json expected;
+  {
+    // The driver's game on its own screen size, with the game's own lists (one engine at a time).
+    testing_support::HarnessOptions driver_options;
+    driver_options.seed = 7;
+    driver_options.wordsDir.reset();
+    testing_support::GameHarness driver(driver_options);
+    driver.StartAtTitle();
+    driver.headless.Tap("btnPlay");
+    driver.headless.Tap("btnAnto");
+    expected = game::StateJson(driver.engine, driver.game->ads(), 0);
+  }
+  PhonePage page;
+  page.StartOnPhone(7);
+  page.Tap("btnPlay");
+  page.Tap("btnAnto");
+  EXPECT_EQ(page.State()["board"], expected["board"]);
+  EXPECT_EQ(page.State()["answerPath"], expected["answerPath"]);
 }
 
 TEST_F(SessionFixture, TimedStepsAreDueOnTheGameClockAndOnlyInputWakesAnIdleGame) {
