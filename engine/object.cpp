@@ -101,7 +101,13 @@ Rect Object::ScreenRect() const {
       if (sibling.get() == this) index = count;
       ++count;
     }
-    if (active_) return grid->CellRect(parent, scale, index, count);
+    if (active_) {
+      // The grid gives the slot; the child's own offset nudges it from there (a shake, say).
+      Rect slot = grid->CellRect(parent, scale, index, count);
+      slot.x += layout.pos.x * scale;
+      slot.y += layout.pos.y * scale;
+      return slot;
+    }
   }
   if (layout.stretch) return parent;
   Vec2 c{parent.x + parent.w * layout.anchor.x + layout.pos.x * scale,

@@ -93,10 +93,10 @@ class PointerHandler {
 struct Layout {
   enum class Hit { Rect, Circle };
   Vec2 anchor{0.5f, 0.5f};  // point of the parent's rectangle, 0..1 from its bottom-left
-  Vec2 pos;                 // offset of the object's centre from the anchor
-  Vec2 size{100, 100};      // width and height
-  bool stretch = false;     // fill the parent's rectangle, ignoring anchor, pos and size
-  Hit hit = Hit::Rect;      // Circle: only the centred inscribed circle takes pointer presses
+  Vec2 pos;              // offset of the object's centre from the anchor (in a grid: from its slot)
+  Vec2 size{100, 100};   // width and height
+  bool stretch = false;  // fill the parent's rectangle, ignoring anchor, pos and size
+  Hit hit = Hit::Rect;   // Circle: only the centred inscribed circle takes pointer presses
 };
 
 // "a/b/c" as its names: {"a", "b", "c"}.

@@ -89,7 +89,8 @@ class LineRenderer : public ComponentOf<LineRenderer> {
   bool visible_ = true;
 };
 
-// Places the active children of its object in rows, left to right, top row first, centred.
+// Places the active children of its object in rows, left to right, top row first, centred. A
+// child's layout.pos moves it from its slot; its anchor and size are not used.
 class GridLayout : public ComponentOf<GridLayout> {
  public:
   static constexpr const char* kTypeName = "GridLayout";

@@ -133,9 +133,9 @@ TEST(ArtContrast, LettersReadOnEveryPartOfEachCellFace) {
     Rgb letter;
   };
   const std::vector<Case> cases = {
-      {"cell_normal.svg", kWhiteLetter},
-      {"cell_hinted.svg", kWhiteLetter},
-      {"cell_selected.svg", kBlackLetter},
+      {"cell_normal.svg", kWhiteLetter},   {"cell_hinted.svg", kWhiteLetter},
+      {"cell_selected.svg", kBlackLetter}, {"cell_solved.svg", kBlackLetter},
+      {"cell_wrong.svg", kWhiteLetter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -164,13 +164,34 @@ TEST(ArtContrast, CellStatesDifferByMoreThanHue) {
   EXPECT_FALSE(has_mark("cell_selected.svg"));
 }
 
+TEST(ArtContrast, AnswerSkinsCarryTheirOwnMark) {
+  // A right trail is as light as a dragged one and a wrong one as dark as an idle cell, so each
+  // carries a mark of its own shape: the look must not rest on hue alone.
+  struct Case {
+    const char* file;
+    const char* mark;
+  };
+  const std::vector<Case> cases = {{"cell_solved.svg", "solved-mark"},
+                                   {"cell_wrong.svg", "wrong-mark"}};
+  const std::vector<std::string> skins = {"cell_normal.svg", "cell_selected.svg", "cell_hinted.svg",
+                                          "cell_solved.svg", "cell_wrong.svg"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const std::string& skin : skins)
+      EXPECT_EQ(!TagWithId(ReadFile(kSprites + skin), c.mark).empty(), skin == c.file) << skin;
+  }
+  // The wrong look stands apart from the dragged trail it replaces by lightness as well.
+  EXPECT_GE(LeastContrast(FaceColours("cell_wrong.svg"), FaceColours("cell_selected.svg")), 3.0);
+}
+
 TEST(ArtSprites, EveryLoadedSpriteIsPresentAndDrawable) {
   const std::vector<std::string> names = {
-      "bg_title",    "bg_home",       "bg_game",     "logo",        "board_frame",
-      "cell_normal", "cell_selected", "cell_hinted", "btn_primary", "btn_secondary",
-      "btn_round",   "icon_settings", "icon_hint",   "icon_close",  "icon_coin",
-      "icon_home",   "icon_rate",     "icon_next",   "icon_reset",  "icon_help",
-      "icon_video",  "panel",         "app_icon"};
+      "bg_title",      "bg_home",       "bg_game",       "logo",           "board_frame",
+      "cell_normal",   "cell_selected", "cell_hinted",   "cell_solved",    "cell_wrong",
+      "btn_primary",   "btn_secondary", "icon_sound_on", "icon_sound_off", "btn_round",
+      "icon_settings", "icon_hint",     "icon_close",    "icon_coin",      "icon_home",
+      "icon_rate",     "icon_next",     "icon_reset",    "icon_help",      "icon_video",
+      "panel",         "app_icon"};
   // Things nanosvg does not draw (or that would bring text in): a sprite using them renders wrong.
   const std::vector<std::string> unsupported = {"<text",   "<filter", "<mask",     "<style",
                                                 "<use",    "<image",  "<pattern",  "<clipPath",

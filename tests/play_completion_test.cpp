@@ -358,13 +358,17 @@ TEST_P(PlayCompletionWrong, IsClearedAndThePromptComesBack) {
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   const auto& board = GameScene::Inst->GetBoard();
-  for (const GridPos& g : cells) {
-    EXPECT_FALSE(board[g.row][g.col].selected);
-    EXPECT_EQ(board[g.row][g.col].button->GetComponentInChildren<engine::Image>()->sprite(),
-              "cell_normal");
-  }
   for (int i = 0; i < GameScene::Inst->LineCount(); ++i)
     EXPECT_FALSE(GameScene::Inst->Line(i)->visible()) << "line " << i;
+  // The dropped cells show the wrong look while they shake, then their plain skin.
+  for (const char* sprite : {"cell_wrong", "cell_normal"}) {
+    for (const GridPos& g : cells) {
+      EXPECT_FALSE(board[g.row][g.col].selected);
+      EXPECT_EQ(board[g.row][g.col].button->GetComponentInChildren<engine::Image>()->sprite(),
+                sprite);
+    }
+    h.headless.RunFor(GameScene::kWrongSeconds);
+  }
   h.headless.RunFor(3.0);
   EXPECT_FALSE(h.Shown("canvasSuccess"));
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 1);

@@ -98,7 +98,7 @@ TEST(PlayHints, HintWith250CoinsLeaves150AndMarksAnAnswerCellAfterFourTenths) {
   EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
 }
 
-TEST(PlayHints, FourHintsMarkTheFourAnswerCellsAndAFifthOnlyTakesTheCoins) {
+TEST(PlayHints, FourHintsMarkTheFourAnswerCellsAndAFifthIsNotSold) {
   GameHarness h;
   OpenPuzzle(h, 0, 1, 500);  // hot-cold: four letters
   std::set<std::pair<int, int>> seen;
@@ -115,14 +115,33 @@ TEST(PlayHints, FourHintsMarkTheFourAnswerCellsAndAFifthOnlyTakesTheCoins) {
     seen = hinted;
   }
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 100);
+  EXPECT_TRUE(GameScene::Inst->AllLettersShown());
 
-  BuyHint(h);
-  // Nothing left to mark: the buttons unlock at once and the coins stay spent.
+  // Nothing left to mark: the dialog says so, and OK closes it without taking a coin.
+  h.headless.Tap("HUD/btnHint");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NO HINT LEFT");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"), "EVERY LETTER IS ALREADY SHOWN.");
+  h.headless.Tap("canvasRequests/panel/btnOK");
+  EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
-  EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 0);
-  EXPECT_EQ(h.log.Count("hint."), 5);
+  EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 100);
+  EXPECT_EQ(h.log.Count("hint."), 4);
   h.headless.RunFor(1.0);
   EXPECT_EQ(HintedCells(), seen);
+
+  // The same with too few coins for a hint: no video is offered for a hint that cannot help.
+  h.prefs.SetInt("TOTAL_COIN", 40);
+  h.headless.Tap("HUD/btnHint");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NO HINT LEFT");
+  h.headless.Tap("canvasRequests/panel/btnClose");
+  EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 40);
+
+  // A hint request left over from before (the saved kind) takes nothing either.
+  h.prefs.SetInt("TOTAL_COIN", 300);
+  GameScene::Inst->touchAllowed = false;
+  GameScene::Inst->Hint();
+  EXPECT_TRUE(GameScene::Inst->touchAllowed);
+  EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 300);
 }
 
 TEST(PlayHints, RevealKeepsTheLetterColourAndADroppedHintedCellShowsTheHintSkin) {
@@ -141,11 +160,12 @@ TEST(PlayHints, RevealKeepsTheLetterColourAndADroppedHintedCellShowsTheHintSkin)
   EXPECT_EQ(Sprite(cell), "cell_hinted");
   EXPECT_EQ(LetterColor(cell), kBlack);
 
-  // Back to the first cell and let go: every held cell is dropped, the marked one goes back to
-  // the hint skin in white.
+  // Back to the first cell and let go: every held cell is dropped, and once the wrong word's
+  // shake is over the marked one goes back to the hint skin in white.
   h.headless.Enter(game::CellName(path[0].row, path[0].col));
   h.headless.Release();
   EXPECT_EQ(h.log.Count("Done."), 0);
+  h.headless.RunFor(GameScene::kWrongSeconds);
   EXPECT_EQ(Sprite(cell), "cell_hinted");
   EXPECT_EQ(LetterColor(cell), kWhite);
 
@@ -154,6 +174,7 @@ TEST(PlayHints, RevealKeepsTheLetterColourAndADroppedHintedCellShowsTheHintSkin)
   EXPECT_EQ(Sprite(cell), "cell_selected");
   EXPECT_EQ(LetterColor(cell), kBlack);
   h.headless.Release();
+  h.headless.RunFor(GameScene::kWrongSeconds);
   EXPECT_EQ(Sprite(cell), "cell_hinted");
   EXPECT_EQ(LetterColor(cell), kWhite);
 }
@@ -227,7 +248,7 @@ TEST_P(PlayHintsDefinition, FirstLevelOpensTheDefinitionAndDismissingItUnlocks) 
 
 constexpr const char* kAntonymDef = "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.";
 constexpr const char* kHomophoneDef =
-    "A WORD PORNOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO IS "
+    "A WORD PRONOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO IS "
     "TOO.";
 constexpr const char* kSynonymDef =
     "A WORD THAT HAS THE SAME OR NEARLY THE SAME MEANING AS ANOTHER WORD. EX: THE SYNONYM OF LAST "

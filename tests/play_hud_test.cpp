@@ -59,8 +59,7 @@ TEST_P(PlayHudHint, OfferDependsOnTheBalanceAndIsSavedFirst) {
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), c.coins < 0 ? 0 : c.coins);
 }
 
-constexpr const char* kNotEnoughBody =
-    "BUT YOU CAN WATCH A QUICK A VIDEO TO HAVE +200 COINS REWARD.";
+constexpr const char* kNotEnoughBody = "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +200 COINS REWARD.";
 constexpr const char* kHintBody = "COST 100 COINS TO REVEAL A LETTER.";
 
 INSTANTIATE_TEST_SUITE_P(

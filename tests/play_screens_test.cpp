@@ -245,7 +245,7 @@ TEST(PlayScreensSound, OtherClipsPlayOnlyWhenAsked) {
   ASSERT_EQ(h.audio.total(), 2);
   EXPECT_EQ(h.audio.recent()[0].clip, "cell_touch");
   EXPECT_EQ(h.audio.recent()[1].clip, "txt_touch");
-  // Dragging on the board plays nothing.
+  // Dragging on the board plays nothing; only the release of a wrong word sounds.
   h.headless.Tap("btnPlay");
   h.headless.Tap("btnAnto");
   h.headless.Tap("canvasRequests/panel/btnOK");
@@ -253,8 +253,10 @@ TEST(PlayScreensSound, OtherClipsPlayOnlyWhenAsked) {
   const auto path = GameScene::Inst->AnswerPath();
   h.headless.Press(game::CellName(path[0].row, path[0].col));
   h.headless.Enter(game::CellName(path[1].row, path[1].col));
-  h.headless.Release();
   EXPECT_EQ(h.audio.total(), before);
+  h.headless.Release();
+  ASSERT_EQ(h.audio.total(), before + 1);
+  EXPECT_EQ(h.audio.recent().back().clip, "wrong");
 }
 
 TEST(PlayScreensSound, WithoutASoundPlayerButtonsStillWork) {

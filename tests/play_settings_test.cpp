@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Rate", "btnRate", "GameScene", true, false, nullptr, nullptr, 1, 1},
         ButtonCase{"Home", "btnHome", "HomeScene", false, false, nullptr, nullptr, 1, 0},
         ButtonCase{"MoreCoin", "btnMoreCoin", "GameScene", false, false, "WANT MORE COIN ?",
-                   "WATCH A QUICK A VIDEO TO HAVE +200 COINS REWARD.", 0, 0},
+                   "WATCH A QUICK VIDEO TO HAVE +200 COINS REWARD.", 0, 0},
         ButtonCase{"HowToPlay", "btnHowToPlay", "GameScene", false, false, "ANTONYM",
                    "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.", 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });

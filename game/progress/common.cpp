@@ -92,6 +92,14 @@ int32_t Common::GetDoneAll() {
   return GetInt(DoneAllKey());
 }
 
+bool Common::SoundOn() {
+  return GetInt(KEY_SOUND_OFF) == 0;
+}
+
+void Common::SetSoundOn(bool on) {
+  SetInt(KEY_SOUND_OFF, on ? 0 : 1);
+}
+
 void Common::SetDoneAll() {
   SetInt(DoneAllKey(), 1);
 }

@@ -23,7 +23,7 @@ class Common {
                                                                      "SYNONYM"};
   static inline const std::array<std::string, 3> defs = {
       "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.",
-      "A WORD PORNOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO "
+      "A WORD PRONOUNCED THE SAME AS ANOTHER BUT DIFFERING IN MEANING. EX: THE HOMOPHONE OF TWO "
       "IS TOO.",
       "A WORD THAT HAS THE SAME OR NEARLY THE SAME MEANING AS ANOTHER WORD. EX: THE SYNONYM OF "
       "LAST IS FINAL."};
@@ -31,6 +31,8 @@ class Common {
   static inline const std::string KEY_TOTAL_COIN = "TOTAL_COIN";
   static inline const std::string KEY_REQUEST = "REQUESTS";
   static inline const std::string KEY_G_TYPE = "GAME_TYPE";
+  // 1 when the player has turned the sound off; missing (0) means sound on.
+  static inline const std::string KEY_SOUND_OFF = "SOUND_OFF";
   // The store page the rate buttons open; set from the game's configuration at start-up.
   static inline std::string androidURL;
   static constexpr int32_t COIN_PER_REWARD = 200;
@@ -70,6 +72,12 @@ class Common {
 
   // Plays the button click on the run-wide sound player.
   static void ClickSound();
+  // The rising chime of a right word and the soft low sound of a wrong one.
+  static void RightSound();
+  static void WrongSound();
+  // Whether the player has the sound on (the default), and turning it on or off (saved).
+  static bool SoundOn();
+  static void SetSoundOn(bool on);
 
   // Ad glue.
   static void CreateAds();

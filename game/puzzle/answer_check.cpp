@@ -16,13 +16,16 @@ void GameScene::PointerUp() {
     completionStarted = true;
     touchAllowed = false;
     engine::Engine::Current().log().Info("Done.");
+    ShowRight();
     StartRoutine(CompleteLevelAfter(2.5f));
     return;
   }
+  const std::vector<GridPos> released = selection;
   Reset(selection);
   selection.clear();
   HideLines();
   txtSliding->SetText(promptText);
+  ShowWrong(released);
 }
 
 bool GameScene::IsAnswerCorrect() const {

@@ -112,6 +112,8 @@ void GameScene::HideLines() {
 void GameScene::PointerDown(const std::string& name) {
   const auto [row, col] = ParseCellName(name);
   if (row < 0 || !OnBoard(row, col)) return;
+  // A new press ends what the last release showed, then starts afresh.
+  EndFeedback();
   dragging = true;
   // What an earlier press left selected (a solved word) goes first, so that the cells, the
   // lines and the selection always agree.

@@ -32,10 +32,13 @@ void GameScene::Bind(engine::FieldBinder& b) {
   b.Ref("btnSkinHLPrefab", btnSkinHLPrefab);
   b.Ref("btnSkinNormalPrefab", btnSkinNormalPrefab);
   b.Ref("btnSkinHintPrefab", btnSkinHintPrefab);
+  b.Ref("btnSkinSolvedPrefab", btnSkinSolvedPrefab);
+  b.Ref("btnSkinWrongPrefab", btnSkinWrongPrefab);
   b.Ref("btnAsBoardChildPrefab", btnAsBoardChildPrefab);
   b.Ref("frFill", frFill);
   b.Ref("frPlayAsBoard", frPlayAsBoard);
   b.Ref("lineRens", lineRens);
+  b.Field("solvedLineColor", solvedLineColor);
 }
 
 void GameScene::Awake() {
@@ -150,6 +153,7 @@ void GameScene::Start() {
     if (line == nullptr) continue;
     line->startWidth = width;
     line->endWidth = width;
+    trailLineColor = line->color;
     lineRenderers.push_back(line->Self<engine::LineRenderer>());
   }
 

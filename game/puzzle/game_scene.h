@@ -28,10 +28,14 @@ class GameScene : public engine::ComponentOf<GameScene> {
   engine::Handle<engine::Object> btnSkinHLPrefab;
   engine::Handle<engine::Object> btnSkinNormalPrefab;
   engine::Handle<engine::Object> btnSkinHintPrefab;
+  engine::Handle<engine::Object> btnSkinSolvedPrefab;
+  engine::Handle<engine::Object> btnSkinWrongPrefab;
   engine::Handle<engine::Object> btnAsBoardChildPrefab;
   engine::Handle<engine::Object> frFill;
   engine::Handle<engine::Object> frPlayAsBoard;
   engine::Handle<engine::Object> lineRens;
+  // The colour of the lines along a right answer's trail.
+  engine::Color solvedLineColor{24, 120, 80, 235};
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
@@ -47,10 +51,19 @@ class GameScene : public engine::ComponentOf<GameScene> {
   void ShowDef();
   void RewardSuccess();
 
+  // True when a hint would have nothing left to mark: every cell of the answer is marked.
+  bool AllLettersShown() const { return !answerPath.empty() && UnhintedPathCells().empty(); }
+
   bool GetTouchAllowedState() const { return touchAllowed; }
   void SetTouchAllowedState(bool value) { touchAllowed = value; }
 
   bool touchAllowed = true;
+
+  // What the board shows of the last release: the solved trail, or a wrong word shaking.
+  enum class Feedback { None, Right, Wrong };
+  Feedback FeedbackShown() const { return feedback; }
+  // How long a wrong word shakes before its cells clear.
+  static constexpr float kWrongSeconds = 0.35f;
 
   // Read-only views for the screens, the driver and tests.
   const std::vector<GridPos>& AnswerPath() const { return answerPath; }
@@ -96,6 +109,14 @@ class GameScene : public engine::ComponentOf<GameScene> {
   engine::Routine CompleteLevelAfter(float seconds);
   engine::Routine ShowAdsAfter(float seconds);
 
+  // Answer feedback.
+  void ShowRight();
+  void ShowWrong(const std::vector<GridPos>& cells);
+  // Puts the cells of the feedback back to their plain look.
+  void EndFeedback();
+  engine::Routine ShakeStep(uint64_t run);
+  engine::Routine EndWrongAfter(float seconds, uint64_t run);
+
   // Hints.
   std::vector<GridPos> UnhintedPathCells() const;
   engine::Routine RevealHintAfter(float seconds, GridPos cell);
@@ -119,6 +140,12 @@ class GameScene : public engine::ComponentOf<GameScene> {
   std::vector<GridPos> answerPath;
   // The level completes once per scene: a second right release during the wait does nothing.
   bool completionStarted = false;
+  Feedback feedback = Feedback::None;
+  std::vector<GridPos> feedbackCells;
+  // Grows with every new feedback, so the steps of an ended one find they are stale.
+  uint64_t feedbackRun = 0;
+  int64_t feedbackStartMicros = 0;
+  engine::Color trailLineColor;
 };
 
 }  // namespace game

@@ -1,4 +1,6 @@
 // Buying a hint, showing the game type's definition, and crediting a watched video.
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "game/progress/common.h"
 #include "game/puzzle/game_scene.h"
@@ -17,13 +19,14 @@ void HideRequestDialog() {
 
 void GameScene::Hint() {
   HideRequestDialog();
-  Common::AddCoins(-Common::COIN_PER_HINT);
-  engine::Engine::Current().log().Info("hint.");
   const std::vector<GridPos> candidates = UnhintedPathCells();
+  // Nothing left to mark: the player is not charged for a hint that shows nothing.
   if (candidates.empty()) {
     touchAllowed = true;
     return;
   }
+  Common::AddCoins(-Common::COIN_PER_HINT);
+  engine::Engine::Current().log().Info("hint.");
   const int32_t k = Common::RndInt(0, static_cast<int32_t>(candidates.size()));
   StartRoutine(RevealHintAfter(0.4f, candidates[static_cast<size_t>(k)]));
 }
@@ -43,7 +46,11 @@ engine::Routine GameScene::RevealHintAfter(float seconds, GridPos cell) {
             if (!completionStarted) touchAllowed = true;
             BoardCell& target = CellAt(cell.row, cell.col);
             target.hinted = 1;
-            ApplyHintSkin(*target.button, *btnSkinHintPrefab);
+            // A cell of the solved trail keeps the solved look; the mark shows if it clears.
+            const bool solved =
+                feedback == Feedback::Right &&
+                std::find(feedbackCells.begin(), feedbackCells.end(), cell) != feedbackCells.end();
+            if (!solved) ApplyHintSkin(*target.button, *btnSkinHintPrefab);
           }};
 }
 

@@ -10,6 +10,8 @@ void AudioPlay::Bind(engine::FieldBinder& b) {
   b.Field("clickClip", clickClip);
   b.Field("cellTouchClip", cellTouchClip);
   b.Field("txtTouchClip", txtTouchClip);
+  b.Field("rightClip", rightClip);
+  b.Field("wrongClip", wrongClip);
 }
 
 void AudioPlay::Awake() {
@@ -26,17 +28,28 @@ std::function<void()> AudioPlay::Method(std::string_view name) {
   if (name == "PlayClick") return [this] { PlayClick(); };
   if (name == "PlayCellTouchSound") return [this] { PlayCellTouchSound(); };
   if (name == "PlayTxtTouchSound") return [this] { PlayTxtTouchSound(); };
+  if (name == "PlayRight") return [this] { PlayRight(); };
+  if (name == "PlayWrong") return [this] { PlayWrong(); };
   return {};
 }
 
 void AudioPlay::Play(const std::string& clip) {
-  if (clip.empty() || !myAudio) return;
+  // Off means silent, not quieter.
+  if (clip.empty() || !myAudio || !Common::SoundOn()) return;
   myAudio->PlayOneShot(clip, 1.0f);
 }
 
 void Common::ClickSound() {
   // With no sound player in the run the game plays silently.
   if (AudioPlay::Inst) AudioPlay::Inst->PlayClick();
+}
+
+void Common::RightSound() {
+  if (AudioPlay::Inst) AudioPlay::Inst->PlayRight();
+}
+
+void Common::WrongSound() {
+  if (AudioPlay::Inst) AudioPlay::Inst->PlayWrong();
 }
 
 }  // namespace game

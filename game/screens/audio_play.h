@@ -1,4 +1,5 @@
-// AudioPlay: the one run-wide sound player with the click, cell-touch and text-touch clips.
+// AudioPlay: the one run-wide sound player with the click, cell-touch and text-touch clips and
+// the two answer sounds. Every clip stays silent while the player has the sound off.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ class AudioPlay : public engine::ComponentOf<AudioPlay> {
   std::string clickClip;  // may be empty: then that sound stays silent
   std::string cellTouchClip;
   std::string txtTouchClip;
+  std::string rightClip;
+  std::string wrongClip;
   engine::Handle<engine::AudioSource> myAudio;
 
   void Bind(engine::FieldBinder& b) override;
@@ -27,6 +30,8 @@ class AudioPlay : public engine::ComponentOf<AudioPlay> {
   void PlayClick() { Play(clickClip); }
   void PlayCellTouchSound() { Play(cellTouchClip); }
   void PlayTxtTouchSound() { Play(txtTouchClip); }
+  void PlayRight() { Play(rightClip); }
+  void PlayWrong() { Play(wrongClip); }
 
  private:
   void Play(const std::string& clip);

@@ -44,10 +44,16 @@ void GameFace::OnHint() {
 
 void GameFace::HintRequest() {
   Requests* dialog = canvasRequests->GetComponent<Requests>();
+  if (GameScene::Inst && GameScene::Inst->AllLettersShown()) {
+    // OK only closes it: the hint finds nothing to mark and takes no coins.
+    Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::Hint));
+    if (dialog != nullptr) dialog->ShowRequest("NO HINT LEFT", "EVERY LETTER IS ALREADY SHOWN.");
+    return;
+  }
   if (Common::GetInt(Common::KEY_TOTAL_COIN) < Common::COIN_PER_HINT) {
     Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::MoreCoin));
     if (dialog != nullptr)
-      dialog->ShowRequest("NOT ENOUGH COIN!", "BUT YOU CAN WATCH A QUICK A VIDEO TO HAVE +" +
+      dialog->ShowRequest("NOT ENOUGH COIN!", "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" +
                                                   std::to_string(Common::COIN_PER_REWARD) +
                                                   " COINS REWARD.");
   } else {
@@ -68,7 +74,7 @@ void GameFace::OnSettings() {
 void GameFace::MoreCoinRequest() {
   canvasSettings->SetActive(false);
   if (Requests* dialog = Dialog())
-    dialog->ShowRequest("WANT MORE COIN ?", "WATCH A QUICK A VIDEO TO HAVE +" +
+    dialog->ShowRequest("WANT MORE COIN ?", "WATCH A QUICK VIDEO TO HAVE +" +
                                                 std::to_string(Common::COIN_PER_REWARD) +
                                                 " COINS REWARD.");
 }

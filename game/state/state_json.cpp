@@ -87,6 +87,17 @@ void AddPuzzleState(json& state) {
   }
   state["linesVisible"] = visible_lines;
   state["bannerFits"] = puzzle.BannerFits();
+  switch (puzzle.FeedbackShown()) {
+    case GameScene::Feedback::Right:
+      state["feedback"] = "right";
+      break;
+    case GameScene::Feedback::Wrong:
+      state["feedback"] = "wrong";
+      break;
+    case GameScene::Feedback::None:
+      state["feedback"] = nullptr;
+      break;
+  }
 
   json panels = {{"canvasSettings", false}, {"canvasRequests", false}, {"canvasSuccess", false}};
   json request = {{"title", ""}, {"content", ""}};

@@ -13,8 +13,9 @@ namespace game {
 
 // Members everywhere: time, scene, prefs, buttons, clicks, banner, interstitials, rewarded,
 // showing. On the puzzle screen also: touchAllowed, caption, source, sliding, board,
-// answerPath, selection, hinted, linesVisible, bannerFits, panels, request, success,
-// settingsCoins. `clicks` is the number of click sounds the frontend has counted.
+// answerPath, selection, hinted, linesVisible, bannerFits, feedback ("right" while a right
+// word's trail shows solved, "wrong" while a wrong word shakes, else null), panels, request,
+// success, settingsCoins. `clicks` is the number of click sounds the frontend has counted.
 // Object members come out in key order, so one state always prints the same way.
 nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks);
 // The state as one line of JSON, members in key order. Bytes that are not UTF-8 (a store key

@@ -18,6 +18,7 @@ INK = "#34228c"      # titles and the balance on the pale panel
 SLATE = "#303048"    # body text on the pale panel
 ON_AMBER = "#2b1a00"  # labels on the amber primary buttons
 LINE = [240, 80, 138, 235]  # the coral line joining selected cells
+SOLVED_LINE = [24, 120, 80, 235]  # the green line along a right answer's trail
 BACKDROP = [6, 8, 24, 170]
 
 
@@ -87,7 +88,7 @@ def run_wide_controllers():
     return [
         obj("AudioPlay", None, [{"type": "AudioSource"},
                                 {"type": "AudioPlay", "clickClip": "click", "cellTouchClip": "cell_touch",
-                                 "txtTouchClip": "txt_touch"}]),
+                                 "txtTouchClip": "txt_touch", "rightClip": "right", "wrongClip": "wrong"}]),
         obj("AdmobBanner", None, [{"type": "AdmobBanner"}]),
         obj("InterAdsDouble", None, [{"type": "InterAdsDouble"}]),
         obj("AdmobRewardAds", None, [{"type": "AdmobRewardAds"}]),
@@ -214,7 +215,9 @@ def game_scene():
         "txtSrc": "txtSrc", "btnHint": "HUD/btnHint", "txtSliding": "txtSliding",
         "texAssets": ["words/antonyms.txt", "words/homophones.txt", "words/synonyms.txt"],
         "btnSkinHLPrefab": "templates/skinSelected", "btnSkinNormalPrefab": "templates/skinNormal",
-        "btnSkinHintPrefab": "templates/skinHinted", "btnAsBoardChildPrefab": "templates/cell",
+        "btnSkinHintPrefab": "templates/skinHinted", "btnSkinSolvedPrefab": "templates/skinSolved",
+        "btnSkinWrongPrefab": "templates/skinWrong", "solvedLineColor": SOLVED_LINE,
+        "btnAsBoardChildPrefab": "templates/cell",
         "frFill": "frFill", "frPlayAsBoard": "frPlayAsBoard", "lineRens": "lineRens"}])
     templates = [
         obj("cell", rect(size=(120, 120), hit="circle"), [image("cell_normal"), {"type": "Button"}, {"type": "BtnSetup"}],
@@ -222,6 +225,8 @@ def game_scene():
         obj("skinSelected", None, [image("cell_selected")]),
         obj("skinNormal", None, [image("cell_normal")]),
         obj("skinHinted", None, [image("cell_hinted")]),
+        obj("skinSolved", None, [image("cell_solved")]),
+        obj("skinWrong", None, [image("cell_wrong")]),
     ]
     return {"objects": run_wide_controllers() + [controller, canvas], "templates": templates}
 

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Synthesises the game's three short interface sounds into assets/sounds/.
+"""Synthesises the game's short interface sounds into assets/sounds/.
 
-    python3 tools/sound/make_sounds.py            write click.wav, cell_touch.wav, txt_touch.wav
-    python3 tools/sound/make_sounds.py --check    print and check length, peak and DC of the files
+    python3 tools/sound/make_sounds.py            write every .wav of the SOUNDS table
+    python3 tools/sound/make_sounds.py --check    print and check length, peak, loudness and DC
     python3 tools/sound/make_sounds.py --out DIR  write somewhere else
 
-Each sound is a soft pitched "pop": a sine whose pitch falls quickly, one inharmonic overtone
-and a very short burst of filtered noise for the tap of the attack, under a fast raised-cosine
-attack, an exponential decay and a short fade to silence. Everything is computed from fixed
-numbers (the noise comes from a seeded linear congruential generator), so the same script
-always writes the same bytes. Output: 16-bit PCM, mono, 44.1 kHz.
+The three interface sounds are soft pitched "pops": a sine whose pitch falls quickly, one
+inharmonic overtone and a very short burst of filtered noise for the tap of the attack, under a
+fast raised-cosine attack, an exponential decay and a short fade to silence. The two answer
+sounds are short runs of bell-like notes (a sine with two soft harmonics, each note with its own
+attack and decay): rising for a right word, falling and low for a wrong one. Everything is
+computed from fixed numbers (the noise comes from a seeded linear congruential generator), so
+the same script always writes the same bytes. Output: 16-bit PCM, mono, 44.1 kHz.
 """
 
 import argparse
@@ -39,7 +41,24 @@ class Pop:
     peak: float  # target peak, as a fraction of full scale
 
 
-SOUNDS = [
+@dataclass(frozen=True)
+class Note:
+    start_ms: float
+    hz: float
+    gain: float
+
+
+@dataclass(frozen=True)
+class Notes:
+    name: str
+    length_ms: float
+    notes: tuple  # of Note
+    decay_ms: float  # time constant of each note's loudness decay
+    harmonics: tuple  # gains of the 2nd, 3rd... partials against the fundamental
+    peak: float  # target peak, as a fraction of full scale
+
+
+POPS = [
     # Button click: the fullest of the three, a warm wooden pop.
     Pop("click", 50, 1500, 620, 6.0, 9.0, 2.63, 0.28, 4.0, 0.16, 0.70),
     # Touching a board cell: lighter and higher, quieter so a long drag never tires the ear.
@@ -47,6 +66,19 @@ SOUNDS = [
     # Touching a text: a low, muted tap, the softest.
     Pop("txt_touch", 40, 900, 480, 7.0, 7.5, 2.76, 0.12, 3.5, 0.08, 0.35),
 ]
+
+NOTE_RUNS = [
+    # A right word: three quick rising notes of a major chord (C6, E6, G6), bright and short.
+    Notes("right", 320, (Note(0, 1046.5, 1.0), Note(70, 1318.5, 0.9), Note(140, 1568.0, 0.85)),
+          60.0, (0.18, 0.06), 0.38),
+    # A wrong word: two soft low notes falling a minor third (G3, E3), muted, no bright partials.
+    Notes("wrong", 300, (Note(0, 196.0, 1.0), Note(110, 164.8, 0.9)), 70.0, (0.30, 0.10), 0.36),
+]
+
+SOUNDS = POPS + NOTE_RUNS
+
+# The loudest any sound may be, as (peak, RMS over its whole length): the click's own.
+CLICK = "click"
 
 ATTACK_MS = 1.2
 FADE_MS = 8.0
@@ -72,7 +104,41 @@ def envelope_window(n, i):
     return max(w, 0.0)
 
 
+def finish(samples, window, peak):
+    """Takes out the DC component along the window's shape, so both ends stay at exact zero,
+    and scales to the target peak."""
+    dc = sum(samples) / sum(window)
+    samples = [s - dc * w for s, w in zip(samples, window)]
+    scale = peak / max(abs(s) for s in samples)
+    return [int(round(s * scale * FULL_SCALE)) for s in samples]
+
+
+def synthesise_notes(run):
+    n = int(round(run.length_ms * RATE / 1000.0))
+    attack = 3.0 * RATE / 1000.0
+    samples = []
+    window = []
+    for i in range(n):
+        value = 0.0
+        for note in run.notes:
+            local = i - note.start_ms * RATE / 1000.0
+            if local < 0:
+                continue
+            local_ms = 1000.0 * local / RATE
+            rise = 0.5 - 0.5 * math.cos(math.pi * local / attack) if local < attack else 1.0
+            body = math.sin(2.0 * math.pi * note.hz * local / RATE)
+            for k, gain in enumerate(run.harmonics, start=2):
+                body += gain * math.sin(2.0 * math.pi * note.hz * k * local / RATE)
+            value += note.gain * rise * body * math.exp(-local_ms / run.decay_ms)
+        w = envelope_window(n, i)
+        samples.append(w * value)
+        window.append(w)
+    return finish(samples, window, run.peak)
+
+
 def synthesise(pop, seed):
+    if isinstance(pop, Notes):
+        return synthesise_notes(pop)
     n = int(round(pop.length_ms * RATE / 1000.0))
     noise = lcg_noise(seed)
     low = 0.0
@@ -93,12 +159,7 @@ def synthesise(pop, seed):
         w = envelope_window(n, i)
         samples.append(w * (body + over + tap))
         window.append(w)
-    # Take out the DC component along the window's shape, so both ends stay at exact zero.
-    dc = sum(samples) / sum(window)
-    samples = [s - dc * w for s, w in zip(samples, window)]
-    peak = max(abs(s) for s in samples)
-    scale = pop.peak / peak
-    return [int(round(s * scale * FULL_SCALE)) for s in samples]
+    return finish(samples, window, pop.peak)
 
 
 def write_wav(path, pcm):
@@ -121,40 +182,62 @@ def read_wav(path):
     return list(struct.unpack("<%dh" % (len(frames) // 2), frames))
 
 
+def length_bounds(sound):
+    """The length a sound of its kind must have, in ms: a pop is a tap, a note run a phrase."""
+    return (30.0, 70.0) if isinstance(sound, Pop) else (150.0, 450.0)
+
+
+def rms(pcm):
+    return math.sqrt(sum(s * s for s in pcm) / len(pcm)) / FULL_SCALE
+
+
 def check(directory):
-    """Prints length, peak and DC of each sound; returns False when one is out of bounds."""
+    """Prints length, peak, RMS and DC of each sound; returns False when one is out of bounds.
+    No sound may be louder than the click, by peak or by RMS."""
     ok = True
-    for pop in SOUNDS:
-        path = os.path.join(directory, pop.name + ".wav")
+    loaded = {}
+    for sound in SOUNDS:
+        path = os.path.join(directory, sound.name + ".wav")
         try:
-            pcm = read_wav(path)
+            loaded[sound.name] = read_wav(path)
         except (OSError, EOFError, wave.Error, ValueError) as err:
             print("BAD %s: %s" % (path, err))
             ok = False
+    click = loaded.get(CLICK)
+    click_peak = max(abs(s) for s in click) / FULL_SCALE if click else 0.0
+    click_rms = rms(click) if click else 0.0
+    for sound in SOUNDS:
+        pcm = loaded.get(sound.name)
+        if pcm is None:
             continue
         length_ms = 1000.0 * len(pcm) / RATE
         peak = max(abs(s) for s in pcm) / FULL_SCALE
+        loudness = rms(pcm)
         dc = sum(pcm) / len(pcm) / FULL_SCALE
         clipped = sum(1 for s in pcm if abs(s) >= FULL_SCALE)
+        low, high = length_bounds(sound)
         problems = []
-        if not 30.0 <= length_ms <= 70.0:
-            problems.append("length outside 30-70 ms")
+        if not low <= length_ms <= high:
+            problems.append("length outside %d-%d ms" % (low, high))
         if peak >= 0.99 or clipped:
             problems.append("clipping")
+        if click and (peak > click_peak or loudness > click_rms):
+            problems.append("louder than the click")
         if abs(dc) > 1e-3:
             problems.append("DC offset")
         if pcm[0] != 0 or pcm[-1] != 0:
             problems.append("does not start and end at zero")
         ok = ok and not problems
         print(
-            "%-4s %-16s %6.1f ms  %5d frames  peak %.3f (%.1f dBFS)  DC %+.6f  %s"
+            "%-4s %-16s %6.1f ms  %5d frames  peak %.3f (%.1f dBFS)  RMS %.3f  DC %+.6f  %s"
             % (
                 "ok" if not problems else "BAD",
-                pop.name + ".wav",
+                sound.name + ".wav",
                 length_ms,
                 len(pcm),
                 peak,
                 20 * math.log10(peak) if peak > 0 else float("-inf"),
+                loudness,
                 dc,
                 ", ".join(problems),
             )
