@@ -47,9 +47,12 @@ int32_t Common::GetInt(const std::string& key) {
 
 void Common::SetInt(const std::string& key, int32_t value) {
   auto& engine = engine::Engine::Current();
+  const bool coins = key == KEY_TOTAL_COIN;
+  const int32_t before = coins ? GetInt(key) : 0;
   engine.prefs().SetInt(key, value);
   // A failed save keeps the write pending; the store retries at the next save. Say so once here.
   if (!engine.prefs().Save()) engine.log().Error("Saving progress failed; it will be retried");
+  if (coins && before != value) CoinsChanged(before, value);
 }
 
 void Common::WriteTogether(const std::function<void()>& writes) {
@@ -73,7 +76,11 @@ void Common::Rate() {
 }
 
 std::string Common::CurrLevelKey() {
-  return KEY_CURRENT_LEVEL + "_" + std::to_string(GetInt(KEY_G_TYPE));
+  return CurrLevelKeyOf(GetInt(KEY_G_TYPE));
+}
+
+std::string Common::CurrLevelKeyOf(int32_t type) {
+  return KEY_CURRENT_LEVEL + "_" + std::to_string(type);
 }
 
 int32_t Common::GetCurrLevel() {
@@ -85,7 +92,21 @@ void Common::SetCurrLevel(int32_t level) {
 }
 
 std::string Common::DoneAllKey() {
-  return "DONE_ALL_" + std::to_string(GetInt(KEY_G_TYPE));
+  return DoneAllKeyOf(GetInt(KEY_G_TYPE));
+}
+
+std::string Common::DoneAllKeyOf(int32_t type) {
+  return "DONE_ALL_" + std::to_string(type);
+}
+
+std::string Common::ProgressText(int32_t type) {
+  if (type < 0 || type >= static_cast<int32_t>(maxLevels.size())) return "";
+  if (GetInt(DoneAllKeyOf(type)) != 0) return "ALL DONE";
+  const int32_t count = maxLevels[static_cast<size_t>(type)];
+  // A stored level outside the list (an edited store) still reads as a place in it.
+  const int64_t shown =
+      std::clamp<int64_t>(static_cast<int64_t>(GetInt(CurrLevelKeyOf(type))) + 1, 1, count);
+  return "LEVEL " + std::to_string(shown) + " / " + std::to_string(count);
 }
 
 int32_t Common::GetDoneAll() {

@@ -49,7 +49,7 @@ class Common {
   // 0 to 2, a level within its type, done-all 0 or 1, coins from 0) reads as the nearest valid
   // one, and the log says once what was found.
   static int32_t GetInt(const std::string& key);
-  // Stores the value and saves the store at once.
+  // Stores the value and saves the store at once. A new coin balance is shown at once.
   static void SetInt(const std::string& key, int32_t value);
   // Runs writes that belong together (a level and its pay) and saves them in one go, so that a
   // kill keeps all of them or none.
@@ -63,12 +63,20 @@ class Common {
   static void Rate();
   // "CURRENT_LEVEL_" + the saved game type.
   static std::string CurrLevelKey();
+  // "CURRENT_LEVEL_" + the given game type.
+  static std::string CurrLevelKeyOf(int32_t type);
   static int32_t GetCurrLevel();
   static void SetCurrLevel(int32_t level);
   // "DONE_ALL_" + the saved game type.
   static std::string DoneAllKey();
+  static std::string DoneAllKeyOf(int32_t type);
+  // How far the player is in a game type: "LEVEL 12 / 344", or "ALL DONE" once it is finished.
+  static std::string ProgressText(int32_t type);
   static int32_t GetDoneAll();
   static void SetDoneAll();
+
+  // Shows a changed coin balance on the heads-up display, if there is one.
+  static void CoinsChanged(int32_t before, int32_t after);
 
   // Plays the button click on the run-wide sound player.
   static void ClickSound();

@@ -1,5 +1,7 @@
 #include "game/screens/game_face.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "game/instance.h"
 #include "game/progress/common.h"
@@ -15,6 +17,11 @@ Requests* Dialog() {
   return GameFace::Inst ? GameFace::Inst->canvasRequests->GetComponent<Requests>() : nullptr;
 }
 
+constexpr float kFloatStepSeconds = 1.0f / 60.0f;
+constexpr float kFloatRise = 44.0f;  // reference pixels
+constexpr engine::Color kGainColor{150, 245, 200, 255};
+constexpr engine::Color kLossColor{255, 150, 175, 255};
+
 }  // namespace
 
 void GameFace::Bind(engine::FieldBinder& b) {
@@ -24,6 +31,8 @@ void GameFace::Bind(engine::FieldBinder& b) {
   b.Ref("canvasSettings", canvasSettings);
   b.Ref("canvasRequests", canvasRequests);
   b.Ref("canvasSuccess", canvasSuccess);
+  b.Ref("txtCoins", txtCoins);
+  b.Ref("txtCoinFloat", txtCoinFloat);
 }
 
 void GameFace::Awake() {
@@ -33,6 +42,60 @@ void GameFace::Awake() {
 void GameFace::Start() {
   btnSettings->AddListener([this] { OnSettings(); });
   btnHint->AddListener([this] { OnHint(); });
+  floatHome = txtCoinFloat->object().layout.pos;
+  txtCoinFloat->object().SetActive(false);
+  CoinUpdate();
+}
+
+void GameFace::CoinUpdate() {
+  txtCoins->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+}
+
+void GameFace::CoinsChanged(int32_t before, int32_t after) {
+  CoinUpdate();
+  const int64_t delta = static_cast<int64_t>(after) - before;
+  if (delta == 0) return;
+  // A true minus sign, as wide as the plus.
+  txtCoinFloat->SetText((delta > 0 ? "+" : "\u2212") + std::to_string(delta > 0 ? delta : -delta));
+  floatColor = delta > 0 ? kGainColor : kLossColor;
+  txtCoinFloat->SetColor(floatColor);
+  engine::Object& shown = txtCoinFloat->object();
+  shown.layout.pos = floatHome;
+  shown.SetActive(true);
+  floatStartMicros = engine::Engine::Current().nowMicros();
+  const uint64_t run = ++floatRun;
+  StartRoutine(FloatStep(run));
+  StartRoutine(FloatEndAfter(kFloatSeconds, run));
+}
+
+engine::Routine GameFace::FloatStep(uint64_t run) {
+  return {kFloatStepSeconds, [this, run] {
+            if (run != floatRun) return;
+            engine::Object& shown = txtCoinFloat->object();
+            const float t =
+                static_cast<float>(engine::Engine::Current().nowMicros() - floatStartMicros) / 1e6f;
+            if (t >= kFloatSeconds) return;
+            // Rises the whole time; fades out over the second half.
+            const float f = t / kFloatSeconds;
+            shown.layout.pos = {floatHome.x, floatHome.y + kFloatRise * f};
+            engine::Color c = floatColor;
+            c.a = static_cast<uint8_t>(255.0f * std::min(1.0f, 2.0f * (1.0f - f)));
+            txtCoinFloat->SetColor(c);
+            StartRoutine(FloatStep(run));
+          }};
+}
+
+engine::Routine GameFace::FloatEndAfter(float seconds, uint64_t run) {
+  return {seconds, [this, run] {
+            if (run != floatRun) return;
+            engine::Object& shown = txtCoinFloat->object();
+            shown.SetActive(false);
+            shown.layout.pos = floatHome;
+          }};
+}
+
+void Common::CoinsChanged(int32_t before, int32_t after) {
+  if (GameFace::Inst) GameFace::Inst->CoinsChanged(before, after);
 }
 
 void GameFace::OnHint() {
@@ -47,20 +110,23 @@ void GameFace::HintRequest() {
   if (GameScene::Inst && GameScene::Inst->AllLettersShown()) {
     // OK only closes it: the hint finds nothing to mark and takes no coins.
     Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::Hint));
-    if (dialog != nullptr) dialog->ShowRequest("NO HINT LEFT", "EVERY LETTER IS ALREADY SHOWN.");
+    if (dialog != nullptr)
+      dialog->ShowRequest("NO HINT LEFT", "EVERY LETTER IS ALREADY SHOWN.", true);
     return;
   }
   if (Common::GetInt(Common::KEY_TOTAL_COIN) < Common::COIN_PER_HINT) {
     Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::MoreCoin));
     if (dialog != nullptr)
-      dialog->ShowRequest("NOT ENOUGH COIN!", "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" +
-                                                  std::to_string(Common::COIN_PER_REWARD) +
-                                                  " COINS REWARD.");
+      dialog->ShowRequest("NOT ENOUGH COIN!",
+                          "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" +
+                              std::to_string(Common::COIN_PER_REWARD) + " COINS REWARD.",
+                          true);
   } else {
     Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::Hint));
     if (dialog != nullptr)
-      dialog->ShowRequest("NEED HELP ?", "COST " + std::to_string(Common::COIN_PER_HINT) +
-                                             " COINS TO REVEAL A LETTER.");
+      dialog->ShowRequest(
+          "NEED HELP ?",
+          "COST " + std::to_string(Common::COIN_PER_HINT) + " COINS TO REVEAL A LETTER.", true);
   }
 }
 
@@ -74,9 +140,10 @@ void GameFace::OnSettings() {
 void GameFace::MoreCoinRequest() {
   canvasSettings->SetActive(false);
   if (Requests* dialog = Dialog())
-    dialog->ShowRequest("WANT MORE COIN ?", "WATCH A QUICK VIDEO TO HAVE +" +
-                                                std::to_string(Common::COIN_PER_REWARD) +
-                                                " COINS REWARD.");
+    dialog->ShowRequest("WANT MORE COIN ?",
+                        "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) +
+                            " COINS REWARD.",
+                        true);
 }
 
 void GameFace::HowToPlayRequest() {

@@ -1,6 +1,8 @@
 // GameFace: the heads-up display of the puzzle screen and the owner of its three panels.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/binder.h"
 #include "engine/handle.h"
 #include "engine/object.h"
@@ -19,6 +21,12 @@ class GameFace : public engine::ComponentOf<GameFace> {
   engine::Handle<engine::Object> canvasSettings;
   engine::Handle<engine::Object> canvasRequests;
   engine::Handle<engine::Object> canvasSuccess;
+  // The coin balance beside the hint button, and the change that floats up from it.
+  engine::Handle<engine::Text> txtCoins;
+  engine::Handle<engine::Text> txtCoinFloat;
+
+  // How long the "+5" or "-100" floats before it is gone.
+  static constexpr float kFloatSeconds = 1.0f;
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
@@ -28,11 +36,22 @@ class GameFace : public engine::ComponentOf<GameFace> {
   void MoreCoinRequest();
   // The definition that the settings panel asks for.
   void HowToPlayRequest();
+  // Shows the saved balance.
+  void CoinUpdate();
+  // Shows the new balance and floats the change beside it.
+  void CoinsChanged(int32_t before, int32_t after);
 
  private:
   void HintRequest();
   void OnSettings();
   void OnHint();
+  engine::Routine FloatStep(uint64_t run);
+  engine::Routine FloatEndAfter(float seconds, uint64_t run);
+
+  engine::Vec2 floatHome;
+  uint64_t floatRun = 0;
+  int64_t floatStartMicros = 0;
+  engine::Color floatColor;
 };
 
 }  // namespace game

@@ -11,6 +11,8 @@ void Requests::Bind(engine::FieldBinder& b) {
   b.Ref("txtContent", txtContent);
   b.Ref("btnClose", btnClose);
   b.Ref("btnOK", btnOK);
+  b.Ref("coinRow", coinRow);
+  b.Ref("txtCoins", txtCoins);
 }
 
 void Requests::Start() {
@@ -18,9 +20,11 @@ void Requests::Start() {
   btnOK->AddListener([this] { OnOK(); });
 }
 
-void Requests::ShowRequest(const std::string& title, const std::string& content) {
+void Requests::ShowRequest(const std::string& title, const std::string& content, bool withBalance) {
   txtTitle->SetText(title);
   txtContent->SetText(content);
+  txtCoins->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  coinRow->SetActive(withBalance);
   object().SetActive(true);
 }
 

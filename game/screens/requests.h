@@ -17,11 +17,15 @@ class Requests : public engine::ComponentOf<Requests> {
   engine::Handle<engine::Text> txtContent;
   engine::Handle<engine::Button> btnClose;
   engine::Handle<engine::Button> btnOK;
+  // The balance row, shown with the coin offers.
+  engine::Handle<engine::Object> coinRow;
+  engine::Handle<engine::Text> txtCoins;
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
-  // Sets the two texts and shows the dialog.
-  void ShowRequest(const std::string& title, const std::string& content);
+  // Sets the two texts and shows the dialog; an offer that costs or pays coins shows the
+  // balance too.
+  void ShowRequest(const std::string& title, const std::string& content, bool withBalance = false);
 
  private:
   void OnOK();

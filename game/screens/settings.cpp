@@ -15,6 +15,9 @@ void Settings::Bind(engine::FieldBinder& b) {
   b.Ref("btnHowToPlay", btnHowToPlay);
   b.Ref("btnHome", btnHome);
   b.Ref("btnClose", btnClose);
+  b.Ref("btnSound", btnSound);
+  b.Ref("txtSound", txtSound);
+  b.Ref("imgSound", imgSound);
 }
 
 void Settings::Start() {
@@ -41,15 +44,30 @@ void Settings::Start() {
     Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::DEF));
     if (GameFace::Inst) GameFace::Inst->HowToPlayRequest();
   });
+  btnSound->AddListener([this] { OnSound(); });
 }
 
 void Settings::ShowCanvas() {
   CoinUpdate();
+  SoundUpdate();
   object().SetActive(true);
 }
 
 void Settings::CoinUpdate() {
   txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+}
+
+void Settings::SoundUpdate() {
+  const bool on = Common::SoundOn();
+  txtSound->SetText(on ? "SOUND ON" : "SOUND OFF");
+  imgSound->SetSprite(on ? "icon_sound_on" : "icon_sound_off");
+}
+
+void Settings::OnSound() {
+  Common::SetSoundOn(!Common::SoundOn());
+  SoundUpdate();
+  // The click comes after the change: turning the sound on is heard, turning it off is silent.
+  Common::ClickSound();
 }
 
 void Settings::OnClose() {

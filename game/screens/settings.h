@@ -1,4 +1,4 @@
-// Settings: the puzzle screen's menu with the coin balance and six buttons.
+// Settings: the puzzle screen's menu with the coin balance, six buttons and the sound toggle.
 #pragma once
 
 #include "engine/binder.h"
@@ -17,6 +17,10 @@ class Settings : public engine::ComponentOf<Settings> {
   engine::Handle<engine::Button> btnHowToPlay;
   engine::Handle<engine::Button> btnHome;
   engine::Handle<engine::Button> btnClose;
+  // The sound toggle, its label and its icon.
+  engine::Handle<engine::Button> btnSound;
+  engine::Handle<engine::Text> txtSound;
+  engine::Handle<engine::Image> imgSound;
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
@@ -24,9 +28,12 @@ class Settings : public engine::ComponentOf<Settings> {
   void ShowCanvas();
   // Shows the balance in plain digits.
   void CoinUpdate();
+  // Shows whether the sound is on.
+  void SoundUpdate();
 
  private:
   void OnClose();
+  void OnSound();
 };
 
 }  // namespace game

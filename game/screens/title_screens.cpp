@@ -24,6 +24,9 @@ void HomeScene::Bind(engine::FieldBinder& b) {
   b.Ref("btnAnto", btnAnto);
   b.Ref("btnHomo", btnHomo);
   b.Ref("btnSyno", btnSyno);
+  b.Ref("txtAntoProgress", txtAntoProgress);
+  b.Ref("txtHomoProgress", txtHomoProgress);
+  b.Ref("txtSynoProgress", txtSynoProgress);
 }
 
 void HomeScene::Awake() {
@@ -34,6 +37,9 @@ void HomeScene::Start() {
   btnAnto->AddListener([this] { OnAnto(); });
   btnHomo->AddListener([this] { OnHomo(); });
   btnSyno->AddListener([this] { OnSyno(); });
+  txtAntoProgress->SetText(Common::ProgressText(0));
+  txtHomoProgress->SetText(Common::ProgressText(1));
+  txtSynoProgress->SetText(Common::ProgressText(2));
 }
 
 void HomeScene::OnAnto() {

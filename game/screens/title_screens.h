@@ -22,6 +22,10 @@ class HomeScene : public engine::ComponentOf<HomeScene> {
   engine::Handle<engine::Button> btnAnto;
   engine::Handle<engine::Button> btnHomo;
   engine::Handle<engine::Button> btnSyno;
+  // How far the player is in each type, under its button.
+  engine::Handle<engine::Text> txtAntoProgress;
+  engine::Handle<engine::Text> txtHomoProgress;
+  engine::Handle<engine::Text> txtSynoProgress;
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;

@@ -109,23 +109,27 @@ def title_scene():
 
 
 def home_scene():
-    def type_button(name, title, subtitle, y):
-        return obj(name, rect((0.5, 0.5), (0, y), (600, 170)), [image("btn_secondary"), {"type": "Button"}], [
-            obj("label", rect((0.5, 0.5), (0, 22), (560, 70)), [text(title, 50, WHITE)]),
-            obj("subtitle", rect((0.5, 0.5), (0, -34), (560, 44)), [text(subtitle, 28, GOLD)]),
+    def type_button(name, title, subtitle, progress, y):
+        # The third line says how far the player is in the type ("LEVEL 12 / 344").
+        return obj(name, rect((0.5, 0.5), (0, y), (600, 200)), [image("btn_secondary"), {"type": "Button"}], [
+            obj("label", rect((0.5, 0.5), (0, 40), (560, 66)), [text(title, 50, WHITE)]),
+            obj("subtitle", rect((0.5, 0.5), (0, -10), (560, 40)), [text(subtitle, 28, GOLD)]),
+            obj(progress, rect((0.5, 0.5), (0, -50), (560, 36)), [text("", 26, WHITE)]),
         ])
 
     canvas = obj("Canvas", STRETCH, [image("bg_home")], [
         obj("txtTitle", rect((0.5, 1), (0, -190), (700, 90)), [text("CHOOSE A GAME", 64, WHITE)]),
         obj("txtHint", rect((0.5, 1), (0, -270), (700, 50)),
             [text("DRAG ACROSS TOUCHING LETTERS TO SPELL THE ANSWER", 24, SOFT)]),
-        type_button("btnAnto", "ANTONYMS", "OPPOSITE MEANINGS", 190),
-        type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", 0),
-        type_button("btnSyno", "SYNONYMS", "SAME MEANING", -190),
+        type_button("btnAnto", "ANTONYMS", "OPPOSITE MEANINGS", "txtAntoProgress", 220),
+        type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", "txtHomoProgress", 0),
+        type_button("btnSyno", "SYNONYMS", "SAME MEANING", "txtSynoProgress", -220),
     ])
     return {"objects": run_wide_controllers() + [
         obj("HomeController", None, [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
-                                      "btnSyno": "btnSyno"}]), canvas]}
+                                      "btnSyno": "btnSyno", "txtAntoProgress": "btnAnto/txtAntoProgress",
+                                      "txtHomoProgress": "btnHomo/txtHomoProgress",
+                                      "txtSynoProgress": "btnSyno/txtSynoProgress"}]), canvas]}
 
 
 BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
@@ -135,11 +139,16 @@ def game_scene():
     hud = obj("HUD", rect((0.5, 1), (0, -80), (750, 160)), [
         {"type": "GameFace", "btnSettings": "HUD/btnSettings", "btnHint": "HUD/btnHint",
          "txtGType": "HUD/txtGType", "canvasSettings": "canvasSettings",
-         "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess"}], [
+         "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess",
+         "txtCoins": "HUD/txtCoins", "txtCoinFloat": "HUD/txtCoinFloat"}], [
         icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104))),
         obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
         obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, GOLD)]),
         icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104))),
+        # The balance just under the hint button; a change floats up on its left.
+        obj("coin", rect((1, 0.5), (-118, -86), (36, 36)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtCoins", rect((1, 0.5), (-50, -86), (90, 40)), [text("0", 30, GOLD, align="left")]),
+        obj("txtCoinFloat", rect((1, 0.5), (-196, -86), (130, 44)), [text("", 34, GOLD)]),
     ])
     lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": LINE}])
              for i in range(24)]
@@ -152,18 +161,25 @@ def game_scene():
         return obj(name, STRETCH, [image("", color=BACKDROP, raycastTarget=True)], [
             obj("panel", rect((0.5, 0.5), (0, 0), size), [image("panel")], children)], active=False)
 
-    requests = panel("canvasRequests", (620, 560), [
+    requests = panel("canvasRequests", (620, 600), [
         # Narrow enough to stay clear of the close button in the panel's top-right corner.
         obj("txtTitle", rect((0.5, 1), (0, -80), (420, 70)), [text("", 44, INK)]),
-        obj("txtContent", rect((0.5, 0.5), (0, 10), (540, 250)), [text("", 32, SLATE, wrap=True)]),
+        obj("txtContent", rect((0.5, 0.5), (0, 30), (540, 230)), [text("", 32, SLATE, wrap=True)]),
+        # The balance, with the coin offers; as in the settings, it grows away from the coin.
+        obj("coinRow", rect((0.5, 0), (0, 172), (540, 48)), None, [
+            obj("coin", rect((0.5, 0.5), (-40, 0), (44, 44)), [image("icon_coin", preserveAspect=True)]),
+            obj("txtCoins", rect((0.5, 0.5), (70, 0), (180, 48)), [text("0", 36, INK, align="left")]),
+        ]),
         label_button("btnOK", "OK", rect((0.5, 0), (0, 90), (300, 100)), size=44),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
     ])
     requests["components"].append({"type": "Requests", "txtTitle": "canvasRequests/panel/txtTitle",
                                    "txtContent": "canvasRequests/panel/txtContent",
                                    "btnClose": "canvasRequests/panel/btnClose",
-                                   "btnOK": "canvasRequests/panel/btnOK"})
-    settings = panel("canvasSettings", (640, 900), [
+                                   "btnOK": "canvasRequests/panel/btnOK",
+                                   "coinRow": "canvasRequests/panel/coinRow",
+                                   "txtCoins": "canvasRequests/panel/coinRow/txtCoins"})
+    settings = panel("canvasSettings", (640, 980), [
         obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
         # The balance starts 16 px right of the coin, so a long number grows away from it.
         obj("coin", rect((0.5, 1), (-56, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
@@ -171,8 +187,10 @@ def game_scene():
         label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 96)), icon="icon_video"),
         label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -390), (520, 96)), icon="icon_reset"),
         label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -500), (520, 96)), icon="icon_help"),
-        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_rate"),
-        label_button("btnHome", "HOME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_home"),
+        # Its label and icon say whether the sound is on now.
+        label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_sound_on"),
+        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_rate"),
+        label_button("btnHome", "HOME", rect((0.5, 1), (0, -830), (520, 96)), icon="icon_home"),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
     ])
     settings["components"].append({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",
@@ -181,7 +199,10 @@ def game_scene():
                                    "btnRate": "canvasSettings/panel/btnRate",
                                    "btnHowToPlay": "canvasSettings/panel/btnHowToPlay",
                                    "btnHome": "canvasSettings/panel/btnHome",
-                                   "btnClose": "canvasSettings/panel/btnClose"})
+                                   "btnClose": "canvasSettings/panel/btnClose",
+                                   "btnSound": "canvasSettings/panel/btnSound",
+                                   "txtSound": "canvasSettings/panel/btnSound/label",
+                                   "imgSound": "canvasSettings/panel/btnSound/icon"})
     # The level's two words with what they mean, one line each, under "bad vs. good"; the text
     # shrinks to its box rather than spill out of the panel.
     success = panel("canvasSuccess", (640, 900), [
