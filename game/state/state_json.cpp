@@ -104,8 +104,10 @@ void AddPuzzleState(json& state) {
   json success = {{"title", ""}, {"content", ""}, {"meanings", json::array()}};
   std::string caption;
   std::string coins;
+  std::string hud_coins;
   if (const GameFace* face = GameFace::Inst.get()) {
     caption = TextOf(face->txtGType);
+    hud_coins = TextOf(face->txtCoins);
     panels["canvasSettings"] = Shown(face->canvasSettings);
     panels["canvasRequests"] = Shown(face->canvasRequests);
     panels["canvasSuccess"] = Shown(face->canvasSuccess);
@@ -126,6 +128,7 @@ void AddPuzzleState(json& state) {
   state["request"] = request;
   state["success"] = success;
   state["settingsCoins"] = coins;
+  state["coins"] = hud_coins;
 }
 
 json AdState(adsdk::Simulation& ads) {

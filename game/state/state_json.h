@@ -15,8 +15,9 @@ namespace game {
 // showing. On the puzzle screen also: touchAllowed, caption, source, sliding, board,
 // answerPath, selection, hinted, linesVisible, bannerFits, feedback ("right" while a right
 // word's trail shows solved, "wrong" while a wrong word shakes, else null), panels, request,
-// success, settingsCoins. `clicks` is the number of click sounds the frontend has counted.
-// Object members come out in key order, so one state always prints the same way.
+// success, settingsCoins, coins (the balance the heads-up display shows). `clicks` is the number of
+// click sounds the frontend has counted. Object members come out in key order, so one state always
+// prints the same way.
 nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks);
 // The state as one line of JSON, members in key order. Bytes that are not UTF-8 (a store key
 // edited by hand) come out as U+FFFD instead of stopping the writer.
