@@ -32,7 +32,7 @@ TEST(PlaySoundToggle, TurnsOffSilentlyAndOnWithAClickAndIsSaved) {
   OpenSettings(h);
   EXPECT_EQ(h.TextAt("btnSound/label"), "SOUND ON");
   EXPECT_EQ(SoundIcon(h), "icon_sound_on");
-  const size_t plays = h.audio.plays().size();
+  const int64_t plays = h.audio.total();
   const int saves = h.prefs.saves();
 
   h.headless.Tap("canvasSettings/panel/btnSound");
@@ -40,7 +40,7 @@ TEST(PlaySoundToggle, TurnsOffSilentlyAndOnWithAClickAndIsSaved) {
   EXPECT_EQ(h.prefs.saves(), saves + 1);
   EXPECT_EQ(h.TextAt("btnSound/label"), "SOUND OFF");
   EXPECT_EQ(SoundIcon(h), "icon_sound_off");
-  EXPECT_EQ(h.audio.plays().size(), plays);
+  EXPECT_EQ(h.audio.total(), plays);
   // The panel stays open and the board stays locked under it.
   EXPECT_TRUE(h.Shown("canvasSettings"));
   EXPECT_FALSE(GameScene::Inst->touchAllowed);
@@ -48,8 +48,8 @@ TEST(PlaySoundToggle, TurnsOffSilentlyAndOnWithAClickAndIsSaved) {
   h.headless.Tap("canvasSettings/panel/btnSound");
   EXPECT_EQ(h.prefs.GetInt("SOUND_OFF"), 0);
   EXPECT_EQ(h.TextAt("btnSound/label"), "SOUND ON");
-  ASSERT_EQ(h.audio.plays().size(), plays + 1);
-  EXPECT_EQ(h.audio.plays().back().clip, "click");
+  ASSERT_EQ(h.audio.total(), plays + 1);
+  EXPECT_EQ(h.audio.recent().back().clip, "click");
 }
 
 TEST(PlaySoundToggle, OffSilencesEveryClipAndTheGameGoesOn) {
@@ -73,7 +73,7 @@ TEST(PlaySoundToggle, OffSilencesEveryClipAndTheGameGoesOn) {
   auto& player = *game::AudioPlay::Inst;
   player.PlayCellTouchSound();
   player.PlayTxtTouchSound();
-  EXPECT_TRUE(h.audio.plays().empty());
+  EXPECT_EQ(h.audio.total(), 0);
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 1);
 
   // The saved setting shows in the panel of the new level.
