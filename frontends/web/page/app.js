@@ -30,7 +30,7 @@
         console.warn(`sound is off: ${e.message}`);
         return;
       }
-      for (const clip of ["click", "cell_touch", "txt_touch"]) this.load(clip);
+      for (const clip of ["click", "cell_touch", "txt_touch", "right", "wrong"]) this.load(clip);
     },
     load(clip) {
       let buffer = this.buffers.get(clip);
