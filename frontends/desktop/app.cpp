@@ -22,6 +22,7 @@
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/common/frame_pacing.h"
+#include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
@@ -118,6 +119,7 @@ class App {
   bool finger_down_ = false;
   SDL_FingerID finger_ = 0;
   std::string state_error_;
+  FrameStats stats_;
 };
 
 App::~App() {
@@ -436,9 +438,13 @@ void App::WriteState() {
 }
 
 void App::Redraw() {
+  const Clock::time_point begin = Clock::now();
   const adsdk::ScreenState ads = game_->ads().Screen();
   drawer_->Draw(engine_, ads, mapping_.viewport);
   SDL_RenderPresent(renderer_);
+  if (options_.stats)
+    stats_.Add(engine_.activeSceneName(),
+               std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count());
   ++frames_;
   if (frames_ == 1) {
     const auto ms =
@@ -479,6 +485,8 @@ int App::Run() {
   try {
     if (int code = Setup()) return code;
     Loop();
+    if (options_.stats)
+      for (const std::string& line : stats_.Report()) std::printf("%s\n", line.c_str());
     // A save that failed during play is still pending: one last try, and say so if it fails.
     if (prefs_->pending_count() > 0 && !prefs_->Save())
       return Fail(1, "the last changes to the progress could not be saved to " + prefs_->path() +

@@ -51,6 +51,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   app.add_option("--renderer", renderer,
                  "software (default) or accelerated (the GPU); also LEXITRAIL_RENDERER")
       ->type_name("KIND");
+  app.add_flag("--stats", o.stats,
+               "At exit, print how long the frames took to draw, per screen (percentiles)");
 
   auto stop = [&](frontend::CommandLineExit why) {
     result.exit = true;

@@ -20,6 +20,7 @@ struct DesktopOptions {
   std::optional<std::string> stateFile;   // the state JSON, rewritten after every change
   std::optional<std::string> recordFile;  // the session's input as a driver script
   RendererKind renderer = RendererKind::Software;
+  bool stats = false;  // print frame-time percentiles per screen at exit
 };
 
 // What parsing the command line decided.

@@ -20,13 +20,15 @@ TEST(DesktopOptions, DefaultsAreAPortraitSoftwareWindow) {
   EXPECT_EQ(r.options.windowHeight, 800);
   EXPECT_EQ(r.options.renderer, RendererKind::Software);
   EXPECT_FALSE(r.options.dataDir || r.options.seed || r.options.stateFile || r.options.recordFile);
+  EXPECT_FALSE(r.options.stats);
 }
 
 TEST(DesktopOptions, EveryOptionIsRead) {
   const auto r = Parse({"--data-dir", "/tmp/d", "--window", "600x1000", "--seed", "42", "--words",
                         "w", "--ads", "a.json", "--state-file", "s.json", "--record", "r.txt",
-                        "--renderer", "accelerated"});
+                        "--renderer", "accelerated", "--stats"});
   ASSERT_FALSE(r.exit) << r.output;
+  EXPECT_TRUE(r.options.stats);
   EXPECT_EQ(*r.options.dataDir, "/tmp/d");
   EXPECT_EQ(r.options.windowWidth, 600);
   EXPECT_EQ(r.options.windowHeight, 1000);
@@ -43,7 +45,7 @@ TEST(DesktopOptions, HelpListsTheOptionsAndExitsZero) {
   EXPECT_TRUE(r.exit);
   EXPECT_EQ(r.exitCode, 0);
   for (const char* option : {"--data-dir", "--window", "--seed", "--words", "--ads", "--state-file",
-                             "--record", "--renderer"})
+                             "--record", "--renderer", "--stats"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
