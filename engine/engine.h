@@ -154,6 +154,8 @@ class Engine {
   UrlOpener* urls_ = &default_urls_;
 
   std::string scene_dir_ = "scenes";
+  // Scene files parsed once and instantiated from the parsed tree while they stay unchanged.
+  mutable std::shared_ptr<struct ParsedSceneFiles> parsed_scenes_;
   std::unique_ptr<Scene> active_;
   Scene persistent_;
   std::string pending_scene_;

@@ -2,6 +2,7 @@
 // components' references by object path. Every error names the file and the object path.
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -178,26 +179,36 @@ class LoadBinder final : public FieldBinder {
   std::set<std::string> used_;
 };
 
+// The text of a scene file; throws SceneError.
+std::string ReadSceneText(const std::string& file, const std::string& name) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw SceneError(file + ": cannot open scene file for scene \"" + name + "\"");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+// Parses a scene file's text; throws SceneError.
+json ParseSceneText(const std::string& file, const std::string& text) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw SceneError(file + ": malformed JSON: " + e.what());
+  }
+  if (!doc.is_object()) throw SceneError(file + ": the scene must be a JSON object");
+  for (const auto& [key, v] : doc.items())
+    if (key != "objects" && key != "templates")
+      throw SceneError(file + ": unknown key '" + key + "' (expected objects, templates)");
+  return doc;
+}
+
 class SceneReader {
  public:
   SceneReader(const ComponentRegistry& registry, std::string file)
       : registry_(registry), file_(std::move(file)) {}
 
-  Scene Read(const std::string& name) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) throw SceneError(file_ + ": cannot open scene file for scene \"" + name + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    json doc;
-    try {
-      doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-      throw SceneError(file_ + ": malformed JSON: " + e.what());
-    }
-    if (!doc.is_object()) throw SceneError(file_ + ": the scene must be a JSON object");
-    for (const auto& [key, v] : doc.items())
-      if (key != "objects" && key != "templates")
-        throw SceneError(file_ + ": unknown key '" + key + "' (expected objects, templates)");
+  Scene Read(const std::string& name, const json& doc) {
     Scene scene;
     scene.name = name;
     scene.file = file_;
@@ -321,10 +332,32 @@ class SceneReader {
 
 }  // namespace
 
+// Each file is read on every load (cheap) but parsed again only when its text changed.
+struct ParsedSceneFiles {
+  struct Entry {
+    std::string text;
+    json doc;
+  };
+  std::map<std::string, Entry> files;
+
+  const json& Get(const std::string& file, const std::string& name) {
+    std::string text = ReadSceneText(file, name);
+    auto it = files.find(file);
+    if (it != files.end() && it->second.text == text) return it->second.doc;
+    if (it != files.end()) files.erase(it);
+    json doc = ParseSceneText(file, text);
+    Entry& entry = files[file];
+    entry = Entry{std::move(text), std::move(doc)};
+    return entry.doc;
+  }
+};
+
 Scene Engine::ReadScene(const std::string& name) const {
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name[0] == '.')
     throw SceneError("scene name \"" + name + "\" is not a plain name");
-  return SceneReader(registry_, scene_dir_ + "/" + name + ".json").Read(name);
+  if (!parsed_scenes_) parsed_scenes_ = std::make_shared<ParsedSceneFiles>();
+  const std::string file = scene_dir_ + "/" + name + ".json";
+  return SceneReader(registry_, file).Read(name, parsed_scenes_->Get(file, name));
 }
 
 }  // namespace engine

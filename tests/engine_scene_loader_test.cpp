@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -243,6 +244,28 @@ TEST_F(EngineSceneLoader, FailedLoadLeavesTheShownSceneInPlace) {
   EXPECT_TRUE(a.alive());
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_THAT(log.lines()[0], HasSubstr("bad_unknown_type.json: canvas/panel"));
+}
+
+// A scene is parsed once per engine, but a file that changed is read as it is now, even when
+// its size and time stamp are the same.
+TEST_F(EngineSceneLoader, ReloadSeesTheFileAsItIsNow) {
+  WriteScene("again", R"({"objects": [{"name": "aaaa"}]})");
+  engine.LoadSceneNow("again");
+  EXPECT_EQ(engine.Find("aaaa").size(), 1u);
+  engine.LoadSceneNow("again");
+  EXPECT_EQ(engine.Find("aaaa").size(), 1u);
+
+  WriteScene("again", R"({"objects": [{"name": "bbbb"}]})");
+  engine.LoadSceneNow("again");
+  EXPECT_TRUE(engine.Find("aaaa").empty());
+  EXPECT_EQ(engine.Find("bbbb").size(), 1u);
+
+  WriteScene("again", R"({"objects": [{"name": "bbbb"})");
+  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: malformed JSON"));
+  WriteScene("again", R"({"objects": [{"name": "bbbb"}]})");
+  EXPECT_EQ(LoadError(engine, "again"), "(no error)");
+  std::filesystem::remove(engine.sceneDir() + "/again.json");
+  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: cannot open scene file"));
 }
 
 }  // namespace

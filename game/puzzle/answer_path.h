@@ -12,6 +12,8 @@ using VisitedGrid = std::vector<std::vector<bool>>;
 
 // A walk of up to `length` cells from a random start; shorter when it gets stuck.
 std::vector<GridPos> MakeAnswerPath(int32_t length, int32_t rows, int32_t cols);
+// How many new walks the puzzle's start tries before it gives up on a path.
+inline constexpr int32_t kAnswerPathRetries = 5001;
 // Walks until one holds `length` cells: the first walk, then up to `maxRetries` new ones, each
 // after a "Re-Random." log line. True with an accepted path in `path`; false once the retries
 // are used up, with the newest walk left in `path` untested.

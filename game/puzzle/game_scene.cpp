@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kRows = 5;
 constexpr int32_t kCols = 5;
-constexpr int32_t kMaxPathRetries = 5001;
 constexpr size_t kMaxAnswerLength = 25;
 
 }  // namespace
@@ -128,7 +127,7 @@ void GameScene::Start() {
   LoadMeanings(type, level);
 
   const auto length = static_cast<int32_t>(answerWord.size());
-  if (!MakeAcceptedAnswerPath(length, kRows, kCols, kMaxPathRetries, answerPath)) {
+  if (!MakeAcceptedAnswerPath(length, kRows, kCols, kAnswerPathRetries, answerPath)) {
     // Start the level afresh; a board from a short path would be thrown away anyway.
     engine.LoadScene("GameScene");
     return;
