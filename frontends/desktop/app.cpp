@@ -12,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "adsdk/config.h"
 #include "engine/engine.h"
@@ -81,6 +83,8 @@ class App {
   }
   void Advance();
   void Redraw();
+  // Shows what the drawer painted.
+  void Present(const std::vector<frontend::PixelRect>& painted);
   void WriteState();
   WindowInfo Info();
   int64_t RealMicros() const {
@@ -111,6 +115,10 @@ class App {
 
   bool running_ = true;
   bool dirty_ = true;
+  // The software renderer draws into the window's own surface, which keeps its pixels between
+  // frames: a frame then repaints and presents only what changed.
+  bool window_surface_ = false;
+  bool repaint_all_ = true;  // the window's pixels were lost, or its size changed
   uint64_t frames_ = 0;
   uint64_t last_revision_ = 0;
   frontend::AdScreenKey last_ads_;
@@ -188,6 +196,9 @@ int App::OpenWindow() {
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr)
     return Fail(1, std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  window_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+                    std::string(info.name) == "software";
   const std::string icon = engine_.resources().PathOf("sprites/app_icon.png");
   if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
     SDL_SetWindowIcon(window_, surface);
@@ -324,6 +335,7 @@ void App::UpdateScreen() {
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   mapping_ = frontend::MakeMapping(WindowSize(), {pw, ph});
   dirty_ = true;
+  repaint_all_ = true;
   const int w = mapping_.viewport.w, h = mapping_.viewport.h;
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -371,12 +383,12 @@ void App::Handle(const SDL_Event& e) {
           e.window.event == SDL_WINDOWEVENT_RESIZED)
         UpdateScreen();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED)
-        dirty_ = true;
+        dirty_ = repaint_all_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       drawer_->DropTextures();
-      dirty_ = true;
+      dirty_ = repaint_all_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
@@ -437,11 +449,26 @@ void App::WriteState() {
   }
 }
 
+void App::Present(const std::vector<frontend::PixelRect>& painted) {
+  if (painted.empty()) return;  // the frame looks like the one on screen
+  if (window_surface_ && !repaint_all_) {
+    // Only the painted rectangles go to the screen (SDL_RenderPresent would send it all).
+    std::vector<SDL_Rect> rects;
+    for (const frontend::PixelRect& r : painted) rects.push_back({r.x, r.y, r.w, r.h});
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+      return;
+  }
+  SDL_RenderPresent(renderer_);
+}
+
 void App::Redraw() {
   const Clock::time_point begin = Clock::now();
   const adsdk::ScreenState ads = game_->ads().Screen();
-  drawer_->Draw(engine_, ads, mapping_.viewport);
-  SDL_RenderPresent(renderer_);
+  const std::vector<frontend::PixelRect> painted =
+      drawer_->Draw(engine_, ads, mapping_.viewport, window_surface_ && !repaint_all_);
+  Present(painted);
+  repaint_all_ = false;
   if (options_.stats)
     stats_.Add(engine_.activeSceneName(),
                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count());

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontends/common/frame_damage.h"
+
 namespace desktop {
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 constexpr size_t kTextCacheLimit = 160;
 constexpr size_t kSpriteCacheLimit = 96;
 constexpr int kSmallestFont = frontend::kSmallestFontPx;
+// Past this share of the screen a partial repaint costs about as much as a whole one.
+constexpr double kMostlyChanged = 0.6;
 
 int WrapAlign(engine::Text::Align align) {
   switch (align) {
@@ -48,6 +52,7 @@ std::optional<std::string> SceneDrawer::Check() {
 }
 
 void SceneDrawer::DropTextures() {
+  have_last_ = false;
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
   texts_.clear();
@@ -167,14 +172,36 @@ void SceneDrawer::Sprite(const frontend::DrawCommand& c) {
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
+namespace {
+
+// Where a text's texture lands in its box: aligned across, centred down.
+SDL_Rect TextDestination(const frontend::DrawCommand& c, int w, int h) {
+  const frontend::PixelRect& box = c.rect;
+  int x = box.x + (box.w - w) / 2;
+  if (c.align == engine::Text::Align::Left) x = box.x;
+  if (c.align == engine::Text::Align::Right) x = box.x + box.w - w;
+  return {x, box.y + (box.h - h) / 2, w, h};
+}
+
+}  // namespace
+
+frontend::PixelRect SceneDrawer::Extent(const frontend::DrawCommand& c) {
+  frontend::PixelRect r = frontend::CommandBounds(c);
+  if (c.kind != frontend::DrawKind::Text) return r;
+  const Cached* t = TextTexture(c.name, c.fontPx, c.rect.w, c.rect.h, c.wrap, c.align);
+  if (t == nullptr) return r;
+  // Letters may reach past a box they could not shrink into.
+  const SDL_Rect d = TextDestination(c, t->w, t->h);
+  const int x0 = std::min(r.x, d.x), y0 = std::min(r.y, d.y);
+  const int x1 = std::max(r.x + r.w, d.x + d.w), y1 = std::max(r.y + r.h, d.y + d.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SceneDrawer::Text(const frontend::DrawCommand& c) {
   const frontend::PixelRect& box = c.rect;
   Cached* t = TextTexture(c.name, c.fontPx, box.w, box.h, c.wrap, c.align);
   if (t == nullptr) return;
-  int x = box.x + (box.w - t->w) / 2;
-  if (c.align == engine::Text::Align::Left) x = box.x;
-  if (c.align == engine::Text::Align::Right) x = box.x + box.w - t->w;
-  const SDL_Rect dst{x, box.y + (box.h - t->h) / 2, t->w, t->h};
+  const SDL_Rect dst = TextDestination(c, t->w, t->h);
   SDL_SetTextureColorMod(t->texture, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(t->texture, c.color.a);
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
@@ -201,39 +228,86 @@ void SceneDrawer::Line(const frontend::DrawCommand& c) {
                      indices.data(), static_cast<int>(indices.size()));
 }
 
-void SceneDrawer::Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
-                       const frontend::PixelRect& viewport) {
-  Paint(frontend::BuildFrame(
-            engine, ads, [this](const std::string& name) { return sprite_source_.Aspect(name); }),
-        viewport);
+std::vector<frontend::PixelRect> SceneDrawer::Draw(engine::Engine& engine,
+                                                   const adsdk::ScreenState& ads,
+                                                   const frontend::PixelRect& viewport,
+                                                   bool partial) {
+  return Paint(
+      frontend::BuildFrame(engine, ads,
+                           [this](const std::string& name) { return sprite_source_.Aspect(name); }),
+      viewport, partial);
 }
 
-void SceneDrawer::Paint(const frontend::Frame& frame, const frontend::PixelRect& viewport) {
-  ++frame_;
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
-                         frame.background.a);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect game{viewport.x, viewport.y, viewport.w, viewport.h};
-  SDL_RenderSetViewport(renderer_, &game);
-  for (const frontend::DrawCommand& c : frame.commands) {
-    switch (c.kind) {
-      case frontend::DrawKind::Fill:
-        Fill(c);
-        break;
-      case frontend::DrawKind::Sprite:
-        Sprite(c);
-        break;
-      case frontend::DrawKind::Text:
-        Text(c);
-        break;
-      case frontend::DrawKind::Line:
-        Line(c);
-        break;
-    }
+void SceneDrawer::PaintCommand(const frontend::DrawCommand& c) {
+  switch (c.kind) {
+    case frontend::DrawKind::Fill:
+      Fill(c);
+      break;
+    case frontend::DrawKind::Sprite:
+      Sprite(c);
+      break;
+    case frontend::DrawKind::Text:
+      Text(c);
+      break;
+    case frontend::DrawKind::Line:
+      Line(c);
+      break;
   }
-  Sweep();
+}
+
+std::vector<frontend::PixelRect> SceneDrawer::Paint(const frontend::Frame& frame,
+                                                    const frontend::PixelRect& viewport,
+                                                    bool partial) {
+  ++frame_;
+  std::vector<frontend::PixelRect> extents;
+  extents.reserve(frame.commands.size());
+  for (const frontend::DrawCommand& c : frame.commands) extents.push_back(Extent(c));
+
+  std::optional<std::vector<frontend::PixelRect>> damage;
+  if (partial && have_last_ && viewport == last_viewport_)
+    damage = frontend::FrameDamage(last_, last_extents_, frame, extents);
+  if (damage) {
+    double area = 0;
+    for (const frontend::PixelRect& r : *damage) area += static_cast<double>(r.w) * r.h;
+    if (area > kMostlyChanged * frame.size.w * frame.size.h) damage.reset();
+  }
+  last_ = frame;
+  last_extents_ = extents;
+  last_viewport_ = viewport;
+  have_last_ = true;
+
+  const SDL_Rect game{viewport.x, viewport.y, viewport.w, viewport.h};
+  if (!damage) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
+                           frame.background.a);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &game);
+    for (const frontend::DrawCommand& c : frame.commands) PaintCommand(c);
+    Sweep();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {{0, 0, w, h}};
+  }
+  // Only the damaged rectangles: each is cleared and gets every command that reaches into it,
+  // in order, so it ends up as a whole repaint would have left it.
+  SDL_RenderSetViewport(renderer_, &game);
+  std::vector<frontend::PixelRect> painted;
+  for (const frontend::PixelRect& r : *damage) {
+    const SDL_Rect clip = ToSdl(r);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame.background.r, frame.background.g, frame.background.b,
+                           frame.background.a);
+    SDL_RenderFillRect(renderer_, &clip);
+    for (size_t k = 0; k < frame.commands.size(); ++k)
+      if (frontend::Intersects(extents[k], r)) PaintCommand(frame.commands[k]);
+    painted.push_back({r.x + viewport.x, r.y + viewport.y, r.w, r.h});
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return painted;
 }
 
 }  // namespace desktop

@@ -35,11 +35,14 @@ class SceneDrawer {
   std::optional<std::string> Check();
   // Draws the frame the engine and the ads make now (without presenting it).
   // The game's screen is the viewport (pixels from the top-left); the rest of the window is
-  // left dark.
-  void Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
-            const frontend::PixelRect& viewport);
-  // Paints a frame into the viewport.
-  void Paint(const frontend::Frame& frame, const frontend::PixelRect& viewport);
+  // left dark. See Paint for `partial` and what it returns.
+  std::vector<frontend::PixelRect> Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
+                                        const frontend::PixelRect& viewport, bool partial = false);
+  // Paints a frame into the viewport: all of it, or (partial, for a target that keeps its
+  // pixels between frames) only where it differs from the frame painted last. Returns the
+  // rectangles painted, in the renderer's output pixels; empty when nothing changed.
+  std::vector<frontend::PixelRect> Paint(const frontend::Frame& frame,
+                                         const frontend::PixelRect& viewport, bool partial = false);
   // Forgets every texture (the renderer lost them, or the screen changed size).
   void DropTextures();
 
@@ -52,6 +55,9 @@ class SceneDrawer {
     int w = 0, h = 0;
     uint64_t used = 0;  // the frame that last drew it
   };
+  void PaintCommand(const frontend::DrawCommand& c);
+  // Where the command paints, in pixels of the game's screen.
+  frontend::PixelRect Extent(const frontend::DrawCommand& c);
   void Fill(const frontend::DrawCommand& c);
   void Sprite(const frontend::DrawCommand& c);
   void Text(const frontend::DrawCommand& c);
@@ -72,6 +78,11 @@ class SceneDrawer {
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
   std::vector<std::string> missing_reported_;
   uint64_t frame_ = 0;  // frames painted
+  // The frame painted last, where each of its commands painted, and where on the target.
+  frontend::Frame last_;
+  std::vector<frontend::PixelRect> last_extents_;
+  frontend::PixelRect last_viewport_;
+  bool have_last_ = false;
 };
 
 }  // namespace desktop

@@ -213,6 +213,29 @@ def check_replay(args, record, words, final):
            % (differ, {k: wanted.get(k) for k in differ}, {k: got.get(k) for k in differ}, script))
 
 
+def check_partial_repaint(run, state, work):
+    """During the drag the window repainted only what changed; a whole repaint (a window move
+    asks for one) must leave exactly the same picture."""
+    partial = os.path.join(work, "partial.png")
+    whole = os.path.join(work, "whole.png")
+    run.screenshot(state, partial)
+    frames = state["window"]["frames"]
+    ids = subprocess.run(["xdotool", "search", "--pid", str(run.proc.pid)], env=run.env,
+                         capture_output=True, text=True).stdout.split()
+    expect(ids, "no window of the game found")
+    x, y = state["window"]["position"]
+    run.xdo("windowmove", "--sync", ids[0], x + 1, y)
+    run.xdo("windowmove", "--sync", ids[0], x, y)
+    s = run.wait_for("a whole repaint", lambda s: s["window"]["frames"] > frames and
+                     s["window"]["position"] == [x, y])
+    time.sleep(0.3)
+    run.screenshot(s, whole)
+    diff = subprocess.run(["compare", "-metric", "AE", partial, whole, os.devnull],
+                          env=run.env, capture_output=True, text=True)
+    expect(diff.stderr.strip().split()[:1] == ["0"],
+           "the repainted parts differ from a whole repaint in %s pixels" % diff.stderr.strip())
+
+
 def expect(condition, message):
     if not condition:
         raise Failure(message)
@@ -275,6 +298,7 @@ def play(args, env, work):
         expect(s["selection"] == path[:half], "selected %s, expected %s" % (s["selection"], path[:half]))
         expect(s["linesVisible"] == half - 1, "%d lines for %d cells" % (s["linesVisible"], half))
         run.screenshot(s, os.path.join(shots, "puzzle-drag.png"))
+        check_partial_repaint(run, s, work)
         moves = []
         for px, py in rest:
             moves += ["mousemove", *run.to_screen(s, px, py)]
