@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -32,7 +35,68 @@ void QuietenAlsa() {
 void QuietenAlsa() {}
 #endif
 
+#if defined(_WIN32)
+constexpr const char* kMixerLibrary = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.0.dylib";
+#else
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+#endif
+
+// Whether the default output device opens at all, tried with SDL alone.
+bool DeviceOpens() {
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) return false;
+  SDL_CloseAudioDevice(device);
+  return true;
+}
+
 }  // namespace
+
+// The few SDL_mixer calls the game makes. The library (with the codecs and synthesisers it
+// pulls in) is loaded only once a sound device opens: nothing of it is loaded or held where
+// the game plays silently, and never before the first frame.
+struct SdlAudio::Mixer {
+  void* library = nullptr;
+  int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+  int (*AllocateChannels)(int) = nullptr;
+  int (*HaltChannel)(int) = nullptr;
+  void (*FreeChunk)(Mix_Chunk*) = nullptr;
+  void (*CloseAudio)() = nullptr;
+  Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+  int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+  int (*Volume)(int, int) = nullptr;
+
+  ~Mixer() {
+    if (library != nullptr) SDL_UnloadObject(library);
+  }
+  // Loads the library and its functions; the reason on failure.
+  std::optional<std::string> Load() {
+    library = SDL_LoadObject(kMixerLibrary);
+    if (library == nullptr) return std::string(SDL_GetError());
+    bool ok = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(library, name));
+      ok = ok && fn != nullptr;
+    };
+    get(OpenAudio, "Mix_OpenAudio");
+    get(AllocateChannels, "Mix_AllocateChannels");
+    get(HaltChannel, "Mix_HaltChannel");
+    get(FreeChunk, "Mix_FreeChunk");
+    get(CloseAudio, "Mix_CloseAudio");
+    get(LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(PlayChannelTimed, "Mix_PlayChannelTimed");
+    get(Volume, "Mix_Volume");
+    if (!ok) return std::string(SDL_GetError());
+    return std::nullopt;
+  }
+};
 
 SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log)
     : resources_(resources), log_(log) {
@@ -41,22 +105,36 @@ SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log)
     log_.Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.Warning(std::string("audio: no sound device (") + Mix_GetError() + "); playing silently");
+  if (!DeviceOpens()) {
+    log_.Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  mixer_ = std::make_unique<Mixer>();
+  if (auto why = mixer_->Load()) {
+    log_.Warning("audio: cannot load " + std::string(kMixerLibrary) + " (" + *why +
+                 "); playing silently");
+    mixer_.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if (mixer_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_.Warning(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+    mixer_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   // Enough channels for quick clicks to overlap.
-  Mix_AllocateChannels(16);
+  mixer_->AllocateChannels(16);
   open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
+  mixer_->HaltChannel(-1);
   for (auto& [name, chunk] : chunks_)
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+    if (chunk != nullptr) mixer_->FreeChunk(chunk);
+  mixer_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -64,8 +142,9 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   auto it = chunks_.find(clip);
   if (it != chunks_.end()) return it->second;
   const std::string path = resources_.PathOf("sounds/" + clip + ".wav");
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (chunk == nullptr) log_.Warning("audio: cannot load " + path + ": " + Mix_GetError());
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  Mix_Chunk* chunk = file != nullptr ? mixer_->LoadWAV_RW(file, 1) : nullptr;
+  if (chunk == nullptr) log_.Warning("audio: cannot load " + path + ": " + SDL_GetError());
   chunks_[clip] = chunk;
   return chunk;
 }
@@ -75,10 +154,10 @@ void SdlAudio::PlayOneShot(const std::string& clip, float volume) {
   if (!open_) return;
   Mix_Chunk* chunk = Chunk(clip);
   if (chunk == nullptr) return;
-  const int channel = Mix_PlayChannel(-1, chunk, 0);
+  const int channel = mixer_->PlayChannelTimed(-1, chunk, 0, -1);
   if (channel < 0) return;  // every channel busy: this click is dropped
   const float v = std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  mixer_->Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 int SdlAudio::Count(const std::string& clip) const {

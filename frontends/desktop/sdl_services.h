@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/log.h"
@@ -30,6 +31,8 @@ class SdlAudio final : public engine::AudioOutput {
  private:
   Mix_Chunk* Chunk(const std::string& clip);
 
+  struct Mixer;
+  std::unique_ptr<Mixer> mixer_;  // loaded once a sound device opens
   const engine::Resources& resources_;
   engine::Log& log_;
   bool open_ = false;
