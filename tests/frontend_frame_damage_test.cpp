@@ -62,7 +62,9 @@ TEST(FrameDamage, OnlyWhatChangedIsDamaged) {
               ElementsAre(PixelRect{10, 10, 20, 20}));
   // A cell moves: where it was and where it is now, joined when they touch.
   EXPECT_THAT(*Damage(before, Make({kBack, FillAt(10, 40, 20, 20), kCellB, kFooter})),
-              ElementsAre(PixelRect{10, 10, 20, 50}));
+              UnorderedElementsAre(PixelRect{10, 10, 20, 20}, PixelRect{10, 40, 20, 20}));
+  EXPECT_THAT(*Damage(before, Make({kBack, FillAt(10, 30, 20, 20), kCellB, kFooter})),
+              ElementsAre(PixelRect{10, 10, 20, 40}));
   // A line drawn between the cells: its stroke with the caps.
   const DrawCommand line = LineFrom(20, 20, 70, 20, 8);
   EXPECT_THAT(*Damage(before, Make({kBack, kCellA, kCellB, line, kFooter})),
