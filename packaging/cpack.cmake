@@ -26,8 +26,9 @@ The ads are simulated and marked SAMPLE AD: no ad network is contacted.
 The package also holds lexitrail-cli, which runs the game from a script
 without a window.")
 if(TARGET lexitrail)
-  # The desktop game draws every text in this font (LEXITRAIL_FONT).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+  # The desktop game draws every text in this font (LEXITRAIL_FONT), and loads SDL_mixer at run
+  # time once a sound device opens, where dpkg-shlibdeps cannot see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
 endif()
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
