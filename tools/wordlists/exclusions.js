@@ -67,6 +67,7 @@ export const EXCLUDED_WORDS = new Map([
   ['tole', 'rare: painted tinware'],
   ['tort', 'legal jargon'],
   ['wain', 'archaic: a wagon'],
+  ['extant', 'rare: still in existence'],
 ]);
 
 // Pairs, words alphabetical within a pair.
@@ -191,6 +192,16 @@ export const EXCLUSIONS = {
     ['meatless', 'meaty', 'not felt as opposites'],
     ['autumnal', 'summery', 'not opposites'],
     ['legged', 'legless', 'not felt as opposites'],
+    ['future', 'present', 'tenses, not opposites; past-present and future-past stay'],
+    ['idle', 'work', 'idle is mostly an adjective; busy-idle stays'],
+    ['sharpen', 'soften', 'a player expects harden'],
+    ['boycott', 'patronize', 'patronize means talk down to a player'],
+    ['abstain', 'consume', 'not felt as opposites'],
+    ['boycott', 'patronise', 'patronise means talk down to a player'],
+    ['dying', 'nascent', 'not felt as opposites'],
+    ['proximate', 'ultimate', 'philosophy jargon'],
+    ['dysphoria', 'euphoria', 'medical jargon'],
+    ['loosen', 'stiffen', 'a player expects tighten'],
   ],
   homophones: [
     ['cars', 'cause', 'alike only without the r'],
@@ -259,8 +270,6 @@ export const EXCLUSIONS = {
     ['curious', 'queer', 'queer is also a slur and an identity word'],
     ['lot', 'mint', 'slang sense (a mint of money)'],
     ['ammo', 'ammunition', 'ammo is a clipping of ammunition'],
-    ['gunfire', 'gunshot', 'both built on gun'],
-    ['sunlight', 'sunshine', 'both built on sun'],
     ['freeway', 'pike', 'obscure sense (turnpike)'],
     ['microphone', 'mike', 'mike is a clipping of microphone'],
     ['jimmy', 'pry', 'jimmy is mostly a name'],
@@ -288,5 +297,9 @@ export const EXCLUSIONS = {
     ['hideous', 'outrageous', 'not felt as the same'],
     ['evidence', 'grounds', 'not felt as the same'],
     ['ripping', 'splitting', 'not felt as the same'],
+    ['hugging', 'kissing', 'not the same'],
+    ['integrity', 'unity', 'not felt as the same'],
+    ['hotshot', 'wizard', 'slang sense'],
+    ['roaring', 'thunder', 'not felt as the same'],
   ],
 };

@@ -228,7 +228,7 @@ export function synonymUseFlaw(a, b, wordnet) {
 
 // True when WordNet derives one word (or a base form of it) from the other: a noun and its own
 // adjective (mucus, mucous) are one word to a player, not two that sound alike.
-function derivedFrom(a, b, wordnet) {
+export function derivedFrom(a, b, wordnet) {
   const formsB = new Set([b, ...wordnet.allBaseForms(b)]);
   for (const x of new Set([a, ...wordnet.allBaseForms(a)])) {
     for (const pos of Object.keys(POS_FILES)) {

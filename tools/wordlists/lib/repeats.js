@@ -1,10 +1,14 @@
 // Repetition within a list: the previous answer must not give the next level away, no word is
 // worn out, and a level that only inflects an earlier one (nights-knights after night-knight) is
-// left out of antonyms and synonyms and, in homophones, comes far after the pair it repeats.
+// left out of antonyms and synonyms and, in homophones, comes far after the pair it repeats. A
+// level built on words derived from an earlier level's (explicitly-implicitly after
+// explicit-implicit, simplicity-complexity after simple-complex) comes far after it in any list.
+import { derivedFrom } from './acceptance.js';
 
 // How many levels of a list may use one word.
 export const MAX_USES = 2;
-// How many levels a homophone level that inflects an earlier one must come after it.
+// How many levels a homophone level that inflects an earlier one, or any level built on words
+// derived from an earlier level's, must come after it.
 export const REPEAT_SPACING = 40;
 
 export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
@@ -15,7 +19,26 @@ export const MAX_INFLECTED_REPEATS = 1;
 // Whether the builder leaves `pair` out, given the levels already chosen.
 export function dropsRepeat(type, pair, chosen, wordnet) {
   const n = chosen.filter((c) => inflects(c, pair, wordnet)).length;
-  return REPEAT_POLICY[type] === 'drop' ? n > 0 : n > MAX_INFLECTED_REPEATS;
+  if (REPEAT_POLICY[type] === 'drop') return n > 0 || triangleWith(pair, chosen) !== null;
+  return n > MAX_INFLECTED_REPEATS;
+}
+
+// Two levels of `levels` that name, with `l`, the same three words pairwise (just-only,
+// only-simply, simply-just; cent-sent, sent-scent, scent-cent): whoever has played two of them
+// knows the third. Returns their indices, the later one last, or null.
+export function triangleWith(l, levels) {
+  const other = (p, w) => (p.given === w ? p.answer : p.answer === w ? p.given : null);
+  let found = null;
+  levels.forEach((p, i) => {
+    const z = other(p, l.given);
+    if (z === null || z === l.answer) return;
+    levels.forEach((q, k) => {
+      if (other(q, l.answer) !== z) return;
+      const pair = [Math.min(i, k), Math.max(i, k)];
+      if (found === null || pair[1] > found[1]) found = pair;
+    });
+  });
+  return found;
 }
 
 // British spellings and the American ones WordNet also knows (patronise, patronize; upwards,
@@ -67,9 +90,44 @@ export function inflects(p, q, wordnet) {
   return (meets(pa, qa) && meets(pb, qb)) || (meets(pa, qb) && meets(pb, qa));
 }
 
+// True when one word is a form of the other or WordNet derives one from the other (explicit,
+// explicitly; simple, simplicity).
+function related(a, b, wordnet) {
+  if (!wordnet.relatedCache) wordnet.relatedCache = new Map();
+  const key = a < b ? `${a} ${b}` : `${b} ${a}`;
+  if (!wordnet.relatedCache.has(key)) {
+    wordnet.relatedCache.set(
+      key,
+      meets(formsOf(a, wordnet), formsOf(b, wordnet)) ||
+        derivedFrom(a, b, wordnet) ||
+        derivedFrom(b, a, wordnet),
+    );
+  }
+  return wordnet.relatedCache.get(key);
+}
+
+// True when the levels are different pairs whose words are related one to one (simple-complex
+// and simplicity-complexity), without one only inflecting the other.
+export function derives(p, q, wordnet) {
+  if (inflects(p, q, wordnet)) return false;
+  const same = new Set([p.given, p.answer]);
+  if (same.has(q.given) && same.has(q.answer)) return false;
+  const r = (x, y) => related(x, y, wordnet);
+  return (
+    (r(p.given, q.given) && r(p.answer, q.answer)) || (r(p.given, q.answer) && r(p.answer, q.given))
+  );
+}
+
+// Whether `q`, placed `distance` levels after `p`, is too close to it (by inflection or
+// derivation; triangles are checked on their own).
+function tooClose(p, q, distance, spacing, wordnet) {
+  return distance < spacing && (inflects(p, q, wordnet) || derives(p, q, wordnet));
+}
+
 // Puts ordered levels (easier to harder, the first fixed) into play order: each place takes the
-// easiest level left that shares no word with the one before and, when it inflects a level
-// already placed, comes at least `spacing` levels after it. Levels that find no place are left
+// easiest level left that shares no word with the one before and, when it inflects or derives
+// from a level already placed or names the third pair of three words two placed levels name,
+// comes at least `spacing` levels after it. Levels that find no place are left
 // out; the result may be shorter than the input.
 export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING) {
   const [head, ...rest] = levels;
@@ -78,11 +136,12 @@ export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING) {
   while (pending.length > 0) {
     const last = placed[placed.length - 1];
     const at = placed.length;
-    const i = pending.findIndex(
-      (l) =>
-        !shareWord(last, l, wordnet) &&
-        placed.every((p, j) => at - j >= spacing || !inflects(p, l, wordnet)),
-    );
+    const i = pending.findIndex((l) => {
+      if (shareWord(last, l, wordnet)) return false;
+      if (!placed.every((p, j) => !tooClose(p, l, at - j, spacing, wordnet))) return false;
+      const triangle = triangleWith(l, placed);
+      return triangle === null || at - triangle[1] >= spacing;
+    });
     if (i < 0) break;
     placed.push(pending.splice(i, 1)[0]);
   }
@@ -104,7 +163,19 @@ export function repetitionFaults(type, levels, wordnet) {
       uses.set(w, n);
       if (n > MAX_USES) faults.push([line, `"${w}" is in more than ${MAX_USES} levels`]);
     }
+    const triangle = triangleWith(l, levels.slice(0, i));
+    if (triangle !== null) {
+      const p = `lines ${triangle[0] + 1} and ${triangle[1] + 1}`;
+      if (REPEAT_POLICY[type] === 'drop') faults.push([line, `its two words are paired on ${p}`]);
+      else if (i - triangle[1] < REPEAT_SPACING) {
+        faults.push([line, `its two words are paired on ${p}, less than ${REPEAT_SPACING} levels before`]);
+      }
+    }
     for (let j = 0; j < i; j++) {
+      if (i - j < REPEAT_SPACING && derives(levels[j], l, wordnet)) {
+        const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
+        faults.push([line, `derives from ${p}, less than ${REPEAT_SPACING} levels before`]);
+      }
       if (!inflects(levels[j], l, wordnet)) continue;
       const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
       if (REPEAT_POLICY[type] === 'drop') faults.push([line, `only inflects ${p}`]);
@@ -132,7 +203,7 @@ export function repetitionFigures(levels, wordnet) {
       at.set(w, [...(at.get(w) || []), i]);
     }
     for (let j = 0; j < i; j++) {
-      if (inflects(levels[j], l, wordnet)) {
+      if (inflects(levels[j], l, wordnet) || derives(levels[j], l, wordnet)) {
         repeats.push(`${levels[j].given}-${levels[j].answer}>${l.given}-${l.answer} ${i - j}`);
       }
     }

@@ -143,6 +143,19 @@ export function formsFlaw(a, b, wordnet) {
   if (prefix >= 4 && prefix >= shorter - 3) {
     return `both start with "${a.slice(0, prefix)}": one stem`;
   }
+  const head = compoundHead(a, b, wordnet);
+  if (head) return `both built on "${head}"`;
+  return '';
+}
+
+// The word two compounds start with (sunlight, sunshine: sun; anyway, anyhow: any), or ''.
+function compoundHead(a, b, wordnet) {
+  const isWord = (w) => FUNCTION_WORDS.has(w) || wordnet.hasCommonLemma(w);
+  for (let n = Math.min(a.length, b.length) - 3; n >= 3; n--) {
+    const head = a.slice(0, n);
+    if (b.slice(0, n) !== head || !isWord(head)) continue;
+    if (isWord(a.slice(n)) && isWord(b.slice(n))) return head;
+  }
   return '';
 }
 

@@ -1,7 +1,7 @@
 // Repetition within a list, on small fixtures, with WordNet's base forms.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
-import { arrangeLevels, inflects, repetitionFaults, repetitionFigures } from '../lib/repeats.js';
+import { arrangeLevels, derives, dropsRepeat, inflects, repetitionFaults, repetitionFigures } from '../lib/repeats.js';
 import { loadSources } from '../lib/sources.js';
 
 let wordnet;
@@ -70,4 +70,42 @@ test('the figures count neighbours, uses and repeats with their distances', () =
   assert.equal(figures.adjacent, 0);
   assert.equal(figures.mostUses, 2);
   assert.deepEqual(figures.repeats, ['night-knight>nights-knights 2', 'too 3']);
+});
+
+test('a level built on words derived from an earlier one waits until it is far enough away', () => {
+  const cases = [
+    ['explicit-implicit', 'explicitly-implicitly', true],
+    ['simple-complex', 'simplicity-complexity', true],
+    ['simple-complex', 'complexity-simplicity', true],
+    ['big-large', 'bigger-larger', false], // an inflection, not a derivation
+    ['simple-complex', 'simplicity-plain', false], // one word only
+  ];
+  for (const [p, q, expected] of cases) {
+    assert.equal(derives(levels(p)[0], levels(q)[0], wordnet), expected, `${p} ${q}`);
+  }
+  const fillers = Array.from({ length: 4 }, (_, i) => `w${i}-x${i}`).join(' ');
+  assert.equal(
+    names(arrangeLevels(levels(`up-down simple-complex simplicity-complexity ${fillers}`), wordnet, 3)),
+    'up-down simple-complex w0-x0 w1-x1 simplicity-complexity w2-x2 w3-x3',
+  );
+  const faults = repetitionFaults('antonyms', levels('up-down simple-complex simplicity-complexity'), wordnet);
+  assert.deepEqual(faults.map(([line]) => line), [3]);
+  assert.match(faults[0][1], /derives from "simple-complex" on line 2/);
+});
+
+test('three words paired every way: the third pair is left out or comes far after the others', () => {
+  const chosen = levels('tell-say just-only only-simply');
+  assert.equal(dropsRepeat('synonyms', levels('simply-just')[0], chosen, wordnet), true);
+  assert.equal(dropsRepeat('synonyms', levels('simply-merely')[0], chosen, wordnet), false);
+  assert.deepEqual(
+    repetitionFaults('synonyms', levels('tell-say just-only w0-x0 only-simply w1-x1 simply-just'), wordnet),
+    [[6, 'its two words are paired on lines 2 and 4']],
+  );
+  const fillers = Array.from({ length: 4 }, (_, i) => `w${i}-x${i}`).join(' ');
+  assert.equal(
+    names(arrangeLevels(levels(`two-too cent-sent sent-scent scent-cent ${fillers}`), wordnet, 3)),
+    'two-too cent-sent w0-x0 sent-scent w1-x1 w2-x2 scent-cent w3-x3',
+  );
+  const close = levels('two-too cent-sent w0-x0 sent-scent w1-x1 scent-cent');
+  assert.match(repetitionFaults('homophones', close, wordnet)[0][1], /less than 40 levels before/);
 });

@@ -44,6 +44,12 @@ test('synonyms that are forms of one another', () => {
     ['begin', 'beginning', /inside/],
     ['permit', 'permission', /derives|stem/],
     ['big', 'large', ''],
+    // Compounds on one word: the shared head gives the answer away.
+    ['daylight', 'daytime', /built on "day"/],
+    ['anyway', 'anyhow', /built on "any"/],
+    ['somewhere', 'someplace', /built on "some"/],
+    ['panic', 'pants', ''], // pan is a word, but ic and ts are not
+    ['cemetery', 'graveyard', ''],
   ];
   for (const [a, b, reason] of cases) {
     const flaw = formsFlaw(a, b, sources.wordnet);
