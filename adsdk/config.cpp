@@ -1,11 +1,12 @@
 #include "adsdk/config.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "engine/files/bounded_read.h"
+#include "engine/files/json_read.h"
 
 namespace adsdk {
 namespace {
@@ -18,7 +19,7 @@ struct BadValue {
 };
 
 std::string Shown(const json& value) {
-  return value.dump();
+  return engine::DescribeJson(value);
 }
 
 [[noreturn]] void Reject(const std::string& expected, const json& value) {
@@ -198,17 +199,10 @@ void ApplyJson(BehaviourConfig& config, const std::string& name, const json& val
 }  // namespace
 
 BehaviourConfig ParseBehaviour(const std::string& text, const std::string& sourceName) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep line and column.
-    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != what.npos) {
-      what = what.substr(close + 2);
-    }
-    throw ConfigError(sourceName + ": not valid JSON: " + what);
-  }
+  std::string error;
+  const std::optional<json> parsed = engine::ParseJson(text, sourceName, error);
+  if (!parsed) throw ConfigError(error);
+  const json& doc = *parsed;
   if (!doc.is_object()) {
     throw ConfigError(sourceName + ": expected a JSON object of settings, got " + Shown(doc));
   }
@@ -218,12 +212,10 @@ BehaviourConfig ParseBehaviour(const std::string& text, const std::string& sourc
 }
 
 BehaviourConfig LoadBehaviourFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ConfigError(path + ": cannot open the ad behaviour file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ConfigError(path + ": cannot read the ad behaviour file");
-  return ParseBehaviour(text.str(), path);
+  std::string error;
+  const std::optional<std::string> text = engine::ReadBoundedFile(path, kMaxBehaviourFileBytes, error);
+  if (!text) throw ConfigError(path + ": " + error + " (the ad behaviour file)");
+  return ParseBehaviour(*text, path);
 }
 
 void ApplySetting(BehaviourConfig& config, const std::string& key, const std::string& value,

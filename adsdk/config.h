@@ -52,6 +52,9 @@ class ConfigError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest behaviour file read: a few hundred bytes in practice.
+inline constexpr size_t kMaxBehaviourFileBytes = 64 * 1024;
+
 // Reads a JSON behaviour file; keys left out keep their defaults. Throws ConfigError.
 BehaviourConfig LoadBehaviourFile(const std::string& path);
 // Parses JSON text; sourceName names it in error messages. Throws ConfigError.

@@ -24,7 +24,8 @@ class FieldBinder {
  public:
   virtual ~FieldBinder() = default;
   virtual void Field(const char* name, std::string& value) = 0;
-  virtual void Field(const char* name, int& value) = 0;
+  // An integer field with the range it must lie in (both ends included).
+  virtual void Field(const char* name, int& value, int lo, int hi) = 0;
   virtual void Field(const char* name, float& value) = 0;
   virtual void Field(const char* name, bool& value) = 0;
   virtual void Field(const char* name, Color& value) = 0;

@@ -21,6 +21,9 @@
 
 namespace engine {
 
+// The largest scene file read: the biggest of the game's is about 33 KB.
+inline constexpr std::uintmax_t kMaxSceneFileBytes = 4 * 1024 * 1024;
+
 // A scene file that cannot be loaded; the message names the file and the object path.
 class SceneError : public std::runtime_error {
  public:

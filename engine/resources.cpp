@@ -1,7 +1,6 @@
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/files/bounded_read.h"
 
 namespace engine {
 
@@ -20,13 +19,14 @@ std::string Resources::PathOf(const std::string& name) const {
   return root_ + "/" + name;
 }
 
-std::optional<std::string> Resources::Text(const std::string& name) const {
+std::optional<std::string> Resources::Text(const std::string& name, std::string* error,
+                                           std::uintmax_t maxBytes) const {
   if (auto it = texts_.find(name); it != texts_.end()) return it->second;
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  const std::string path = PathOf(name);
+  std::string why;
+  std::optional<std::string> text = ReadBoundedFile(path, maxBytes, why);
+  if (!text && error != nullptr) *error = path + ": " + why;
+  return text;
 }
 
 }  // namespace engine

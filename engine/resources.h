@@ -1,11 +1,15 @@
 // Text resources, found by name under the asset folder or given in memory.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+// The largest text resource read from a file: far above any word list or configuration.
+inline constexpr std::uintmax_t kMaxTextResourceBytes = 1024 * 1024;
 
 class Resources {
  public:
@@ -16,8 +20,11 @@ class Resources {
   void Mount(std::string prefix, std::string folder);
   // A text given in memory, which wins over any file.
   void SetText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
-  // The whole text of a resource, or nothing when it cannot be read.
-  std::optional<std::string> Text(const std::string& name) const;
+  // The whole text of a resource, or nothing when it cannot be read; then `error`, when given,
+  // says why, naming the file ("assets/words/antonyms.txt: is not a regular file (a pipe)").
+  // Only regular files of at most `maxBytes` are read.
+  std::optional<std::string> Text(const std::string& name, std::string* error = nullptr,
+                                  std::uintmax_t maxBytes = kMaxTextResourceBytes) const;
   // The file a name maps to (for frontends that load sprites and sounds).
   std::string PathOf(const std::string& name) const;
 

@@ -1,14 +1,15 @@
 // Reads scene files: the object tree with names, rectangles and components, then resolves the
 // components' references by object path. Every error names the file and the object path.
+#include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/binder.h"
 #include "engine/engine.h"
+#include "engine/files/bounded_read.h"
+#include "engine/files/json_read.h"
 
 namespace engine {
 
@@ -29,9 +30,21 @@ bool IntegerIn(const json& v, int64_t lo, int64_t hi) {
   return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
 }
 
+// The largest size, position or other number a scene file may give, in reference pixels.
+constexpr double kMaxSceneNumber = 1000000;
+
+// Whether a JSON value is a number a layout or a component can use: finite and of a size that
+// keeps every sum and product of the layout far from overflow.
+bool SceneNumber(const json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && d >= -kMaxSceneNumber && d <= kMaxSceneNumber;
+}
+
+const std::string kSceneNumberRange = "a number from -1000000 to 1000000";
+
 std::string Describe(const json& j) {
-  std::string text = j.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  return DescribeJson(j);
 }
 
 class LoadBinder final : public FieldBinder {
@@ -45,16 +58,17 @@ class LoadBinder final : public FieldBinder {
       value = v->get<std::string>();
     }
   }
-  void Field(const char* name, int& value) override {
+  void Field(const char* name, int& value, int lo, int hi) override {
     if (const json* v = Take(name)) {
-      if (!IntegerIn(*v, INT32_MIN, INT32_MAX))
-        Fail(name, "must be an integer from -2147483648 to 2147483647");
+      if (!IntegerIn(*v, lo, hi))
+        Fail(name, "must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                       ", got " + Describe(*v));
       value = v->get<int>();
     }
   }
   void Field(const char* name, float& value) override {
     if (const json* v = Take(name)) {
-      if (!v->is_number()) Fail(name, "must be a number");
+      if (!SceneNumber(*v)) Fail(name, "must be " + kSceneNumberRange + ", got " + Describe(*v));
       value = v->get<float>();
     }
   }
@@ -69,8 +83,9 @@ class LoadBinder final : public FieldBinder {
   }
   void Field(const char* name, Vec2& value) override {
     if (const json* v = Take(name)) {
-      if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-        Fail(name, "must be an array of two numbers");
+      if (!v->is_array() || v->size() != 2 || !SceneNumber((*v)[0]) || !SceneNumber((*v)[1]))
+        Fail(name, "must be an array of two numbers, each " + kSceneNumberRange + ", got " +
+                       Describe(*v));
       value = {(*v)[0].get<float>(), (*v)[1].get<float>()};
     }
   }
@@ -181,21 +196,18 @@ class LoadBinder final : public FieldBinder {
 
 // The text of a scene file; throws SceneError.
 std::string ReadSceneText(const std::string& file, const std::string& name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneError(file + ": cannot open scene file for scene \"" + name + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  std::string error;
+  std::optional<std::string> text = ReadBoundedFile(file, kMaxSceneFileBytes, error);
+  if (!text) throw SceneError(file + ": " + error + " (the scene file for scene \"" + name + "\")");
+  return std::move(*text);
 }
 
 // Parses a scene file's text; throws SceneError.
 json ParseSceneText(const std::string& file, const std::string& text) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw SceneError(file + ": malformed JSON: " + e.what());
-  }
+  std::string error;
+  std::optional<json> parsed = ParseJson(text, file, error);
+  if (!parsed) throw SceneError(error);
+  json doc = std::move(*parsed);
   if (!doc.is_object()) throw SceneError(file + ": the scene must be a JSON object");
   for (const auto& [key, v] : doc.items())
     if (key != "objects" && key != "templates")
@@ -276,8 +288,9 @@ class SceneReader {
   static void ReadLayout(const json& v, Layout& layout, Fail fail) {
     if (!v.is_object()) fail("\"rect\" must be an object");
     auto pair = [&](const json& p, const char* what) {
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        fail(std::string("rect.") + what + " must be an array of two numbers");
+      if (!p.is_array() || p.size() != 2 || !SceneNumber(p[0]) || !SceneNumber(p[1]))
+        fail(std::string("rect.") + what + " must be an array of two numbers, each " +
+             kSceneNumberRange + ", got " + Describe(p));
       return Vec2{p[0].get<float>(), p[1].get<float>()};
     };
     for (const auto& [key, p] : v.items()) {

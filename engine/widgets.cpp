@@ -78,20 +78,21 @@ void LineRenderer::Bind(FieldBinder& b) {
 void GridLayout::Bind(FieldBinder& b) {
   b.Field("cellSize", cellSize);
   b.Field("spacing", spacing);
-  b.Field("columns", columns);
+  b.Field("columns", columns, 1, kMaxColumns);
 }
 
 Rect GridLayout::CellRect(const Rect& parent, float scale, int index, int count) const {
-  const int cols = std::max(columns, 1);
-  const int rows = (count + cols - 1) / cols;
+  // In 64 bits: a column count set in code may be anything an int holds.
+  const int64_t cols = std::max(columns, 1);
+  const int64_t rows = (std::max(count, 0) + cols - 1) / cols;
   const float cw = cellSize.x * scale, ch = cellSize.y * scale;
   const float sx = spacing.x * scale, sy = spacing.y * scale;
   const float total_w = static_cast<float>(cols) * cw + static_cast<float>(cols - 1) * sx;
   const float total_h =
-      static_cast<float>(rows) * ch + static_cast<float>(std::max(rows - 1, 0)) * sy;
+      static_cast<float>(rows) * ch + static_cast<float>(std::max<int64_t>(rows - 1, 0)) * sy;
   const float left = parent.x + (parent.w - total_w) * 0.5f;
   const float top = parent.y + parent.h - (parent.h - total_h) * 0.5f;
-  const int row = index / cols, col = index % cols;
+  const int64_t row = index / cols, col = index % cols;
   return {left + static_cast<float>(col) * (cw + sx),
           top - static_cast<float>(row) * (ch + sy) - ch, cw, ch};
 }

@@ -98,6 +98,9 @@ class GridLayout : public ComponentOf<GridLayout> {
   // The rectangle of the child with the given index among the active children.
   Rect CellRect(const Rect& parent, float scale, int index, int count) const;
 
+  // The most columns a scene file may ask for.
+  static constexpr int kMaxColumns = 1000;
+
   Vec2 cellSize{100, 100};
   Vec2 spacing{0, 0};
   int columns = 1;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files/json_read.h"
+
 namespace game {
 
 namespace {
@@ -18,12 +20,10 @@ std::string Need(const nlohmann::json& j, const std::string& key, const std::str
 }  // namespace
 
 GameConfig ParseGameConfig(const std::string& text, const std::string& sourceName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ConfigError(sourceName + ": malformed JSON: " + e.what());
-  }
+  std::string error;
+  const std::optional<nlohmann::json> parsed = engine::ParseJson(text, sourceName, error);
+  if (!parsed) throw ConfigError(error);
+  const nlohmann::json& j = *parsed;
   if (!j.is_object()) throw ConfigError(sourceName + ": the configuration must be a JSON object");
   for (const auto& [key, value] : j.items())
     if (key != "storeUrl" && key != "bannerUnit" && key != "interstitialUnits" &&

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ class ConfigError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The largest configuration file read: a few hundred bytes in practice.
+inline constexpr size_t kMaxConfigBytes = 64 * 1024;
 
 // Parses the configuration JSON; sourceName names it in errors. Throws ConfigError.
 GameConfig ParseGameConfig(const std::string& text, const std::string& sourceName);

@@ -37,10 +37,9 @@ Game::Game(engine::Engine& engine, GameOptions options)
   if (options.wordsDir) engine_.resources().Mount("words/", *options.wordsDir);
   engine_.SetSceneDir(options.scenesDir);
   const std::string config_name = "config.json";
-  auto text = engine_.resources().Text(config_name);
-  if (!text)
-    throw ConfigError(engine_.resources().PathOf(config_name) +
-                      ": cannot read the game configuration");
+  std::string error;
+  auto text = engine_.resources().Text(config_name, &error, kMaxConfigBytes);
+  if (!text) throw ConfigError(error + " (the game configuration)");
   SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
   Common::androidURL = Config().storeUrl;
   RegisterComponents(engine_.registry());

@@ -131,7 +131,8 @@ TEST(AdsdkConfigTest, FileErrorsNameThePath) {
     adsdk::LoadBehaviourFile(missing);
     FAIL() << "a missing file should not load";
   } catch (const ConfigError& e) {
-    EXPECT_EQ(std::string(e.what()), missing + ": cannot open the ad behaviour file");
+    EXPECT_EQ(std::string(e.what()),
+              missing + ": cannot be read: No such file or directory (the ad behaviour file)");
   }
   std::string bad = testing::TempDir() + "adsdk_bad.json";
   std::ofstream(bad) << R"({"video_seconds": -5})";

@@ -118,9 +118,9 @@ TEST_P(EngineSceneLoaderErrors, MessageNamesTheFileAndTheObject) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, EngineSceneLoaderErrors,
     ::testing::Values(
-        BadFile{"bad_malformed", {"malformed JSON", "line 3"}},
+        BadFile{"bad_malformed", {"not valid JSON", "line 3"}},
         BadFile{"bad_not_object", {"must be a JSON object"}},
-        BadFile{"no_such_scene", {"cannot open"}},
+        BadFile{"no_such_scene", {"cannot be read"}},
         BadFile{"bad_unknown_type",
                 {"bad_unknown_type.json: canvas/panel: unknown component type \"Sparkle\""}},
         BadFile{"bad_template_type", {": templates/cell/txt: unknown component type \"Label\""}},
@@ -177,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"IntTooLarge", R"("i": 5000000000)", "field 'i' must be an integer"},
         FieldCase{"IntTooSmall", R"("i": -2147483649)", "field 'i' must be an integer"},
         FieldCase{"FloatGivenString", R"("f": "x")", "field 'f' must be a number"},
+        // Numbers too large for any layout, and one too large for a double (the library would
+        // throw its own exception).
+        FieldCase{"FloatTooLarge", R"("f": 3e38)", "field 'f' must be a number from -1000000"},
+        FieldCase{"FloatTooSmall", R"("f": -1000001)", "field 'f' must be a number from"},
+        FieldCase{"PointTooLarge", R"("v": [1, 1e300])", "field 'v' must be an array of two"},
         FieldCase{"BoolGivenNumber", R"("b": 1)", "field 'b' must be true or false"},
         FieldCase{"ColourPartTooLarge", R"("c": [300, 0, 0])",
                   "field 'c' colour parts must be integers 0 to 255"},

@@ -104,8 +104,7 @@ TEST(GameConfig, MalformedJsonGivesTheLine) {
     FAIL() << "accepted";
   } catch (const ConfigError& e) {
     const std::string message = e.what();
-    EXPECT_EQ(message.rfind("bad.json: malformed JSON: ", 0), 0u) << message;
-    EXPECT_NE(message.find("line 3"), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("bad.json: line 3, column 3: not valid JSON: ", 0), 0u) << message;
   }
 }
 
@@ -122,7 +121,7 @@ TEST(GameConfig, GameWithoutItsConfigurationSaysWhichFile) {
   } catch (const ConfigError& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("config.json"), std::string::npos) << message;
-    EXPECT_NE(message.find("cannot read"), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
   }
   std::ofstream(dir / "config.json") << With("storeUrl", "\"ftp://example.org\"");
   try {

@@ -1,19 +1,19 @@
 // lexitrail-cli: runs the real game without a window, from a script, on the virtual clock.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "adsdk/config.h"
+#include "engine/files/bounded_read.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/cli/script.h"
 #include "frontends/common/command_line.h"
@@ -169,13 +169,14 @@ int main(int argc, char** argv) {
   }
 
   // Read the script before the game starts, so a wrong path prints nothing else.
-  std::ifstream script_file;
+  std::istringstream script_file;
   std::istream* script = &std::cin;
   if (script_path != "-") {
-    script_file.open(script_path);
-    if (!script_file)
-      return FailOption(script_path,
-                        std::string("cannot read the script: ") + std::strerror(errno));
+    std::string why;
+    std::optional<std::string> text =
+        engine::ReadBoundedFile(script_path, cli::kMaxScriptBytes, why);
+    if (!text) return FailOption(script_path, why + " (the script)");
+    script_file.str(std::move(*text));
     script = &script_file;
   }
 

@@ -158,6 +158,26 @@ Command ParseAd(const std::vector<std::string>& words) {
                     (sub.empty() ? std::string("'ad' alone") : Quoted("ad " + sub)));
 }
 
+// The next line of the stream without its line feed: false at the end, and `tooLong` set when it
+// holds more than `limit` bytes (the rest of it is not read).
+bool NextLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  while (true) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any;
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() == limit) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 // A line of log or widget text kept on one output line.
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -242,9 +262,13 @@ void Session::Print(const std::string& line) {
 int Session::Run(std::istream& script) {
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  bool too_long = false;
+  while (NextLine(script, line, kMaxScriptLineBytes, too_long)) {
     ++number;
     try {
+      if (too_long)
+        throw ScriptError("the line is longer than " + std::to_string(kMaxScriptLineBytes) +
+                          " characters");
       RunLine(line);
     } catch (const ScriptError& e) {
       Print("error " + std::to_string(number) + ": " + OneLine(e.what()));

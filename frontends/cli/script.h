@@ -61,6 +61,10 @@ struct Command {
 // The longest `wait` one line may ask for (a day of virtual time); more is taken for a typo.
 inline constexpr double kMaxWaitSeconds = 86400;
 
+// The largest script file read, and the longest line of any script (a file or standard input).
+inline constexpr std::uintmax_t kMaxScriptBytes = 64 * 1024 * 1024;
+inline constexpr size_t kMaxScriptLineBytes = 4096;
+
 // Parses one line. Nothing for a blank line or a comment ("#" first); throws ScriptError for a
 // malformed one.
 std::optional<Command> ParseLine(std::string_view line);
@@ -90,7 +94,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Runs the script line by line. Returns 0 once it has run to its end, or 2 after printing
-  // "error N: MESSAGE" for the first line N that cannot run.
+  // "error N: MESSAGE" for the first line N that cannot run (or that is longer than
+  // kMaxScriptLineBytes).
   int Run(std::istream& script);
   // Parses and runs one line; throws ScriptError when it cannot run.
   void RunLine(std::string_view line);

@@ -44,7 +44,16 @@ expect("lexitrail-cli: --seed: " --seed +5 ${script})
 expect("lexitrail-cli: --seed: needs a value" ${script} --seed)
 expect("lexitrail-cli: --bogus: not an option of lexitrail-cli" --bogus ${script})
 expect("lexitrail-cli: second.txt: unexpected argument" ${script} second.txt)
-expect("lexitrail-cli: ${WORK}/missing.txt: cannot read the script" ${WORK}/missing.txt)
+expect("lexitrail-cli: ${WORK}/missing.txt: cannot be read: No such file or directory (the script)"
+       ${WORK}/missing.txt)
+# Devices and folders where a file belongs, and a number too large for a double.
+file(WRITE ${WORK}/huge-ads.json "{\n  \"seed\": 1e400\n}")
+expect("lexitrail-cli: /dev/zero: is not a regular file (a character device) (the script)" /dev/zero)
+expect("lexitrail-cli: ${WORK}: is not a regular file (a folder) (the script)" ${WORK})
+expect("lexitrail-cli: --ads: /dev/zero: is not a regular file (a character device)"
+       --ads /dev/zero ${script})
+expect("lexitrail-cli: --ads: ${WORK}/huge-ads.json: line 2, column 15: not valid JSON: number"
+       --ads ${WORK}/huge-ads.json ${script})
 expect("lexitrail-cli: SCRIPT: missing" --seed 1)
 expect("lexitrail-cli: --data: expected a folder holding" --data ${WORK} ${script})
 expect("Run lexitrail-cli --help" --seed -1 ${script})

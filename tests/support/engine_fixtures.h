@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,7 @@ class Fields : public engine::ComponentOf<Fields> {
   static constexpr const char* kTypeName = "Fields";
   void Bind(engine::FieldBinder& b) override {
     b.Field("s", s);
-    b.Field("i", i);
+    b.Field("i", i, INT32_MIN, INT32_MAX);
     b.Field("f", f);
     b.Field("b", flag);
     b.Field("c", c);

@@ -1,0 +1,194 @@
+// Reading data files with a bound, and the one JSON parser every reader goes through.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adsdk/config.h"
+#include "engine/engine.h"
+#include "engine/files/bounded_read.h"
+#include "engine/files/json_read.h"
+#include "game/config.h"
+#include "support/engine_fixtures.h"
+
+namespace {
+
+using engine::ParseJson;
+using engine::ReadBoundedFile;
+using engine_test::TempDir;
+using ::testing::HasSubstr;
+
+TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
+  TempDir dir;
+  dir.Write("ten", "0123456789");
+  dir.Write("empty", "");
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("ten", dir.path() / "link");
+  struct Case {
+    std::string path;
+    std::uintmax_t limit;
+    const char* text;   // what is read, or nullptr
+    const char* error;  // part of the error otherwise
+  };
+  const std::vector<Case> cases = {
+      {(dir.path() / "ten").string(), 10, "0123456789", nullptr},
+      {(dir.path() / "empty").string(), 10, "", nullptr},
+      {(dir.path() / "link").string(), 10, "0123456789", nullptr},
+      {(dir.path() / "ten").string(), 9, nullptr, "is larger than 9 bytes"},
+      {(dir.path() / "missing").string(), 10, nullptr, "cannot be read: No such file"},
+      {dir.path().string(), 10, nullptr, "is not a regular file (a folder)"},
+      // A pipe would wait for a writer, a device would never end.
+      {fifo, 10, nullptr, "is not a regular file (a pipe)"},
+      {"/dev/zero", 1024 * 1024, nullptr, "is not a regular file (a character device)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    const auto text = ReadBoundedFile(c.path, c.limit, error);
+    if (c.text != nullptr) {
+      ASSERT_TRUE(text) << error;
+      EXPECT_EQ(*text, c.text);
+    } else {
+      EXPECT_FALSE(text);
+      EXPECT_THAT(error, HasSubstr(c.error));
+    }
+  }
+  EXPECT_EQ(engine::SizeLimitText(1024 * 1024), "1 MB");
+  EXPECT_EQ(engine::SizeLimitText(64 * 1024), "64 KB");
+}
+
+TEST(JsonRead, EveryFaultNamesTheSourceLineAndColumn) {
+  const std::string deep = std::string(engine::kMaxJsonDepth + 1, '[') + "]";
+  struct Case {
+    std::string text;
+    std::string message;  // the whole message after "f.json: "
+  };
+  const std::vector<Case> cases = {
+      {"{\n  \"a\": 1e400\n}", "line 2, column 12: not valid JSON: number overflow parsing '1e400'"},
+      {"[-1e400]", "line 1, column 7: not valid JSON: number overflow parsing '-1e400'"},
+      {"{\"a\": 1,\n oops}", "line 2, column 2: not valid JSON: syntax error while parsing "
+                             "object key - invalid literal; last read: '1,<U+000A> o'; expected "
+                             "string literal"},
+      {"", "line 1, column 1: not valid JSON: syntax error while parsing value - unexpected "
+           "end of input; expected '[', '{', or a literal"},
+      {"[1]\n[2]", "line 2, column 1: not valid JSON: syntax error while parsing value - "
+                   "unexpected '['; expected end of input"},
+      {"\n" + deep, "line 2, column 65: nested more than 64 levels deep"},
+      // Brackets inside strings do not count as nesting.
+      {"[\"" + deep + "\", x]", "line 1, column 72: not valid JSON: syntax error while parsing "
+                                "value - invalid literal; last read: '\"" + deep + "\", x'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string error;
+    EXPECT_FALSE(ParseJson(c.text, "f.json", error));
+    EXPECT_EQ(error, "f.json: " + c.message);
+  }
+  std::string error;
+  const auto nested = ParseJson(std::string(engine::kMaxJsonDepth, '[') +
+                                    std::string(engine::kMaxJsonDepth, ']'),
+                                "f.json", error);
+  EXPECT_TRUE(nested) << error;
+  const auto doc = ParseJson(R"({"a": [1, 2.5, "x"], "b": {"c": null}})", "f.json", error);
+  ASSERT_TRUE(doc) << error;
+  EXPECT_EQ((*doc)["a"][1], 2.5);
+  EXPECT_TRUE((*doc)["b"]["c"].is_null());
+}
+
+TEST(JsonRead, DescribeCutsLongValuesAtACharacterBoundary) {
+  EXPECT_EQ(engine::DescribeJson(nlohmann::json("short")), "\"short\"");
+  // "é" is two bytes: a cut inside it would leave half a character.
+  const std::string cut = engine::DescribeJson(nlohmann::json(std::string(20, 'a') + "éééé"), 26);
+  EXPECT_EQ(cut, "\"" + std::string(20, 'a') + "é...");
+  const std::string split = engine::DescribeJson(nlohmann::json(std::string(21, 'a') + "éééé"), 26);
+  EXPECT_EQ(split, "\"" + std::string(21, 'a') + "...");
+}
+
+// Every JSON file the game reads reports a number too large for a double like any other fault:
+// the file, the place and what is wrong, as the reader's own error type.
+TEST(JsonRead, EveryReaderReportsANumberTooLargeWithFileAndPlace) {
+  TempDir dir;
+  const std::string huge = "{\n\"x\": 1e400}";
+  dir.Write("ads.json", huge);
+  std::filesystem::create_directories(dir.path() / "scenes");
+  dir.Write("scenes/Huge.json", "{\"objects\": [{\"name\": \"a\", \"rect\": {\"pos\": [0, 1e400]}}]}");
+  struct Reader {
+    const char* name;
+    std::function<std::string()> read;  // the error message
+    std::string expected;
+  };
+  const std::vector<Reader> readers = {
+      {"game configuration",
+       [&] {
+         try {
+           game::ParseGameConfig(huge, "config.json");
+         } catch (const game::ConfigError& e) {
+           return std::string(e.what());
+         }
+         return std::string("(no error)");
+       },
+       "config.json: line 2, column 10: not valid JSON: number overflow parsing '1e400'"},
+      {"ad behaviour file",
+       [&] {
+         try {
+           adsdk::LoadBehaviourFile((dir.path() / "ads.json").string());
+         } catch (const adsdk::ConfigError& e) {
+           return std::string(e.what());
+         }
+         return std::string("(no error)");
+       },
+       (dir.path() / "ads.json").string() +
+           ": line 2, column 10: not valid JSON: number overflow parsing '1e400'"},
+      {"scene file",
+       [&] {
+         engine::Engine engine;
+         engine.SetSceneDir((dir.path() / "scenes").string());
+         try {
+           engine.ReadScene("Huge");
+         } catch (const engine::SceneError& e) {
+           return std::string(e.what());
+         }
+         return std::string("(no error)");
+       },
+       (dir.path() / "scenes/Huge.json").string() +
+           ": line 1, column 52: not valid JSON: number overflow parsing '1e400'"},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(r.read(), r.expected);
+  }
+}
+
+TEST(BoundedRead, EveryFileReaderRefusesADevice) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "Zero.json");
+  engine::Engine engine;
+  engine.SetSceneDir(dir.path().string());
+  try {
+    engine.ReadScene("Zero");
+    ADD_FAILURE() << "read /dev/zero as a scene";
+  } catch (const engine::SceneError& e) {
+    EXPECT_EQ(std::string(e.what()), (dir.path() / "Zero.json").string() +
+                                         ": is not a regular file (a character device) (the "
+                                         "scene file for scene \"Zero\")");
+  }
+  try {
+    adsdk::LoadBehaviourFile("/dev/zero");
+    ADD_FAILURE() << "read /dev/zero as ads";
+  } catch (const adsdk::ConfigError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "/dev/zero: is not a regular file (a character device) (the ad behaviour file)");
+  }
+  engine::Resources resources;
+  resources.Mount("words/", "/dev");
+  std::string error;
+  EXPECT_FALSE(resources.Text("words/zero", &error));
+  EXPECT_EQ(error, "/dev/zero: is not a regular file (a character device)");
+}
+
+}  // namespace
