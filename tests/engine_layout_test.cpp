@@ -126,6 +126,18 @@ TEST_P(EngineLayout, GridPlacesActiveChildrenInRowsFromTheTop) {
   }
 }
 
+TEST(EngineGridLayout, HugeColumnCountsSetInCodeDoNotOverflow) {
+  GridLayout grid;
+  grid.cellSize = {10, 10};
+  for (int columns : {2147483623, INT32_MAX, 0, -5}) {
+    SCOPED_TRACE(columns);
+    grid.columns = columns;
+    const Rect r = grid.CellRect({0, 0, 100, 100}, 1, 24, 25);
+    EXPECT_FLOAT_EQ(r.w, 10);
+    EXPECT_FLOAT_EQ(r.h, 10);
+  }
+}
+
 TEST_P(EngineLayout, CameraSizedToHeightOver200GivesAHundredPixelsPerUnit) {
   engine.camera().orthographicSize = H() / 200;
   const auto& cam = engine.camera();

@@ -221,6 +221,21 @@ TEST_F(EngineSceneLoader, EveryFieldKindReadsItsValue) {
   EXPECT_THAT(f.calls, IsEmpty());
 }
 
+TEST_F(EngineSceneLoader, GridColumnsOutsideTheirRangeAreRejected) {
+  for (const char* columns : {"2147483623", "0", "1001"}) {
+    SCOPED_TRACE(columns);
+    const std::string scene = std::string("grid_columns_") + columns;
+    WriteScene(scene,
+               std::string(R"({"objects": [{"name": "canvas", "children": [{"name": "board", )"
+                           R"("components": [{"type": "GridLayout", "columns": )") +
+                   columns + "}]}]}]}");
+    EXPECT_THAT(LoadError(engine, scene),
+                HasSubstr(scene + std::string(".json: canvas/board: GridLayout: field "
+                                      "'columns' must be an integer from 1 to 1000, got ") +
+                          columns));
+  }
+}
+
 TEST_F(EngineSceneLoader, UnknownTextAlignmentIsRejected) {
   WriteScene("align", R"({"objects": [{"name": "txtTitle", "components": [
       {"type": "Text", "align": "middle"}]}]})");
