@@ -26,7 +26,9 @@ struct PendingRef {
 
 // Whether a JSON number is an integer that fits the range; get<int>() would wrap silently.
 bool IntegerIn(const json& v, int64_t lo, int64_t hi) {
-  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi);
+  if (v.is_number_unsigned())
+    return v.get<uint64_t>() <= static_cast<uint64_t>(hi) &&
+           (lo <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(lo));
   return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
 }
 
