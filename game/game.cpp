@@ -4,8 +4,10 @@
 #include "game/ads/ad_networks.h"
 #include "game/config.h"
 #include "game/progress/common.h"
+#include "game/puzzle/board_builder.h"
 #include "game/puzzle/btn_setup.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/word_list.h"
 #include "game/screens/audio_play.h"
 #include "game/screens/game_face.h"
 #include "game/screens/requests.h"
@@ -14,6 +16,23 @@
 #include "game/screens/title_screens.h"
 
 namespace game {
+
+namespace {
+
+// Every list is read and checked before anything starts, so a fault is one message naming the
+// file and the line instead of a blank board at some later level.
+void CheckWordLists(const engine::Resources& resources) {
+  for (size_t type = 0; type < kWordListResources.size(); ++type) {
+    const std::string& name = kWordListResources[type];
+    std::string error;
+    const auto text = resources.Text(name, &error, kMaxWordListBytes);
+    if (!text) throw ConfigError(error + " (the " + Lower(Common::gTypeNames[type]) + " word list)");
+    if (auto fault = CheckWordList(*text, Common::maxLevels[type], resources.PathOf(name)))
+      throw ConfigError(*fault);
+  }
+}
+
+}  // namespace
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameScene>("GameScene");
@@ -42,6 +61,7 @@ Game::Game(engine::Engine& engine, GameOptions options)
   if (!text) throw ConfigError(error + " (the game configuration)");
   SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
   Common::androidURL = Config().storeUrl;
+  CheckWordLists(engine_.resources());
   RegisterComponents(engine_.registry());
   SetAdNetworks(ads_.get());
   // Ad events reach the game from here, on the main thread, once per frame.

@@ -25,7 +25,7 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 // A running game. Construct it, then call Start() to show the title screen.
 class Game {
  public:
-  // Throws game::ConfigError when the configuration cannot be read.
+  // Throws game::ConfigError when the configuration or a word list cannot be read or is faulty.
   Game(engine::Engine& engine, GameOptions options);
   ~Game();
   Game(const Game&) = delete;

@@ -18,14 +18,17 @@
 #include "game/puzzle/game_scene.h"
 #include "support/durable_prefs.h"
 #include "support/game_harness.h"
+#include "support/word_lists.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::GameScene;
 using game::GridPos;
 using testing_support::DurablePrefs;
 using testing_support::GameHarness;
+using testing_support::LongList;
+using testing_support::NumberWord;
+using testing_support::WordLists;
 
 // Calls back the moment its object is first shown, in the middle of whatever shows it.
 class ShowProbe : public engine::ComponentOf<ShowProbe> {
@@ -35,44 +38,6 @@ class ShowProbe : public engine::ComponentOf<ShowProbe> {
     if (onShown) onShown();
   }
 };
-
-// The three word lists in a folder of this test's own, removed again afterwards.
-class WordLists {
- public:
-  explicit WordLists(const std::vector<std::string>& antonyms,
-                     const std::vector<std::string>& homophones = {"two-too"},
-                     const std::vector<std::string>& synonyms = {"last-final"}) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("lexitrail_") + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::temp_directory_path() / name;
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Write("antonyms.txt", antonyms);
-    Write("homophones.txt", homophones);
-    Write("synonyms.txt", synonyms);
-  }
-  ~WordLists() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string dir() const { return dir_.string(); }
-
- private:
-  void Write(const char* file, const std::vector<std::string>& lines) {
-    std::ofstream out(dir_ / file);
-    for (const auto& line : lines) out << line << "\n";
-  }
-  fs::path dir_;
-};
-
-// `count` lines of "w<i>-<answer>", so that any level index below count exists.
-std::vector<std::string> LongList(int count, const std::string& answer) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back("w" + std::to_string(i) + "-" + answer);
-  return lines;
-}
 
 testing_support::HarnessOptions WithLists(const WordLists& lists) {
   testing_support::HarnessOptions options;
@@ -217,7 +182,7 @@ struct LevelCase {
   int expectCoins;  // from a balance of 40
   int expectDoneAll;
   const char* expectTitle;
-  const char* expectBody;
+  const char* expectAfterBody;  // what follows "<given word> vs. cold" on the panel
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
@@ -244,7 +209,8 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
   EXPECT_EQ(p.prefs.Saved()["TOTAL_COIN"], c.expectCoins);
   EXPECT_EQ(p.prefs.Saved()["DONE_ALL_" + t], c.expectDoneAll);
   EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtGType"), c.expectTitle);
-  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"), c.expectBody);
+  EXPECT_EQ(h.TextAt("canvasSuccess/panel/txtConent"),
+            NumberWord(c.level) + " vs. cold" + c.expectAfterBody);
 
   // Next goes on to the next level, or home once the type is done.
   h.headless.Tap("canvasSuccess/panel/btnNext");
@@ -260,21 +226,24 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Play, PlayCompletionLevels,
-    ::testing::Values(LevelCase{"AntonymsLevel3", 0, 344, 3, 4, 45, 0, "ANTONYMS", "w3 vs. cold"},
+    ::testing::Values(LevelCase{"AntonymsLevel3", 0, 344, 3, 4, 45, 0, "ANTONYMS", ""},
                       LevelCase{"AntonymsNextToLast", 0, 344, 342, 343, 45, 0, "ANTONYMS",
-                                "w342 vs. cold"},
+                                ""},
                       LevelCase{"AntonymsLast", 0, 344, 343, 343, 40, 1, "ANTONYMS",
-                                "w343 vs. cold. YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
+                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
                       LevelCase{"HomophonesLast", 1, 465, 464, 464, 40, 1, "HOMOPHONES",
-                                "w464 vs. cold. YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
-                      LevelCase{"SynonymsLevel1", 2, 301, 1, 2, 45, 0, "SYNONYMS", "w1 vs. cold"},
+                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
+                      LevelCase{"SynonymsLevel1", 2, 301, 1, 2, 45, 0, "SYNONYMS", ""},
                       LevelCase{"SynonymsLast", 2, 301, 300, 300, 40, 1, "SYNONYMS",
-                                "w300 vs. cold. YOU'VE DONE ALL THE LEVELS FOR THIS PART."}),
+                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayCompletion, WordsKeepTheirCaseOnThePanel) {
-  WordLists lists({"bad-good", "Hot-ColD"});
+  // Capitals are refused in a list file; a text put in place after the start check shows that
+  // the puzzle itself keeps the case.
+  WordLists lists({"bad-good"});
   Play p(lists);
+  testing_support::ReplaceListAfterStart(p.h.engine, 0, {"bad-good", "Hot-ColD"});
   p.Open(0, 1);
   auto& h = p.h;
   EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
@@ -304,8 +273,9 @@ TEST(PlayCompletion, AnswerSpelledThroughOtherCellsThanThePathSolves) {
 TEST(PlayCompletion, OneLetterAnswerSolvedByAFillerCellShowingThatLetter) {
   // The fillers are chosen against the answer's exact letters, so a capital answer leaves the
   // small letter among them: a filler cell then shows the same letter as the path's cell.
-  WordLists lists({"bad-good", "x-A"});
+  WordLists lists({"bad-good"});
   Play p(lists);
+  testing_support::ReplaceListAfterStart(p.h.engine, 0, {"bad-good", "x-A"});
   p.Open(0, 1);
   auto& h = p.h;
   std::vector<GridPos> others;

@@ -15,6 +15,7 @@
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"
+#include "support/word_lists.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ using game::GameScene;
 using testing_support::GameHarness;
 using testing_support::HarnessOptions;
 
-std::string WordsDir(const std::string& name) {
-  return std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/" + name;
-}
 
 engine::Object& Only(GameHarness& h, const char* path) {
   auto found = h.engine.Find(path, false);
@@ -171,9 +169,9 @@ TEST(PuzzleStart, CaptionPromptAndWordsForEachTypeAndLevel) {
 }
 
 TEST(PuzzleStart, WordsKeepTheirCaseAndOnlyTheScreenIsUpperCased) {
-  HarnessOptions options;
-  options.wordsDir = WordsDir("words_case");
-  GameHarness h(options);
+  // A list file with capitals is refused at start; the puzzle itself still keeps the case.
+  GameHarness h;
+  testing_support::ReplaceListAfterStart(h.engine, 0, {"Bad-GoOd"});
   h.prefs.SetInt("CURRENT_LEVEL_0", 0);
   h.Load("GameScene");
   const GameScene& scene = *GameScene::Inst;
@@ -232,14 +230,21 @@ TEST(PuzzleStart, CarriageReturnsAndExtraHyphensInTheList) {
     const char* given;
     const char* answer;
   };
-  // homophones: "two-too\r\nsea-see\r\n"; synonyms: "well-being-ill\n".
+  // homophones: "two-too\r\nsea-see\r\n..." in the file (the start check takes carriage
+  // returns); synonyms: "well-being-ill", which the check refuses in a file, put in place after it.
+  std::string crlf;
+  for (const std::string& line : testing_support::FullList(1, {"two-too", "sea-see"}))
+    crlf += line + "\r\n";
+  testing_support::WordLists lists({"bad-good"});
+  lists.Write(1, crlf);
   const std::vector<Case> cases = {
       {1, 0, "two", "too"}, {1, 1, "sea", "see"}, {2, 0, "well", "being"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     HarnessOptions options;
-    options.wordsDir = WordsDir("words_case");
+    options.wordsDir = lists.dir();
     GameHarness h(options);
+    testing_support::ReplaceListAfterStart(h.engine, 2, {"well-being-ill"});
     h.prefs.SetInt("GAME_TYPE", c.type);
     h.prefs.SetInt("CURRENT_LEVEL_" + std::to_string(c.type), c.level);
     h.Load("GameScene");
@@ -330,11 +335,15 @@ struct BadLevel {
 
 class PuzzleStartBadData : public ::testing::TestWithParam<BadLevel> {};
 
+// Lines the start check refuses in a file (words_bad below), put in place after it: the puzzle
+// still builds no board for them instead of failing.
+const std::string kBadAntonyms =
+    "nohyphen\nempty-\ntoolong-abcdefghijklmnopqrstuvwxyz\nmax-abcdefghijklmnopqrstuvwxy\n";
+
 TEST_P(PuzzleStartBadData, OneErrorLineNoBoardNothingSaved) {
   const BadLevel& c = GetParam();
-  HarnessOptions options;
-  options.wordsDir = WordsDir("words_bad");
-  GameHarness h(options);
+  GameHarness h;
+  testing_support::ReplaceListTextAfterStart(h.engine, 0, kBadAntonyms);
   h.prefs.SetInt("GAME_TYPE", c.type);
   h.prefs.SetInt("CURRENT_LEVEL_" + std::to_string(c.type), c.level);
   const auto before = h.prefs.All();
@@ -370,8 +379,8 @@ TEST_P(PuzzleStartBadData, OneErrorLineNoBoardNothingSaved) {
   EXPECT_EQ(h.prefs.All(), before);
 }
 
-// words_bad/antonyms.txt: "nohyphen", "empty-", a 26-letter answer, a 25-letter answer, and
-// the empty entry after the final line feed.
+// kBadAntonyms: "nohyphen", "empty-", a 26-letter answer, a 25-letter answer, and the empty
+// entry after the final line feed.
 INSTANTIATE_TEST_SUITE_P(
     PuzzleStart, PuzzleStartBadData,
     ::testing::Values(
@@ -441,8 +450,10 @@ TEST(PuzzleStart, OutOfRangeSavedValuesStillGiveABoard) {
 }
 
 TEST(PuzzleStart, AnswerOfTwentyFiveLettersFillsTheWholeBoard) {
+  testing_support::WordLists lists(
+      {"bad-good", "hot-cold", "up-down", "max-abcdefghijklmnopqrstuvwxy"});
   HarnessOptions options;
-  options.wordsDir = WordsDir("words_bad");
+  options.wordsDir = lists.dir();
   GameHarness h(options);
   h.prefs.SetInt("CURRENT_LEVEL_0", 3);
   ErrorLines errors(h.engine.log());

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -74,9 +73,10 @@ std::string CheckWordsDir(const std::string& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return "'" + dir + "' is not a folder";
   for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {
+    // Only whether it is there: the game reads and checks each list when it starts (and opening a
+    // pipe here would wait for a writer).
     const fs::path file = fs::path(dir) / name;
-    std::ifstream in(file);
-    if (!in) return "cannot read " + file.string();
+    if (!fs::exists(file, ec)) return "cannot read " + file.string();
   }
   return {};
 }

@@ -58,15 +58,19 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   }
   const std::string& resource =
       texAssets.size() > static_cast<size_t>(type) ? texAssets[static_cast<size_t>(type)] : "";
-  auto text = engine::Engine::Current().resources().Text(resource);
+  const engine::Resources& resources = engine::Engine::Current().resources();
+  // Messages name the file itself, not the resource name it was found under.
+  const std::string file = resources.PathOf(resource);
+  std::string why;
+  auto text = resources.Text(resource, &why, kMaxWordListBytes);
   if (!text) {
-    log.Error(where + "the word list \"" + resource + "\" cannot be read; no board is built");
+    log.Error(where + why + "; no board is built");
     return false;
   }
   const std::vector<std::string> lines = ReadLevelLines(*text);
   if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
     log.Error(where + "the level index is outside the " + std::to_string(lines.size()) +
-              " lines of \"" + resource + "\"; no board is built");
+              " lines of \"" + file + "\"; no board is built");
     return false;
   }
   const std::string& line = lines[static_cast<size_t>(level)];
@@ -79,7 +83,7 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   else if (parts[1].size() > kMaxAnswerLength)
     fault = "has an answer longer than 25 letters";
   if (!fault.empty()) {
-    log.Error(where + "the line \"" + line + "\" of \"" + resource + "\" " + fault +
+    log.Error(where + "the line \"" + line + "\" of \"" + file + "\" " + fault +
               "; no board is built");
     return false;
   }

@@ -9,6 +9,12 @@ file(COPY ${WORDS}/antonyms.txt ${WORDS}/synonyms.txt DESTINATION ${WORK}/two-li
 file(WRITE ${WORK}/bad-ads.json "{\"video_seconds\": \"long\"}")
 file(WRITE ${WORK}/broken-ads.json "{\"video_seconds\": ")
 set(script ${SCRIPTS}/first_level.txt)
+# Word lists the start check refuses: one too short, one a device.
+file(MAKE_DIRECTORY ${WORK}/short-list ${WORK}/device-list)
+file(COPY ${WORDS}/antonyms.txt ${WORDS}/homophones.txt DESTINATION ${WORK}/short-list)
+file(WRITE ${WORK}/short-list/synonyms.txt "last-final\nbig-large\n")
+file(COPY ${WORDS}/homophones.txt ${WORDS}/synonyms.txt DESTINATION ${WORK}/device-list)
+file(CREATE_LINK /dev/zero ${WORK}/device-list/antonyms.txt SYMBOLIC)
 
 set(failures "")
 # expect(STDERR_PART ARG...): the run must exit 2 with STDERR_PART in its standard error.
@@ -30,6 +36,10 @@ expect("lexitrail-cli: --ads: ${WORK}/broken-ads.json" --ads ${WORK}/broken-ads.
 expect("lexitrail-cli: --words: '${WORK}/nowhere' is not a folder" --words ${WORK}/nowhere ${script})
 expect("lexitrail-cli: --words: cannot read ${WORK}/two-lists/homophones.txt"
        --words ${WORK}/two-lists ${script})
+expect("lexitrail-cli: ${WORK}/short-list/synonyms.txt: line 3: the list holds 2 levels, but the game has 301"
+       --words ${WORK}/short-list ${script})
+expect("lexitrail-cli: ${WORK}/device-list/antonyms.txt: is not a regular file (a character device)"
+       --words ${WORK}/device-list ${script})
 expect("lexitrail-cli: --screen: expected WIDTHxHEIGHT in pixels, like 750x1334, got '750'"
        --screen 750 ${script})
 expect("lexitrail-cli: --screen: expected WIDTHxHEIGHT" --screen 0x1334 ${script})

@@ -15,7 +15,11 @@ foreach(file scenes/TitleScene.json scenes/GameScene.json assets/config.json ass
     message(FATAL_ERROR "${data}/${file} was not installed")
   endif()
 endforeach()
-file(WRITE ${data}/assets/words/antonyms.txt "installed-copy\n")
+# Only the first level changes: the game refuses a list without all its levels.
+file(READ ${data}/assets/words/antonyms.txt list)
+string(FIND "${list}" "\n" first_end)
+string(SUBSTRING "${list}" ${first_end} -1 rest)
+file(WRITE ${data}/assets/words/antonyms.txt "installed-copy${rest}")
 file(WRITE ${WORK}/play.txt "tap btnPlay\ntap btnAnto\ntext txtSrc\n")
 file(MAKE_DIRECTORY ${WORK}/elsewhere)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LEXITRAIL_DATA_DIR

@@ -1,0 +1,23 @@
+#!/usr/bin/env python3
+"""Writes the test word lists in tests/data/words/.
+
+The game refuses a list that does not hold exactly its type's number of levels, so each test list
+starts with the few levels the tests and the driver's expected outputs are written against, then
+goes on with the shipped list's levels from there to the type's count. Run it again after
+changing the first lines below; the shipped lists only fill the rest.
+"""
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LEVELS = {"antonyms": 344, "homophones": 465, "synonyms": 301}
+FIRST = {
+    "antonyms": ["bad-good", "hot-cold", "up-down"],
+    "homophones": ["two-too", "sea-see", "flour-flower"],
+    "synonyms": ["last-final", "big-large", "quick-fast"],
+}
+
+for kind, count in LEVELS.items():
+    shipped = (ROOT / "assets" / "words" / f"{kind}.txt").read_text().splitlines()
+    lines = FIRST[kind] + shipped[len(FIRST[kind]):count]
+    assert len(lines) == count, f"{kind}: the shipped list holds fewer than {count} levels"
+    (ROOT / "tests" / "data" / "words" / f"{kind}.txt").write_text("\n".join(lines) + "\n")
