@@ -113,8 +113,11 @@ def files_under(top):
 def check_installed_driver(root, scratch):
     """The unpacked driver, started from elsewhere, plays the unpacked data."""
     words = os.path.join(root, "usr", "share", "lexitrail", "assets", "words", "antonyms.txt")
+    # Only the first level changes: the game refuses a list without all its levels.
+    with open(words) as f:
+        rest = f.read().split("\n", 1)[1]
     with open(words, "w") as f:
-        f.write("unpacked-copy\n")
+        f.write("unpacked-copy\n" + rest)
     script = os.path.join(scratch, "play.txt")
     with open(script, "w") as f:
         f.write("tap btnPlay\ntap btnAnto\ntext txtSrc\n")
