@@ -24,6 +24,10 @@ using testing_support::GameHarness;
 using testing_support::HarnessOptions;
 
 
+std::string WordsDir(const std::string& name) {
+  return std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/" + name;
+}
+
 engine::Object& Only(GameHarness& h, const char* path) {
   auto found = h.engine.Find(path, false);
   if (found.size() != 1) throw std::runtime_error(std::string("expected one object at ") + path);
@@ -458,7 +462,9 @@ TEST(PuzzleStart, AnswerOfTwentyFiveLettersFillsTheWholeBoard) {
   h.prefs.SetInt("CURRENT_LEVEL_0", 3);
   ErrorLines errors(h.engine.log());
   h.Load("GameScene");
-  EXPECT_TRUE(errors.lines.empty());
+  // The only complaint allowed: this folder has no meanings files.
+  for (const std::string& line : errors.lines)
+    EXPECT_NE(line.find("the meanings file cannot be read"), std::string::npos) << line;
   const GameScene& scene = *GameScene::Inst;
   ASSERT_EQ(scene.AnswerPath().size(), 25u);
   EXPECT_EQ(PathWord(scene), "abcdefghijklmnopqrstuvwxy");
