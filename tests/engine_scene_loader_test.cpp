@@ -281,11 +281,11 @@ TEST_F(EngineSceneLoader, ReloadSeesTheFileAsItIsNow) {
   EXPECT_EQ(engine.Find("bbbb").size(), 1u);
 
   WriteScene("again", R"({"objects": [{"name": "bbbb"})");
-  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: malformed JSON"));
+  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: line 1, column 30: not valid JSON"));
   WriteScene("again", R"({"objects": [{"name": "bbbb"}]})");
   EXPECT_EQ(LoadError(engine, "again"), "(no error)");
   std::filesystem::remove(engine.sceneDir() + "/again.json");
-  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: cannot open scene file"));
+  EXPECT_THAT(LoadError(engine, "again"), HasSubstr("again.json: cannot be read"));
 }
 
 }  // namespace
