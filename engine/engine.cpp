@@ -309,6 +309,7 @@ void Engine::SendEnter(Object* target) {
 
 void Engine::PointerDown(Vec2 p) {
   Touch();
+  if (!InputRefusal().empty()) return;
   // A press that comes while another is held (a second finger, a script) first ends the held one
   // where it began, without a click: every press gets its one release, so a drag it started is
   // never left open under a panel.
@@ -350,6 +351,29 @@ void Engine::PointerUp(Vec2 p) {
     }
   }
   Flush();
+}
+
+std::string Engine::KeyDown(Key key) {
+  Touch();
+  if (std::string refusal = InputRefusal(); !refusal.empty()) {
+    if (gate_->TakeRefusedKey(key)) refusal.clear();
+    Flush();
+    return refusal;
+  }
+  {
+    // Held for the calls (a handler may hide objects as it runs), and let go before the flush:
+    // a scene change must free the old scene's components.
+    std::vector<std::shared_ptr<Component>> handlers;
+    ForEachObject([&](Object& o) {
+      if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+      for (const auto& c : o.components())
+        if (dynamic_cast<KeyHandler*>(c.get()) != nullptr) handlers.push_back(c);
+    });
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+      if (dynamic_cast<KeyHandler*>(it->get())->OnKeyDown(key)) break;
+  }
+  Flush();
+  return {};
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
@@ -122,13 +123,23 @@ class Engine {
   // target under the pointer; moving into a target sends it an enter, pressed or not; a
   // release goes once to the target where the press began, unless that has been hidden since;
   // a press and release on the same button clicks it. Hidden objects get nothing. A press while
-  // another is held first sends the held one its release.
+  // another is held first sends the held one its release. A press that the input gate refuses
+  // reaches nothing.
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);
   // The topmost pointer target under the point, or nullptr.
   Object* PointerTargetAt(Vec2 p) const;
   bool pointerPressed() const { return press_target_.alive(); }
+
+  // Keys. A key goes to the active key handlers from the topmost object down, until one takes
+  // it. Returns why the input gate refused it, or empty when it was delivered (or the gate
+  // acted on it).
+  std::string KeyDown(Key key);
+  // Something over the scene that decides whether presses and keys reach it; null for none.
+  void SetInputGate(InputGate* gate) { gate_ = gate; }
+  // Why presses and keys may not reach the scene now; empty when they may.
+  std::string InputRefusal() const { return gate_ != nullptr ? gate_->Refusal() : std::string(); }
 
   // Applies what handlers asked for: start steps, destroys and scene loads.
   void Flush();
@@ -179,6 +190,7 @@ class Engine {
   std::map<int, std::function<void()>> frame_hooks_;
   int next_hook_id_ = 1;
 
+  InputGate* gate_ = nullptr;
   Handle<Object> press_target_;
   Handle<Object> hover_target_;
   uint64_t revision_ = 0;

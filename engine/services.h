@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,17 +69,26 @@ class RecordingAudio final : public AudioOutput {
   int64_t total_ = 0;
 };
 
+// Runs on the main thread when a web address could not be opened; says why in plain words.
+using UrlFailed = std::function<void(const std::string& why)>;
+
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  // Asks the platform to open a web address. Never through a shell.
-  virtual void Open(const std::string& url) = 0;
+  // Asks the platform to open a web address. Never through a shell. When the platform has no
+  // way to open it (no web browser), `failed` runs on the main thread, at once or later.
+  virtual void Open(const std::string& url, UrlFailed failed) = 0;
 };
 
 class RecordingUrlOpener final : public UrlOpener {
  public:
-  void Open(const std::string& url) override { opened_.push_back(url); }
+  void Open(const std::string& url, UrlFailed failed) override {
+    opened_.push_back(url);
+    if (refusal && failed) failed(*refusal);
+  }
   const std::vector<std::string>& opened() const { return opened_; }
+  // Set: every address fails to open, for this reason (a machine without a browser).
+  std::optional<std::string> refusal;
 
  private:
   std::vector<std::string> opened_;

@@ -51,7 +51,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 }
 
 Game::Game(engine::Engine& engine, GameOptions options)
-    : engine_(engine), ads_(std::make_unique<adsdk::Simulation>(options.ads)) {
+    : engine_(engine),
+      ads_(std::make_unique<adsdk::Simulation>(options.ads)),
+      guard_(std::make_unique<AdInputGuard>(engine, *ads_)) {
   engine_.resources().SetRoot(options.assetsDir);
   if (options.wordsDir) engine_.resources().Mount("words/", *options.wordsDir);
   engine_.SetSceneDir(options.scenesDir);
@@ -65,10 +67,15 @@ Game::Game(engine::Engine& engine, GameOptions options)
   RegisterComponents(engine_.registry());
   SetAdNetworks(ads_.get());
   // Ad events reach the game from here, on the main thread, once per frame.
-  frame_hook_ = engine_.AddFrameHook([this] { ads_->Update(engine_.now()); });
+  frame_hook_ = engine_.AddFrameHook([this] {
+    ads_->Update(engine_.now());
+    guard_->Observe();
+  });
+  engine_.SetInputGate(guard_.get());
 }
 
 Game::~Game() {
+  engine_.SetInputGate(nullptr);
   engine_.RemoveFrameHook(frame_hook_);
   SetAdNetworks(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "adsdk/config.h"
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
+#include "game/ads/ad_input_guard.h"
 
 namespace game {
 
@@ -34,11 +35,14 @@ class Game {
   // Loads the title screen and runs its creation and start steps; throws engine::SceneError.
   void Start();
   adsdk::Simulation& ads() { return *ads_; }
+  // Keeps presses and keys off the game while a full-screen ad is up and just after.
+  AdInputGuard& inputGuard() { return *guard_; }
   engine::Engine& engine() { return engine_; }
 
  private:
   engine::Engine& engine_;
   std::unique_ptr<adsdk::Simulation> ads_;
+  std::unique_ptr<AdInputGuard> guard_;
   int frame_hook_ = 0;
 };
 

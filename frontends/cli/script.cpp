@@ -15,7 +15,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kVerbs =
-    "wait, tap, press, enter, release, drag, solve, set, ad, text, dump, echo";
+    "wait, tap, press, enter, release, drag, solve, key, set, ad, text, dump, echo";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -221,6 +221,13 @@ std::optional<Command> ParseLine(std::string_view line) {
     command.value = ParseInt32(words[2], "set " + words[1]);
   } else if (verb == "ad") {
     command = ParseAd(words);
+  } else if (verb == "key") {
+    ExpectArgs(words, 1, "key NAME");
+    command.verb = Verb::Key;
+    const std::optional<engine::Key> key = engine::KeyFromName(words[1]);
+    if (!key)
+      throw ScriptError("key: expected one of " + engine::KeyNames() + ", got " + Quoted(words[1]));
+    command.pressed = *key;
   } else if (verb == "echo") {
     command.verb = Verb::Echo;
     for (size_t i = 1; i < words.size(); ++i) command.words += (i > 1 ? " " : "") + words[i];
@@ -309,9 +316,18 @@ engine::Object& Session::Resolve(const std::string& name, const char* verb) cons
                     " match (give more of the path): " + list(found));
 }
 
+void Session::CheckPressesReachGame(const char* verb) {
+  const std::string refusal = engine_.InputRefusal();
+  if (!refusal.empty())
+    throw ScriptError(
+        std::string(verb) + ": the press would not reach the game: " + refusal +
+        (ads().Screen().fullscreen ? " (close it with 'ad close')" : " (wait first)"));
+}
+
 void Session::Drag(const std::vector<std::string>& names, const char* verb) {
   // Every name must resolve before the pointer goes down, so a bad name leaves no half drag.
   for (const std::string& name : names) Resolve(name, verb);
+  CheckPressesReachGame(verb);
   headless_.Press(names.front());
   for (size_t i = 1; i < names.size(); ++i) {
     Resolve(names[i], verb);
@@ -327,10 +343,12 @@ void Session::Execute(const Command& command) {
       return;
     case Verb::Tap:
       Resolve(command.names.front(), "tap");
+      CheckPressesReachGame("tap");
       headless_.Tap(command.names.front());
       return;
     case Verb::Press:
       Resolve(command.names.front(), "press");
+      CheckPressesReachGame("press");
       headless_.Press(command.names.front());
       return;
     case Verb::Enter:
@@ -374,7 +392,7 @@ void Session::Execute(const Command& command) {
         ads().SetNextVideoOutcome(command.video);
       return;
     case Verb::AdClose:
-      if (!ads().CloseFullscreen())
+      if (!game_->inputGuard().CloseAd())
         throw ScriptError("ad close: expected a full-screen ad on screen, but none is showing");
       return;
     case Verb::Text: {
@@ -392,6 +410,11 @@ void Session::Execute(const Command& command) {
       return;
     case Verb::Echo:
       Print(command.words.empty() ? "echo" : "echo " + command.words);
+      return;
+    case Verb::Key:
+      if (const std::string refusal = engine_.KeyDown(command.pressed); !refusal.empty())
+        throw ScriptError(std::string("key ") + engine::KeyName(command.pressed) +
+                          ": the key would not reach the game: " + refusal);
       return;
   }
 }

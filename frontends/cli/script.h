@@ -15,6 +15,7 @@
 #include "adsdk/config.h"
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/keys.h"
 #include "engine/prefs.h"
 #include "engine/services.h"
 #include "game/game.h"
@@ -41,7 +42,8 @@ enum class Verb {
   AdClose,
   Text,
   Dump,
-  Echo
+  Echo,
+  Key
 };
 
 // One parsed script line. Only the members its verb uses are set.
@@ -55,7 +57,8 @@ struct Command {
   bool fill = true;                                 // ad fill
   adsdk::RewardedOutcome rewarded = adsdk::RewardedOutcome::EarnedThenClosed;  // ad outcome first
   adsdk::VideoOutcome video = adsdk::VideoOutcome::Finished;                   // ad outcome second
-  std::string words;  // echo, joined by single spaces
+  std::string words;                         // echo, joined by single spaces
+  engine::Key pressed = engine::Key::Enter;  // key
 };
 
 // The longest `wait` one line may ask for (a day of virtual time); more is taken for a typo.
@@ -111,6 +114,8 @@ class Session {
   // The one active object the name or path matches; throws ScriptError naming what matched.
   engine::Object& Resolve(const std::string& name, const char* verb) const;
   void Drag(const std::vector<std::string>& names, const char* verb);
+  // Throws when a full-screen ad keeps presses off the game now.
+  void CheckPressesReachGame(const char* verb);
   void Print(const std::string& line);
 
   std::ostream& out_;

@@ -37,6 +37,11 @@ void PointerInput::Down(engine::Vec2 p) {
     press_ = Press::Banner;
     return;
   }
+  // Just after an ad has gone, a press aimed at its close button must not land on the game.
+  if (!engine_.InputRefusal().empty()) {
+    press_ = Press::AdElsewhere;
+    return;
+  }
   press_ = Press::Game;
   last_ = p;
   sink_.Down(p);
@@ -76,7 +81,10 @@ void PointerInput::Up(engine::Vec2 p) {
       sink_.Up(p);
       return;
     case Press::AdClose:
-      if (ads_.Screen().fullscreen && OverAdClose(p) && ads_.CloseFullscreen()) sink_.AdClosed();
+      if (ads_.Screen().fullscreen && OverAdClose(p) && ads_.CloseFullscreen()) {
+        engine_.InputRefusal();  // the input gate notes the close now, not a frame later
+        sink_.AdClosed();
+      }
       return;
     case Press::Banner:
       if (OverBanner(p) && ads_.ClickBanner()) sink_.BannerClicked();

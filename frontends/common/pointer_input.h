@@ -1,7 +1,8 @@
 // Where a pointer press on the game's screen goes, the same in every frontend: a full-screen ad
 // takes every press (only its close button does anything), the banner takes the presses on it,
 // and the rest go to the game, with the moves of a drag cut into steps short enough that a quick
-// swipe still passes through every cell it crosses. One pointer at a time.
+// swipe still passes through every cell it crosses. One pointer at a time. A press the engine's
+// input gate refuses (just after an ad closed) reaches nothing.
 #pragma once
 
 #include "adsdk/simulation.h"

@@ -47,6 +47,46 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDragStep = 4.0f;
 constexpr const char* kStoreFile = "progress.db";
 
+// The game's key for an SDL key press: the arrows, Space, Enter, Escape and Backspace without
+// Ctrl, Alt or the system key. Held keys repeat only where repeating makes sense.
+std::optional<engine::Key> GameKeyOf(const SDL_KeyboardEvent& e) {
+  if ((e.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+  std::optional<engine::Key> key;
+  switch (e.keysym.sym) {
+    case SDLK_UP:
+      key = engine::Key::Up;
+      break;
+    case SDLK_DOWN:
+      key = engine::Key::Down;
+      break;
+    case SDLK_LEFT:
+      key = engine::Key::Left;
+      break;
+    case SDLK_RIGHT:
+      key = engine::Key::Right;
+      break;
+    case SDLK_SPACE:
+      key = engine::Key::Space;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = engine::Key::Enter;
+      break;
+    case SDLK_ESCAPE:
+      key = engine::Key::Escape;
+      break;
+    case SDLK_BACKSPACE:
+      key = engine::Key::Backspace;
+      break;
+    default:
+      return std::nullopt;
+  }
+  const bool repeats =
+      *key != engine::Key::Space && *key != engine::Key::Enter && *key != engine::Key::Escape;
+  if (e.repeat != 0 && !repeats) return std::nullopt;
+  return key;
+}
+
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "lexitrail: %s\n", message.c_str());
   return code;
@@ -257,7 +297,7 @@ int App::Setup() {
   }
 
   engine_.SetAudio(&before_audio_);
-  urls_ = std::make_unique<SdlUrlOpener>(engine_.log());
+  urls_ = std::make_unique<SdlUrlOpener>();
   engine_.SetUrlOpener(urls_.get());
 
   // The title screen loads for the window size asked for (the usual case is that the window
@@ -376,7 +416,12 @@ void App::Handle(const SDL_Event& e) {
       running_ = false;
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) running_ = false;
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+        running_ = false;
+      } else if (const std::optional<engine::Key> key = GameKeyOf(e.key)) {
+        router_->Key(*key);
+        dirty_ = true;
+      }
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -426,6 +471,10 @@ void App::Handle(const SDL_Event& e) {
       }
       break;
     default:
+      if (urls_->wakeEvent() != 0 && e.type == urls_->wakeEvent()) {
+        urls_->Deliver();
+        engine_.Touch();
+      }
       break;
   }
 }

@@ -187,6 +187,16 @@ void PointerRouter::BannerClicked() {
   Comment("the player tapped the banner here (the driver has no command for it)");
 }
 
+std::string PointerRouter::Key(engine::Key key) {
+  FlushPress();
+  std::string refusal = engine_.KeyDown(key);
+  if (out_ != nullptr && refusal.empty()) {
+    WaitUntilNow();
+    Line(std::string("key ") + engine::KeyName(key));
+  }
+  return refusal;
+}
+
 void PointerRouter::AdClosed() {
   WaitUntilNow();
   Line("ad close");

@@ -1,8 +1,8 @@
 // Pointer input for the engine, optionally written down as a lexitrail-cli script that replays
 // the session: `wait S` between events, `press`/`enter`/`release` by object path, `tap` for a
-// click on one object, `ad close`. With the same seed, screen and store the replay reaches the
-// same result. The waits are the engine clock between events; the window advances that clock
-// once per frame, so an event is stamped with the frame it was handled in.
+// click on one object, `key NAME`, `ad close`. With the same seed, screen and store the replay
+// reaches the same result. The waits are the engine clock between events; the window advances that
+// clock once per frame, so an event is stamped with the frame it was handled in.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,9 @@ class PointerRouter final : public frontend::PointerInput::Sink {
   void AdClosed() override;
   // The player tapped the banner: a comment only (the driver has no command for it).
   void BannerClicked() override;
+  // A key press for the engine, written as `key NAME` when it reached the game (or closed an
+  // ad). Returns why it was refused, or empty.
+  std::string Key(engine::Key key);
   // A line for the reader of the script that the driver skips.
   void Comment(const std::string& text);
 

@@ -4,13 +4,26 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
 #endif
 
 namespace desktop {
@@ -165,8 +178,98 @@ int SdlAudio::Count(const std::string& clip) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
-void SdlUrlOpener::Open(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) log_.Warning("cannot open " + url + ": " + SDL_GetError());
+struct SdlUrlOpener::Shared {
+  std::mutex mutex;
+  bool alive = true;  // false once the opener is gone: a late failure is then dropped
+  std::vector<std::pair<engine::UrlFailed, std::string>> failures;
+};
+
+SdlUrlOpener::SdlUrlOpener() : shared_(std::make_shared<Shared>()) {}
+
+SdlUrlOpener::~SdlUrlOpener() {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->alive = false;
 }
+
+void SdlUrlOpener::Deliver() {
+  std::vector<std::pair<engine::UrlFailed, std::string>> failures;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    failures.swap(shared_->failures);
+  }
+  for (auto& [failed, why] : failures)
+    if (failed) failed(why);
+}
+
+#if defined(__linux__)
+
+namespace {
+
+// The program's full path when an executable of that name is on PATH.
+std::optional<std::string> FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (true) {
+    const size_t cut = rest.find(':');
+    const std::string dir(rest.substr(0, cut));
+    const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (access(full.c_str(), X_OK) == 0) return full;
+    if (cut == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(cut + 1);
+  }
+}
+
+}  // namespace
+
+void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
+  const std::optional<std::string> opener = FindOnPath("xdg-open");
+  if (!opener) {
+    if (failed) failed("no program to open web pages (xdg-open) is installed");
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // xdg-open's own complaints would repeat what the game says in its log line.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string program = *opener, address = url;
+  char* argv[] = {program.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) {
+    if (failed) failed("cannot run " + program + ": " + std::strerror(err));
+    return;
+  }
+  if (wake_event_ == 0) wake_event_ = SDL_RegisterEvents(1);
+  // xdg-open may wait for the browser it starts, so its answer is awaited off the main thread.
+  std::thread([shared = shared_, pid, failed = std::move(failed), wake = wake_event_] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    const std::string why = WIFEXITED(status) && WEXITSTATUS(status) == 3
+                                ? "no web browser is set up (xdg-open found none)"
+                                : "xdg-open could not open it (exit status " +
+                                      std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                      ")";
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    if (!shared->alive) return;
+    shared->failures.emplace_back(failed, why);
+    if (wake != static_cast<uint32_t>(-1)) {
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    }
+  }).detach();
+}
+
+#else
+
+void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
+  if (SDL_OpenURL(url.c_str()) != 0 && failed) failed(SDL_GetError());
+}
+
+#endif
 
 }  // namespace desktop

@@ -1,7 +1,8 @@
 // The platform services the engine asks of the desktop: sound through SDL_mixer and web
-// addresses through SDL_OpenURL.
+// addresses in the browser.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,14 +41,27 @@ class SdlAudio final : public engine::AudioOutput {
   std::map<std::string, int> counts_;
 };
 
-// Opens web addresses in the user's browser through SDL, never through a shell.
+// Opens web addresses in the user's browser, never through a shell: on Linux by running
+// xdg-open, whose exit status says whether a browser took the address; elsewhere through SDL.
+// A failure that shows only later is handed back on the main thread by Deliver().
 class SdlUrlOpener final : public engine::UrlOpener {
  public:
-  explicit SdlUrlOpener(engine::Log& log) : log_(log) {}
-  void Open(const std::string& url) override;
+  SdlUrlOpener();
+  ~SdlUrlOpener() override;
+  SdlUrlOpener(const SdlUrlOpener&) = delete;
+  SdlUrlOpener& operator=(const SdlUrlOpener&) = delete;
+
+  void Open(const std::string& url, engine::UrlFailed failed) override;
+  // The SDL event that wakes the frame loop when a late failure is waiting (0 before the
+  // first Open).
+  uint32_t wakeEvent() const { return wake_event_; }
+  // Runs the failure callbacks that came in since the last call. Main thread only.
+  void Deliver();
 
  private:
-  engine::Log& log_;
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  uint32_t wake_event_ = 0;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "game/screens/game_face.h"
 
 namespace game {
 
@@ -72,7 +73,11 @@ int32_t Common::RndInt(int32_t min, int32_t max) {
 }
 
 void Common::Rate() {
-  engine::Engine::Current().urls().Open(androidURL);
+  engine::Engine::Current().urls().Open(androidURL, [](const std::string& why) {
+    engine::Engine::Current().log().Warning("Rate: cannot open the store page " + androidURL +
+                                            ": " + why);
+    if (GameFace::Inst) GameFace::Inst->ShowNotice(kNoBrowserNotice);
+  });
 }
 
 std::string Common::CurrLevelKey() {

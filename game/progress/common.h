@@ -59,8 +59,10 @@ class Common {
   static void AddCoins(int32_t delta);
   // A uniformly distributed integer from min inclusive to max exclusive.
   static int32_t RndInt(int32_t min, int32_t max);
-  // Opens the store page.
+  // Opens the store page; where it cannot be opened (no web browser), says so on screen and in
+  // one log line.
   static void Rate();
+  static inline const std::string kNoBrowserNotice = "NO WEB BROWSER TO OPEN THE STORE PAGE";
   // "CURRENT_LEVEL_" + the saved game type.
   static std::string CurrLevelKey();
   // "CURRENT_LEVEL_" + the given game type.

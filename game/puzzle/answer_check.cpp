@@ -21,11 +21,15 @@ void GameScene::PointerUp() {
     return;
   }
   const std::vector<GridPos> released = selection;
+  ClearSelection();
+  ShowWrong(released);
+}
+
+void GameScene::ClearSelection() {
   Reset(selection);
   selection.clear();
   HideLines();
   txtSliding->SetText(promptText);
-  ShowWrong(released);
 }
 
 bool GameScene::IsAnswerCorrect() const {

@@ -38,6 +38,7 @@ void GameScene::Bind(engine::FieldBinder& b) {
   b.Ref("frPlayAsBoard", frPlayAsBoard);
   b.Ref("lineRens", lineRens);
   b.Field("solvedLineColor", solvedLineColor);
+  b.Ref("keyCursor", keyCursor);
 }
 
 void GameScene::Awake() {

@@ -2,18 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/binder.h"
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
 #include "game/puzzle/grid.h"
 
 namespace game {
 
-class GameScene : public engine::ComponentOf<GameScene> {
+class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "GameScene";
   static inline engine::Handle<GameScene> Inst;
@@ -36,6 +38,7 @@ class GameScene : public engine::ComponentOf<GameScene> {
   engine::Handle<engine::Object> lineRens;
   // The colour of the lines along a right answer's trail.
   engine::Color solvedLineColor{24, 120, 80, 235};
+  engine::Handle<engine::Object> keyCursor;  // the keyboard cursor's marker
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
@@ -45,6 +48,8 @@ class GameScene : public engine::ComponentOf<GameScene> {
   void PointerDown(const std::string& name);
   void PointerMove(const std::string& name);
   void PointerUp();
+  // Keyboard play: the arrows move the cursor, Space picks, Backspace drops, Enter lets go.
+  bool OnKeyDown(engine::Key key) override;
 
   // Hints, definitions and rewards.
   void Hint();
@@ -70,6 +75,10 @@ class GameScene : public engine::ComponentOf<GameScene> {
   const std::vector<GridPos>& Selection() const { return selection; }
   const Board& GetBoard() const { return board; }
   bool BannerFits() const { return bannerFits; }
+  // The cell under the keyboard cursor, once a key has shown it.
+  std::optional<GridPos> KeyCursor() const {
+    return keyCursorShown ? std::optional<GridPos>(keyCursorAt) : std::nullopt;
+  }
   bool Dragging() const { return dragging; }
   const std::string& AnswerWord() const { return answerWord; }
   const std::string& SourceWord() const { return sourceWord; }
@@ -101,6 +110,9 @@ class GameScene : public engine::ComponentOf<GameScene> {
   void DrawLine(const std::vector<GridPos>& cells);
   void HideLines(int32_t index);
   void HideLines();
+  // Un-selects every picked cell, hides the lines and shows the prompt again.
+  void ClearSelection();
+  void ShowKeyCursor();
   BoardCell& CellAt(int32_t row, int32_t col);
   bool OnBoard(int32_t row, int32_t col) const;
 
@@ -146,6 +158,8 @@ class GameScene : public engine::ComponentOf<GameScene> {
   uint64_t feedbackRun = 0;
   int64_t feedbackStartMicros = 0;
   engine::Color trailLineColor;
+  GridPos keyCursorAt{2, 2};  // starts on the centre cell
+  bool keyCursorShown = false;
 };
 
 }  // namespace game

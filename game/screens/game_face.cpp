@@ -33,6 +33,8 @@ void GameFace::Bind(engine::FieldBinder& b) {
   b.Ref("canvasSuccess", canvasSuccess);
   b.Ref("txtCoins", txtCoins);
   b.Ref("txtCoinFloat", txtCoinFloat);
+  b.Ref("notice", notice);
+  b.Ref("txtNotice", txtNotice);
 }
 
 void GameFace::Awake() {
@@ -149,6 +151,15 @@ void GameFace::MoreCoinRequest() {
 void GameFace::HowToPlayRequest() {
   canvasSettings->SetActive(false);
   if (GameScene::Inst) GameScene::Inst->ShowDef();
+}
+
+void GameFace::ShowNotice(const std::string& text) {
+  txtNotice->SetText(text);
+  notice->SetActive(true);
+  const int serial = ++notices_;
+  StartRoutine({kNoticeSeconds, [this, serial] {
+                  if (serial == notices_) notice->SetActive(false);
+                }});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/binder.h"
 #include "engine/handle.h"
@@ -27,6 +28,8 @@ class GameFace : public engine::ComponentOf<GameFace> {
 
   // How long the "+5" or "-100" floats before it is gone.
   static constexpr float kFloatSeconds = 1.0f;
+  engine::Handle<engine::Object> notice;  // a short message over everything
+  engine::Handle<engine::Text> txtNotice;
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
@@ -40,8 +43,13 @@ class GameFace : public engine::ComponentOf<GameFace> {
   void CoinUpdate();
   // Shows the new balance and floats the change beside it.
   void CoinsChanged(int32_t before, int32_t after);
+  // Shows the message over the screen for a few seconds.
+  void ShowNotice(const std::string& text);
+
+  static constexpr float kNoticeSeconds = 3.0f;
 
  private:
+  int notices_ = 0;  // a newer notice keeps its full time
   void HintRequest();
   void OnSettings();
   void OnHint();

@@ -6,11 +6,12 @@
 
 #include "engine/binder.h"
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/widgets.h"
 
 namespace game {
 
-class Requests : public engine::ComponentOf<Requests> {
+class Requests : public engine::ComponentOf<Requests>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "Requests";
   engine::Handle<engine::Text> txtTitle;
@@ -26,6 +27,8 @@ class Requests : public engine::ComponentOf<Requests> {
   // Sets the two texts and shows the dialog; an offer that costs or pays coins shows the
   // balance too.
   void ShowRequest(const std::string& title, const std::string& content, bool withBalance = false);
+  // Escape closes the dialog, Enter presses OK.
+  bool OnKeyDown(engine::Key key) override;
 
  private:
   void OnOK();

@@ -18,6 +18,7 @@ void Settings::Bind(engine::FieldBinder& b) {
   b.Ref("btnSound", btnSound);
   b.Ref("txtSound", txtSound);
   b.Ref("imgSound", imgSound);
+  b.Ref("keyFocus", keyFocus);
 }
 
 void Settings::Start() {
@@ -50,6 +51,7 @@ void Settings::Start() {
 void Settings::ShowCanvas() {
   CoinUpdate();
   SoundUpdate();
+  focus.Reset(keyFocus.get());
   object().SetActive(true);
 }
 

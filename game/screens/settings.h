@@ -3,11 +3,13 @@
 
 #include "engine/binder.h"
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/widgets.h"
+#include "game/keyboard.h"
 
 namespace game {
 
-class Settings : public engine::ComponentOf<Settings> {
+class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "Settings";
   engine::Handle<engine::Text> txtTotalCoin;
@@ -21,6 +23,7 @@ class Settings : public engine::ComponentOf<Settings> {
   engine::Handle<engine::Button> btnSound;
   engine::Handle<engine::Text> txtSound;
   engine::Handle<engine::Image> imgSound;
+  engine::Handle<engine::Object> keyFocus;  // the keyboard focus's marker
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
@@ -34,6 +37,12 @@ class Settings : public engine::ComponentOf<Settings> {
  private:
   void OnClose();
   void OnSound();
+  // Escape closes the panel; the arrows move the focus over its buttons, Enter presses one.
+  bool OnKeyDown(engine::Key key) override;
+
+ private:
+  void OnClose();
+  ButtonFocus focus;
 };
 
 }  // namespace game

@@ -6,11 +6,12 @@
 
 #include "engine/binder.h"
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/widgets.h"
 
 namespace game {
 
-class Success : public engine::ComponentOf<Success> {
+class Success : public engine::ComponentOf<Success>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "Success";
   engine::Handle<engine::Button> btnNext;
@@ -27,6 +28,8 @@ class Success : public engine::ComponentOf<Success> {
                   const std::vector<std::string>& meanings = {});
   // The meaning lines last shown.
   const std::vector<std::string>& Meanings() const { return meanings_; }
+  // Enter presses NEXT.
+  bool OnKeyDown(engine::Key key) override;
 
  private:
   std::vector<std::string> meanings_;

@@ -6,6 +6,10 @@
 
 namespace game {
 
+void StartScene::Bind(engine::FieldBinder& b) {
+  b.Ref("btnPlay", btnPlay);
+}
+
 void StartScene::Start() {
   FitCameraToScreen();
 }
@@ -27,6 +31,7 @@ void HomeScene::Bind(engine::FieldBinder& b) {
   b.Ref("txtAntoProgress", txtAntoProgress);
   b.Ref("txtHomoProgress", txtHomoProgress);
   b.Ref("txtSynoProgress", txtSynoProgress);
+  b.Ref("keyFocus", keyFocus);
 }
 
 void HomeScene::Awake() {

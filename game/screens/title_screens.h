@@ -3,20 +3,27 @@
 
 #include "engine/binder.h"
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/widgets.h"
+#include "game/keyboard.h"
 
 namespace game {
 
-class StartScene : public engine::ComponentOf<StartScene> {
+class StartScene : public engine::ComponentOf<StartScene>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "StartScene";
+  engine::Handle<engine::Button> btnPlay;
+
+  void Bind(engine::FieldBinder& b) override;
   void Start() override;
   // The play button's action, bound in the title scene's data.
   void BtnPlay();
   std::function<void()> Method(std::string_view name) override;
+  // Enter presses PLAY.
+  bool OnKeyDown(engine::Key key) override;
 };
 
-class HomeScene : public engine::ComponentOf<HomeScene> {
+class HomeScene : public engine::ComponentOf<HomeScene>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "HomeScene";
   engine::Handle<engine::Button> btnAnto;
@@ -26,12 +33,16 @@ class HomeScene : public engine::ComponentOf<HomeScene> {
   engine::Handle<engine::Text> txtAntoProgress;
   engine::Handle<engine::Text> txtHomoProgress;
   engine::Handle<engine::Text> txtSynoProgress;
+  engine::Handle<engine::Object> keyFocus;  // the keyboard focus's marker
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
   void Start() override;
+  // The arrows move the focus over the game types, Enter starts the focused one.
+  bool OnKeyDown(engine::Key key) override;
 
  private:
+  ButtonFocus focus;
   void OnAnto();
   void OnHomo();
   void OnSyno();

@@ -79,6 +79,10 @@ void AddPuzzleState(json& state) {
   state["hinted"] = hinted;
   state["answerPath"] = Positions(puzzle.AnswerPath());
   state["selection"] = Positions(puzzle.Selection());
+  if (const std::optional<GridPos> cursor = puzzle.KeyCursor())
+    state["keyCursor"] = {cursor->row, cursor->col};
+  else
+    state["keyCursor"] = nullptr;
 
   int visible_lines = 0;
   for (int i = 0; i < puzzle.LineCount(); ++i) {
@@ -105,7 +109,9 @@ void AddPuzzleState(json& state) {
   std::string caption;
   std::string coins;
   std::string hud_coins;
+  json notice = nullptr;
   if (const GameFace* face = GameFace::Inst.get()) {
+    if (Shown(face->notice)) notice = TextOf(face->txtNotice);
     caption = TextOf(face->txtGType);
     hud_coins = TextOf(face->txtCoins);
     panels["canvasSettings"] = Shown(face->canvasSettings);
@@ -129,6 +135,7 @@ void AddPuzzleState(json& state) {
   state["success"] = success;
   state["settingsCoins"] = coins;
   state["coins"] = hud_coins;
+  state["notice"] = notice;
 }
 
 json AdState(adsdk::Simulation& ads) {

@@ -321,6 +321,8 @@ def play(args, env, work):
             expect(s["showing"] is None, "a full-screen ad is still up")
         s = run.wait_for("the panel after the ad", lambda s: s["panels"]["canvasSuccess"])
         run.screenshot(s, os.path.join(shots, "level-complete.png"))
+        # For a moment after an ad closes, presses do not reach the game.
+        time.sleep(0.4)
         run.tap(s, "btnNext")
 
         s = run.wait_for("level 2", lambda s: s["scene"] == "GameScene" and

@@ -20,6 +20,14 @@ ON_AMBER = "#2b1a00"  # labels on the amber primary buttons
 LINE = [240, 80, 138, 235]  # the coral line joining selected cells
 SOLVED_LINE = [24, 120, 80, 235]  # the green line along a right answer's trail
 BACKDROP = [6, 8, 24, 170]
+NOTICE = [20, 16, 48, 240]  # behind a short message over the screen
+
+
+def key_focus():
+    """The keyboard focus's marker: hidden until an arrow key moves it onto a button, where it sits
+    left of the button's edge."""
+    return obj("keyFocus", rect((0, 0.5), (-34, 0), (40, 50)), [image("key_focus", preserveAspect=True)],
+               active=False)
 
 
 def obj(name, rect=None, components=None, children=None, active=True):
@@ -105,7 +113,8 @@ def title_scene():
         label_button("btnPlay", "PLAY", rect((0.5, 0.5), (0, -300), (420, 140)), size=56,
                      on_click=[{"target": "StartController", "component": "StartScene", "method": "BtnPlay"}]),
     ])
-    return {"objects": run_wide_controllers() + [obj("StartController", None, [{"type": "StartScene"}]), canvas]}
+    return {"objects": run_wide_controllers() + [
+        obj("StartController", None, [{"type": "StartScene", "btnPlay": "btnPlay"}]), canvas]}
 
 
 def home_scene():
@@ -124,12 +133,14 @@ def home_scene():
         type_button("btnAnto", "ANTONYMS", "OPPOSITE MEANINGS", "txtAntoProgress", 220),
         type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", "txtHomoProgress", 0),
         type_button("btnSyno", "SYNONYMS", "SAME MEANING", "txtSynoProgress", -220),
+        key_focus(),
     ])
     return {"objects": run_wide_controllers() + [
         obj("HomeController", None, [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
                                       "btnSyno": "btnSyno", "txtAntoProgress": "btnAnto/txtAntoProgress",
                                       "txtHomoProgress": "btnHomo/txtHomoProgress",
-                                      "txtSynoProgress": "btnSyno/txtSynoProgress"}]), canvas]}
+                                      "txtSynoProgress": "btnSyno/txtSynoProgress",
+                                      "keyFocus": "keyFocus"}]), canvas]}
 
 
 BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
@@ -140,7 +151,8 @@ def game_scene():
         {"type": "GameFace", "btnSettings": "HUD/btnSettings", "btnHint": "HUD/btnHint",
          "txtGType": "HUD/txtGType", "canvasSettings": "canvasSettings",
          "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess",
-         "txtCoins": "HUD/txtCoins", "txtCoinFloat": "HUD/txtCoinFloat"}], [
+         "txtCoins": "HUD/txtCoins", "txtCoinFloat": "HUD/txtCoinFloat",
+         "notice": "notice", "txtNotice": "notice/txtNotice"}], [
         icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104))),
         obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
         obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, GOLD)]),
@@ -192,6 +204,7 @@ def game_scene():
         label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_rate"),
         label_button("btnHome", "HOME", rect((0.5, 1), (0, -830), (520, 96)), icon="icon_home"),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
+        key_focus(),
     ])
     settings["components"].append({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",
                                    "btnMoreCoin": "canvasSettings/panel/btnMoreCoin",
@@ -202,7 +215,8 @@ def game_scene():
                                    "btnClose": "canvasSettings/panel/btnClose",
                                    "btnSound": "canvasSettings/panel/btnSound",
                                    "txtSound": "canvasSettings/panel/btnSound/label",
-                                   "imgSound": "canvasSettings/panel/btnSound/icon"})
+                                   "imgSound": "canvasSettings/panel/btnSound/icon",
+                                   "keyFocus": "canvasSettings/panel/keyFocus"})
     # The level's two words with what they mean, one line each, under "bad vs. good"; the text
     # shrinks to its box rather than spill out of the panel.
     success = panel("canvasSuccess", (640, 900), [
@@ -229,7 +243,13 @@ def game_scene():
         obj("txtSliding", rect((0.5, 1), (0, -380), (700, 70)), [text("", 36, SOFT)]),
         board,
         obj("lineRens", None, None, lines),
+        # The keyboard cursor: hidden until a key shows it over a cell.
+        obj("keyCursor", STRETCH, [image("key_cursor")], active=False),
         requests, settings, success,
+        # A short message over everything, below the panels' buttons (a rate button with no browser).
+        obj("notice", rect((0.5, 0.5), (0, -400), (660, 100)), [image("", color=NOTICE)], [
+            obj("txtNotice", rect((0.5, 0.5), (0, 0), (620, 90)), [text("", 28, WHITE, wrap=True)]),
+        ], active=False),
     ])
     controller = obj("GameController", None, [{
         "type": "GameScene", "btnSettings": "HUD/btnSettings", "txtGName": "HUD/txtGName",
@@ -239,7 +259,8 @@ def game_scene():
         "btnSkinHintPrefab": "templates/skinHinted", "btnSkinSolvedPrefab": "templates/skinSolved",
         "btnSkinWrongPrefab": "templates/skinWrong", "solvedLineColor": SOLVED_LINE,
         "btnAsBoardChildPrefab": "templates/cell",
-        "frFill": "frFill", "frPlayAsBoard": "frPlayAsBoard", "lineRens": "lineRens"}])
+        "frFill": "frFill", "frPlayAsBoard": "frPlayAsBoard", "lineRens": "lineRens",
+        "keyCursor": "keyCursor"}])
     templates = [
         obj("cell", rect(size=(120, 120), hit="circle"), [image("cell_normal"), {"type": "Button"}, {"type": "BtnSetup"}],
             [obj("txt", STRETCH, [text("", 66, WHITE)])]),

@@ -1,0 +1,41 @@
+// Keyboard input: the few keys the game reacts to, their script names, and the interface of a
+// component that takes them. A frontend maps its platform's keys to these.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class Key { Up, Down, Left, Right, Space, Enter, Escape, Backspace };
+
+// The key's name in scripts and logs: "up", "down", "left", "right", "space", "enter",
+// "escape", "backspace".
+const char* KeyName(Key key);
+// The key with that name, or nothing.
+std::optional<Key> KeyFromName(std::string_view name);
+// Every name, for messages: "up, down, ...".
+std::string KeyNames();
+
+// Receives key presses. The engine offers a key to the active handlers from the topmost
+// object down; the first one that returns true has taken it.
+class KeyHandler {
+ public:
+  virtual ~KeyHandler() = default;
+  virtual bool OnKeyDown(Key key) = 0;
+};
+
+// Stands between the player's presses and the scene: something on top of the scene that the
+// engine knows nothing of (a full-screen ad, say).
+class InputGate {
+ public:
+  virtual ~InputGate() = default;
+  // Why a press or a key may not reach the scene now; empty when it may.
+  virtual std::string Refusal() = 0;
+  // A key pressed while presses are refused: the gate may act on it (close what covers the
+  // scene). True when it did.
+  virtual bool TakeRefusedKey(Key) { return false; }
+};
+
+}  // namespace engine

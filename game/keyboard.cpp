@@ -1,0 +1,160 @@
+// The keys of every screen: Escape does what the top panel's close button does, Enter presses
+// its main button; on the board the arrows move a cursor, Space picks the cell under it as a
+// press or a drag into it would, Backspace drops the last picked cell and Enter lets go.
+#include "game/keyboard.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
+#include "game/screens/requests.h"
+#include "game/screens/settings.h"
+#include "game/screens/success.h"
+#include "game/screens/title_screens.h"
+
+namespace game {
+
+namespace {
+
+bool IsArrow(engine::Key key) {
+  return key == engine::Key::Up || key == engine::Key::Down || key == engine::Key::Left ||
+         key == engine::Key::Right;
+}
+
+}  // namespace
+
+void PlaceKeyMarker(engine::Object& marker, engine::Object& target) {
+  if (marker.parent() != &target) target.AddChild(marker.shared_from_this());
+  marker.SetActive(true);
+  engine::Engine::Current().Touch();
+}
+
+void HideKeyMarker(engine::Object* marker) {
+  if (marker == nullptr || !marker->activeSelf()) return;
+  marker->SetActive(false);
+  engine::Engine::Current().Touch();
+}
+
+void PressButton(engine::Button* button) {
+  if (button == nullptr || !button->interactable || !button->object().activeInHierarchy()) return;
+  button->Click();
+}
+
+void ButtonFocus::Reset(engine::Object* marker) {
+  focused_ = -1;
+  HideKeyMarker(marker);
+}
+
+bool ButtonFocus::OnKey(engine::Key key, const std::vector<engine::Button*>& buttons,
+                        engine::Object* marker) {
+  if (key == engine::Key::Enter) {
+    if (focused_ >= 0 && static_cast<size_t>(focused_) < buttons.size())
+      PressButton(buttons[static_cast<size_t>(focused_)]);
+    return true;
+  }
+  if (!IsArrow(key) || buttons.empty()) return false;
+  const int last = static_cast<int>(buttons.size()) - 1;
+  if (focused_ < 0)
+    focused_ = 0;
+  else if (key == engine::Key::Up || key == engine::Key::Left)
+    focused_ = std::max(focused_ - 1, 0);
+  else
+    focused_ = std::min(focused_ + 1, last);
+  engine::Button* button = buttons[static_cast<size_t>(focused_)];
+  if (marker != nullptr && button != nullptr) PlaceKeyMarker(*marker, button->object());
+  return true;
+}
+
+// The title screen: Enter plays.
+bool StartScene::OnKeyDown(engine::Key key) {
+  if (key != engine::Key::Enter) return false;
+  PressButton(btnPlay.get());
+  return true;
+}
+
+// The home screen: the arrows choose a game type, Enter starts it.
+bool HomeScene::OnKeyDown(engine::Key key) {
+  return focus.OnKey(key, {btnAnto.get(), btnHomo.get(), btnSyno.get()}, keyFocus.get());
+}
+
+// The open panels take every key, so nothing reaches the board beneath them.
+bool Requests::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Escape) PressButton(btnClose.get());
+  if (key == engine::Key::Enter) PressButton(btnOK.get());
+  return true;
+}
+
+bool Settings::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Escape) {
+    PressButton(btnClose.get());
+    return true;
+  }
+  focus.OnKey(key,
+              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnRate.get(), btnHome.get()},
+              keyFocus.get());
+  return true;
+}
+
+// The level-complete panel has no close button: Escape does nothing there.
+bool Success::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Enter) PressButton(btnNext.get());
+  return true;
+}
+
+void GameScene::ShowKeyCursor() {
+  if (!OnBoard(keyCursorAt.row, keyCursorAt.col) || !keyCursor) return;
+  PlaceKeyMarker(*keyCursor, *CellAt(keyCursorAt.row, keyCursorAt.col).button);
+  keyCursorShown = true;
+}
+
+bool GameScene::OnKeyDown(engine::Key key) {
+  if (!OnBoard(keyCursorAt.row, keyCursorAt.col)) return false;  // no board was built
+  // The first key shows the cursor where it is; it acts from the next one on.
+  if (!keyCursorShown && (IsArrow(key) || key == engine::Key::Space)) {
+    ShowKeyCursor();
+    return true;
+  }
+  switch (key) {
+    case engine::Key::Up:
+    case engine::Key::Down:
+    case engine::Key::Left:
+    case engine::Key::Right: {
+      // Row 0 is the top row.
+      const int32_t dr = key == engine::Key::Up ? -1 : key == engine::Key::Down ? 1 : 0;
+      const int32_t dc = key == engine::Key::Left ? -1 : key == engine::Key::Right ? 1 : 0;
+      if (OnBoard(keyCursorAt.row + dr, keyCursorAt.col + dc)) {
+        keyCursorAt = {keyCursorAt.row + dr, keyCursorAt.col + dc};
+        ShowKeyCursor();
+      }
+      return true;
+    }
+    case engine::Key::Space: {
+      const std::string name = CellName(keyCursorAt.row, keyCursorAt.col);
+      if (dragging)
+        PointerMove(name);
+      else
+        PointerDown(name);
+      return true;
+    }
+    case engine::Key::Backspace:
+      if (!dragging || selection.empty()) return true;
+      // Going back into the cell before the last one is how a drag drops the last cell.
+      if (selection.size() >= 2) {
+        const GridPos before = selection[selection.size() - 2];
+        PointerMove(CellName(before.row, before.col));
+      } else {
+        dragging = false;
+        ClearSelection();
+      }
+      return true;
+    case engine::Key::Enter:
+      if (dragging) PointerUp();
+      return true;
+    case engine::Key::Escape:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace game
