@@ -65,6 +65,11 @@ TEST(CliParse, CommandsAndTheirArguments) {
   EXPECT_EQ(ParseLine("set K -2147483648")->value, INT32_MIN);
   EXPECT_EQ(ParseLine("set K +2147483647")->value, INT32_MAX);
 
+  auto key = ParseLine("key backspace");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->verb, Verb::Key);
+  EXPECT_EQ(key->pressed, engine::Key::Backspace);
+
   auto echo = ParseLine("echo  two   words ");
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->verb, Verb::Echo);
@@ -140,6 +145,11 @@ TEST(CliParse, MalformedLinesSayWhatWasExpected) {
       {"release now", "expected 'release', got 1 word after 'release'"},
       {"solve btn_0_0", "expected 'solve'"},
       {"dump all", "expected 'dump'"},
+      {"key", "expected 'key NAME', got 0 words"},
+      {"key tab",
+       "key: expected one of up, down, left, right, space, enter, escape, backspace, got "
+       "'tab'"},
+      {"key Enter", "got 'Enter'"},
       {"drag", "expected 'drag NAME NAME ...' with at least one NAME"},
       {"set TOTAL_COIN", "expected 'set KEY VALUE', got 1 word"},
       {"set TOTAL_COIN 2147483648", "set TOTAL_COIN: expected a 32-bit integer"},

@@ -1,0 +1,307 @@
+// Playing without a pointer: the board cursor and its picks (the drag's own rules), the keys of
+// the panels and the first screens, and the ad guard that keeps presses and keys off the game
+// while a full-screen ad is up and for 300 ms after.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/keys.h"
+#include "game/progress/common.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
+#include "support/game_harness.h"
+
+namespace {
+
+using engine::Key;
+using game::GameScene;
+using game::GridPos;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing_support::GameHarness;
+
+class PlayKeyboard : public ::testing::Test {
+ protected:
+  // Level 2 of the antonyms (hot-cold): no definition dialog covers the board.
+  void OpenLevel2() {
+    h.prefs.SetInt("CURRENT_LEVEL_0", 1);
+    h.Load("GameScene");
+    scene = GameScene::Inst.get();
+  }
+  std::string Press(Key key) { return h.engine.KeyDown(key); }
+  void Press(std::initializer_list<Key> keys) {
+    for (Key k : keys) EXPECT_EQ(Press(k), "") << engine::KeyName(k);
+  }
+  // Steers the shown cursor to the cell with the arrow keys.
+  void CursorTo(GridPos to) {
+    if (!scene->KeyCursor()) Press(Key::Right);
+    while (scene->KeyCursor()->row < to.row) Press(Key::Down);
+    while (scene->KeyCursor()->row > to.row) Press(Key::Up);
+    while (scene->KeyCursor()->col < to.col) Press(Key::Right);
+    while (scene->KeyCursor()->col > to.col) Press(Key::Left);
+  }
+  // Picks each cell in turn: the cursor goes there, Space picks it.
+  void Pick(const std::vector<GridPos>& cells) {
+    for (const GridPos& p : cells) {
+      CursorTo(p);
+      Press(Key::Space);
+    }
+  }
+  // The object the cursor's marker sits on, or "" while it is hidden.
+  std::string MarkerOn(const char* marker) const {
+    auto found = h.engine.Find(marker, false);
+    if (found.size() != 1 || !found[0]->activeInHierarchy()) return "";
+    return found[0]->parent()->name();
+  }
+
+  GameHarness h;
+  GameScene* scene = nullptr;
+};
+
+TEST_F(PlayKeyboard, FirstKeyShowsTheCursorOnTheCentreAndArrowsStopAtTheEdges) {
+  OpenLevel2();
+  EXPECT_EQ(scene->KeyCursor(), std::nullopt);
+  EXPECT_EQ(MarkerOn("keyCursor"), "");
+  Press(Key::Up);  // shows it; does not move it yet
+  EXPECT_EQ(scene->KeyCursor(), GridPos(2, 2));
+  EXPECT_EQ(MarkerOn("keyCursor"), "btn_2_2");
+  Press({Key::Up, Key::Up, Key::Up, Key::Left, Key::Left, Key::Left});
+  EXPECT_EQ(scene->KeyCursor(), GridPos(0, 0));  // row 0 is the top row; no wrapping
+  Press({Key::Down, Key::Right});
+  EXPECT_EQ(scene->KeyCursor(), GridPos(1, 1));
+  EXPECT_EQ(MarkerOn("keyCursor"), "btn_1_1");
+  EXPECT_TRUE(scene->Selection().empty());  // moving picks nothing
+}
+
+TEST_F(PlayKeyboard, SpacePicksLikeADragAndBackspaceDropsTheLastCell) {
+  OpenLevel2();
+  const std::vector<GridPos> path = scene->AnswerPath();
+  ASSERT_GE(path.size(), 3u);
+  Pick({path[0], path[1]});
+  EXPECT_TRUE(scene->Dragging());
+  EXPECT_EQ(scene->Selection(), (std::vector<GridPos>{path[0], path[1]}));
+  EXPECT_EQ(scene->txtSliding->text(), "CO");
+
+  // A cell that does not touch the last pick is ignored, as a drag into it would be.
+  const GridPos last = path[1];
+  const GridPos far{last.row <= 2 ? last.row + 2 : last.row - 2, last.col};
+  Pick({far});
+  EXPECT_EQ(scene->Selection().size(), 2u);
+
+  Press(Key::Backspace);
+  EXPECT_EQ(scene->Selection(), std::vector<GridPos>{path[0]});
+  EXPECT_EQ(scene->txtSliding->text(), "C");
+  EXPECT_FALSE(scene->Line(0)->visible());
+  Press(Key::Backspace);
+  EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_FALSE(scene->Dragging());
+  EXPECT_EQ(scene->txtSliding->text(), "Find the ANTONYM of 'HOT'");
+  EXPECT_FALSE(scene->GetBoard()[static_cast<size_t>(path[0].row)][static_cast<size_t>(path[0].col)]
+                   .selected);
+  Press(Key::Backspace);  // nothing left to drop
+  EXPECT_TRUE(scene->Selection().empty());
+}
+
+TEST_F(PlayKeyboard, EnterSubmitsAsAReleaseWould) {
+  OpenLevel2();
+  const std::vector<GridPos> path = scene->AnswerPath();
+  // A wrong word clears at once.
+  Pick({path[0], path[1]});
+  Press(Key::Enter);
+  EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_EQ(scene->txtSliding->text(), "Find the ANTONYM of 'HOT'");
+
+  // The right one completes the level on the usual timeline.
+  const size_t lines = h.log.lines().size();
+  Pick(path);
+  Press(Key::Enter);
+  EXPECT_THAT(h.LinesSince(lines), Contains(HasSubstr("Done.")));
+  EXPECT_FALSE(scene->touchAllowed);
+  h.headless.RunFor(2.4);
+  EXPECT_FALSE(h.Shown("canvasSuccess"));
+  h.headless.RunFor(0.1);
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
+  EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 2);
+}
+
+TEST_F(PlayKeyboard, OpenPanelTakesTheKeysAwayFromTheBoard) {
+  OpenLevel2();
+  Press(Key::Right);
+  h.headless.Tap("btnHint");  // the hint offer (no coins: the video offer)
+  ASSERT_TRUE(h.Shown("canvasRequests"));
+  Press({Key::Down, Key::Space});
+  EXPECT_EQ(scene->KeyCursor(), GridPos(2, 2));
+  EXPECT_TRUE(scene->Selection().empty());
+
+  const int clicks = h.Clicks();
+  Press(Key::Escape);  // as the close button
+  EXPECT_FALSE(h.Shown("canvasRequests"));
+  EXPECT_TRUE(scene->touchAllowed);
+  EXPECT_EQ(h.Clicks(), clicks + 1);
+  Press(Key::Escape);  // no panel: nothing happens
+  EXPECT_FALSE(h.Shown("canvasSettings"));
+}
+
+TEST_F(PlayKeyboard, EnterPressesTheDialogsOkAndTheNextButton) {
+  h.prefs.SetInt("TOTAL_COIN", 300);
+  OpenLevel2();
+  h.headless.Tap("btnHint");
+  ASSERT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "NEED HELP ?");
+  Press(Key::Enter);  // OK: the hint is bought
+  EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 200);
+
+  h.headless.RunFor(0.5);
+  Pick(scene->AnswerPath());
+  Press(Key::Enter);
+  h.headless.RunFor(2.5);
+  ASSERT_TRUE(h.Shown("canvasSuccess"));
+  Press(Key::Escape);  // the level-complete panel has no close button
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
+  // The interstitial that follows the panel closes by itself after 3 s.
+  h.headless.RunFor(3.5);
+  ASSERT_FALSE(h.game->ads().Screen().fullscreen.has_value());
+  Press(Key::Enter);
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
+}
+
+TEST_F(PlayKeyboard, SettingsPanelEscapeClosesArrowsChooseEnterPresses) {
+  OpenLevel2();
+  h.headless.Tap("btnSettings");
+  ASSERT_TRUE(h.Shown("canvasSettings"));
+  Press(Key::Enter);  // no focus yet: nothing
+  EXPECT_TRUE(h.Shown("canvasSettings"));
+  Press(Key::Down);
+  EXPECT_EQ(MarkerOn("canvasSettings/panel/btnMoreCoin/keyFocus"), "btnMoreCoin");
+  Press({Key::Down, Key::Down});
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnHowToPlay");
+  Press(Key::Enter);
+  EXPECT_FALSE(h.Shown("canvasSettings"));
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "ANTONYM");  // the definition
+  Press(Key::Escape);
+  EXPECT_FALSE(h.Shown("canvasRequests"));
+
+  // Opened again, the panel starts without a focus; Escape closes it.
+  h.headless.Tap("btnSettings");
+  EXPECT_EQ(MarkerOn("keyFocus"), "");
+  Press(Key::Escape);
+  EXPECT_FALSE(h.Shown("canvasSettings"));
+  EXPECT_TRUE(scene->touchAllowed);
+}
+
+TEST_F(PlayKeyboard, TitleAndHomeScreensByKeyboard) {
+  h.StartAtTitle();
+  Press(Key::Enter);
+  ASSERT_EQ(h.engine.activeSceneName(), "HomeScene");
+  Press(Key::Enter);  // no game type chosen yet
+  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
+  Press(Key::Down);
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnAnto");
+  Press({Key::Down, Key::Down, Key::Down});
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnSyno");  // the last one; no wrapping
+  Press(Key::Up);
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnHomo");
+  Press(Key::Enter);
+  EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
+  EXPECT_EQ(h.prefs.GetInt("GAME_TYPE"), 1);
+}
+
+// The guard, on the virtual clock. Interstitials close by themselves after `seconds`.
+class AdGuard : public ::testing::Test {
+ protected:
+  explicit AdGuard(std::optional<double> seconds = 3.0) : h(Options(seconds)) {}
+  static testing_support::HarnessOptions Options(std::optional<double> seconds) {
+    testing_support::HarnessOptions o;
+    o.ads.interstitialSeconds = seconds;
+    return o;
+  }
+  // Solves level 2 and waits for the interstitial over the level-complete panel.
+  void SolveAndShowInterstitial() {
+    h.StartRunThenPuzzle(0, 1, 300);
+    const std::vector<GridPos> path = GameScene::Inst->AnswerPath();
+    h.headless.Press(game::CellName(path[0].row, path[0].col));
+    for (size_t i = 1; i < path.size(); ++i)
+      h.headless.Enter(game::CellName(path[i].row, path[i].col));
+    h.headless.Release();
+    h.headless.RunFor(2.7);
+    ASSERT_TRUE(h.game->ads().Screen().fullscreen.has_value());
+  }
+  GameHarness h;
+};
+
+TEST_F(AdGuard, NothingReachesTheGameWhileTheAdIsUpOrJustAfterItClosedItself) {
+  SolveAndShowInterstitial();
+  EXPECT_EQ(h.engine.InputRefusal(), "the interstitial of the first network is on screen");
+  h.headless.Tap("btnHome");
+  EXPECT_EQ(h.engine.KeyDown(Key::Enter), "the interstitial of the first network is on screen");
+  EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
+
+  // It closes by itself 3 s after it opened; the press aimed at its close button a moment
+  // later lands on nothing.
+  h.headless.RunFor(3.0);
+  ASSERT_FALSE(h.game->ads().Screen().fullscreen.has_value());
+  EXPECT_THAT(h.engine.InputRefusal(), HasSubstr("closed"));
+  h.headless.Tap("btnHome");
+  EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
+  h.headless.RunFor(0.3);
+  EXPECT_EQ(h.engine.InputRefusal(), "");
+  h.headless.Tap("btnHome");
+  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
+}
+
+class AdGuardUntilClosed : public AdGuard {
+ protected:
+  AdGuardUntilClosed() : AdGuard(std::nullopt) {}
+};
+
+TEST_F(AdGuardUntilClosed, EscapeClosesTheAdAndTheMomentAfterCountsFromTheClose) {
+  SolveAndShowInterstitial();
+  h.headless.RunFor(10);  // it stays until closed
+  EXPECT_EQ(h.engine.KeyDown(Key::Escape), "");
+  EXPECT_FALSE(h.game->ads().Screen().fullscreen.has_value());
+  h.headless.RunFor(0.25);
+  EXPECT_EQ(h.engine.KeyDown(Key::Enter),
+            "the interstitial of the first network closed 0.250 s ago; the game takes presses "
+            "again 300 ms after an ad closes");
+  EXPECT_TRUE(h.Shown("canvasSuccess"));
+  h.headless.RunFor(0.05);
+  EXPECT_EQ(h.engine.KeyDown(Key::Enter), "");
+  EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
+}
+
+TEST(PlayRate, NoBrowserSaysSoOnScreenForAMomentAndInOneLogLine) {
+  GameHarness h;
+  h.urls.refusal = "no program to open web pages (xdg-open) is installed";
+  h.prefs.SetInt("CURRENT_LEVEL_0", 1);
+  h.Load("GameScene");
+  h.headless.Tap("btnSettings");
+  const size_t lines = h.log.lines().size();
+  h.headless.Tap("canvasSettings/panel/btnRate");
+  EXPECT_EQ(h.urls.opened().size(), 1u);
+  ASSERT_TRUE(h.Shown("notice"));
+  EXPECT_EQ(h.TextAt("notice/txtNotice"), "NO WEB BROWSER TO OPEN THE STORE PAGE");
+  const std::vector<std::string> said = h.LinesSince(lines);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_THAT(said[0], HasSubstr("cannot open the store page"));
+  EXPECT_THAT(said[0], HasSubstr("xdg-open"));
+
+  // A second press keeps the message its full time.
+  h.headless.RunFor(2.0);
+  h.headless.Tap("canvasSettings/panel/btnRate");
+  h.headless.RunFor(2.0);
+  EXPECT_TRUE(h.Shown("notice"));
+  h.headless.RunFor(1.0);
+  EXPECT_FALSE(h.Shown("notice"));
+
+  // With a browser, nothing is said.
+  h.urls.refusal.reset();
+  h.headless.Tap("canvasSettings/panel/btnRate");
+  EXPECT_FALSE(h.Shown("notice"));
+}
+
+}  // namespace
