@@ -155,8 +155,9 @@ void FrameBuilder::Banner(const adsdk::BannerScreenState& banner) {
   std::string label = banner.label;
   const std::string prefix = "SAMPLE AD - ";
   if (label.rfind(prefix, 0) == 0) label = label.substr(prefix.size());
-  TextIn(rest, label, std::min(r.h * 0.28f, 26 * scale_), {40, 44, 70, 255},
-         engine::Text::Align::Left, true);
+  // Never smaller than a label a player can read, however the screen is shaped.
+  TextIn(rest, label, std::max(kReadableFontPx, std::min(r.h * 0.28f, 26 * scale_)),
+         {40, 44, 70, 255}, engine::Text::Align::Left, true);
 }
 
 void FrameBuilder::Fullscreen(const adsdk::FullscreenScreenState& ad) {

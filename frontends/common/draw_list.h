@@ -17,6 +17,8 @@ namespace frontend {
 
 // Texts shrink to fit their box, but never below this size in pixels.
 inline constexpr int kSmallestFontPx = 8;
+// The banner's label is asked for at no less than this.
+inline constexpr float kReadableFontPx = 11;
 
 enum class DrawKind : uint8_t {
   Fill,    // rect filled with color (blended)

@@ -106,7 +106,8 @@ FullscreenAdLayout LayoutFullscreenAd(Size drawable, float scale) {
   const float cx = l.card.x, cw = l.card.w, top = l.card.y + l.card.h;
   l.label = {cx, top - 190.0f * scale, cw, 110.0f * scale};
   l.title = {cx + 20 * scale, top - 300.0f * scale, cw - 40 * scale, 70.0f * scale};
-  l.detail = {cx + 20 * scale, top - 370.0f * scale, cw - 40 * scale, 50.0f * scale};
+  // Room for the label in two or three lines, so a small window shrinks it rather than cut it.
+  l.detail = {cx + 20 * scale, top - 420.0f * scale, cw - 40 * scale, 100.0f * scale};
   l.timer = {cx + 20 * scale, l.card.y + 60.0f * scale, cw - 40 * scale, 80.0f * scale};
   const float close = 96.0f * scale;
   l.close = {w - close - 24.0f * scale, h - close - 24.0f * scale, close, close};

@@ -30,6 +30,7 @@
 #include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/sprite_source.h"
 #include "frontends/desktop/state_file.h"
+#include "frontends/desktop/window_limits.h"
 #include "game/camera_fit.h"
 #include "game/config.h"
 #include "game/game.h"
@@ -113,6 +114,8 @@ class App {
   void Handle(const SDL_Event& e);
   // Fits the game's screen to the window's pixels; refits the camera when they changed.
   void UpdateScreen();
+  // Grows the window back to the smallest size the game draws in, when it was made smaller.
+  void KeepMinimumSize();
   void PointerDown(engine::Vec2 p);
   void PointerMove(engine::Vec2 p);
   void PointerUp(engine::Vec2 p);
@@ -225,7 +228,8 @@ int App::OpenWindow() {
   window_ = SDL_CreateWindow("Lexitrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight, flags);
   if (window_ == nullptr) return Fail(1, std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(window_, 200, 300);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
+  KeepMinimumSize();
   if (options_.renderer == RendererKind::Accelerated) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -370,6 +374,14 @@ WindowInfo App::Info() {
   return info;
 }
 
+void App::KeepMinimumSize() {
+  // Without a window manager to honour the minimum, the window can still be made smaller.
+  const frontend::Size size = WindowSize();
+  if (size.w < kMinimumWindow.w || size.h < kMinimumWindow.h)
+    SDL_SetWindowSize(window_, std::max(size.w, kMinimumWindow.w),
+                      std::max(size.h, kMinimumWindow.h));
+}
+
 void App::UpdateScreen() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
@@ -425,8 +437,10 @@ void App::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESIZED)
+          e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        KeepMinimumSize();
         UpdateScreen();
+      }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED)
         dirty_ = repaint_all_ = true;
       break;

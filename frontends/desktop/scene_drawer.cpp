@@ -15,21 +15,8 @@ namespace {
 
 constexpr size_t kTextCacheLimit = 160;
 constexpr size_t kSpriteCacheLimit = 96;
-constexpr int kSmallestFont = frontend::kSmallestFontPx;
 // Past this share of the screen a partial repaint costs about as much as a whole one.
 constexpr double kMostlyChanged = 0.6;
-
-int WrapAlign(engine::Text::Align align) {
-  switch (align) {
-    case engine::Text::Align::Left:
-      return TTF_WRAPPED_ALIGN_LEFT;
-    case engine::Text::Align::Right:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-    case engine::Text::Align::Center:
-      break;
-  }
-  return TTF_WRAPPED_ALIGN_CENTER;
-}
 
 SDL_Rect ToSdl(const frontend::PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
@@ -39,15 +26,15 @@ SDL_Rect ToSdl(const frontend::PixelRect& r) {
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SpriteSource& sprites, engine::Log& log,
                          std::string fontPath)
-    : renderer_(renderer), sprite_source_(sprites), log_(log), font_path_(std::move(fontPath)) {}
+    : renderer_(renderer), sprite_source_(sprites), log_(log), fonts_(std::move(fontPath)) {}
 
 SceneDrawer::~SceneDrawer() {
   DropTextures();
-  for (auto& [px, font] : fonts_) TTF_CloseFont(font);
 }
 
 std::optional<std::string> SceneDrawer::Check() {
-  if (Font(40) == nullptr) return "cannot open the font " + font_path_ + ": " + TTF_GetError();
+  if (fonts_.At(40) == nullptr)
+    return "cannot open the font " + fonts_.path() + ": " + TTF_GetError();
   return std::nullopt;
 }
 
@@ -59,17 +46,6 @@ void SceneDrawer::DropTextures() {
   sprites_.clear();
 }
 
-TTF_Font* SceneDrawer::Font(int px) {
-  px = std::max(px, kSmallestFont);
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(font_path_.c_str(), px);
-  if (font == nullptr) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[px] = font;
-  return font;
-}
-
 SceneDrawer::Cached* SceneDrawer::TextTexture(const std::string& text, int px, int boxW, int boxH,
                                               bool wrap, engine::Text::Align align) {
   const auto key = std::make_tuple(text, px, boxW, boxH, wrap, static_cast<int>(align));
@@ -77,34 +53,7 @@ SceneDrawer::Cached* SceneDrawer::TextTexture(const std::string& text, int px, i
     it->second.used = frame_;
     return &it->second;
   }
-  const SDL_Color white{255, 255, 255, 255};
-  const bool multiline = wrap || text.find('\n') != std::string::npos;
-  SDL_Surface* surface = nullptr;
-  // Shrink the text until it fits its box, as a label that cannot grow must.
-  for (int size = px; size >= kSmallestFont;) {
-    TTF_Font* font = Font(size);
-    if (font == nullptr) return nullptr;
-    if (!multiline) {
-      int w = 0, h = 0;
-      TTF_SizeUTF8(font, text.c_str(), &w, &h);
-      if (w > boxW && size > kSmallestFont) {
-        size = std::max(kSmallestFont, std::min(size - 1, size * boxW / std::max(w, 1)));
-        continue;
-      }
-      surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-      break;
-    }
-    TTF_SetFontWrappedAlign(font, WrapAlign(align));
-    surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                             wrap ? static_cast<Uint32>(std::max(boxW, 1)) : 0);
-    if (surface != nullptr && surface->h > boxH && size > kSmallestFont) {
-      SDL_FreeSurface(surface);
-      surface = nullptr;
-      size = std::max(kSmallestFont, size * 9 / 10);
-      continue;
-    }
-    break;
-  }
+  SDL_Surface* surface = FitText(fonts_, text, px, boxW, boxH, wrap, align).surface;
   if (surface == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   Cached c{texture, surface->w, surface->h, frame_};

@@ -16,10 +16,10 @@
 #include "frontends/common/draw_list.h"
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/sprite_source.h"
+#include "frontends/desktop/text_fit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace desktop {
 
@@ -63,7 +63,6 @@ class SceneDrawer {
   void Text(const frontend::DrawCommand& c);
   void Line(const frontend::DrawCommand& c);
 
-  TTF_Font* Font(int px);
   Cached* TextTexture(const std::string& text, int px, int boxW, int boxH, bool wrap,
                       engine::Text::Align align);
   Cached* SpriteTexture(const std::string& name, int w, int h, bool stretch);
@@ -72,8 +71,7 @@ class SceneDrawer {
   SDL_Renderer* renderer_;
   SpriteSource& sprite_source_;
   engine::Log& log_;
-  std::string font_path_;
-  std::map<int, TTF_Font*> fonts_;
+  FontSet fonts_;
   std::map<std::tuple<std::string, int, int, int, bool, int>, Cached> texts_;
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
   std::vector<std::string> missing_reported_;
