@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/sprite_source.h"
+#include "frontends/desktop/startup_messages.h"
 #include "frontends/desktop/state_file.h"
 #include "frontends/desktop/window_limits.h"
 #include "game/camera_fit.h"
@@ -88,8 +90,11 @@ std::optional<engine::Key> GameKeyOf(const SDL_KeyboardEvent& e) {
   return key;
 }
 
-int Fail(int code, const std::string& message) {
+// Says why the game stops: on standard error, and in a message box for a player who started it
+// from the desktop menu (the plain-words text when one is given).
+int Fail(int code, const std::string& message, const std::string& forPlayer = {}) {
   std::fprintf(stderr, "lexitrail: %s\n", message.c_str());
+  ShowStartupMessage(forPlayer.empty() ? OtherStartupMessage(message) : forPlayer);
   return code;
 }
 
@@ -197,7 +202,8 @@ int App::OpenStore() {
   if (options_.dataDir) {
     folder = *options_.dataDir;
     if (auto why = EnsureFolder(folder))
-      return Fail(1, "cannot use the data folder " + folder + ": " + *why);
+      return Fail(1, "cannot use the data folder " + folder + ": " + *why,
+                  DataFolderMessage(folder, *why));
   } else {
     // An empty or relative XDG_DATA_HOME means "unset"; SDL would take it as a path from the
     // current or root folder.
@@ -215,9 +221,14 @@ int App::OpenStore() {
   const std::string path = (fs::path(folder) / kStoreFile).string();
   std::string error;
   prefs_ = engine::SqlitePrefs::Open(path, &error);
-  if (!prefs_)
-    return Fail(1, "cannot open the saved progress at " + path + ": " + error +
-                       " (the file is left as it was)");
+  if (!prefs_) {
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec);
+    return Fail(1,
+                "cannot open the saved progress at " + path + ": " + error +
+                    " (the file is left as it was)",
+                SaveRefusedMessage(path, exists, access(path.c_str(), W_OK) == 0));
+  }
   for (const std::string& warning : prefs_->warnings()) engine_.log().Warning(warning);
   engine_.SetPrefs(prefs_.get());
   return 0;
@@ -259,11 +270,19 @@ int App::Setup() {
   places.chosen = paths_.envDataDir;
   places.exeDir = paths_.exeDir;
   const auto data = frontend::FindDataDir(frontend::DataDirCandidates(places));
-  if (!data)
+  if (!data) {
+    std::vector<std::string> looked;
+    if (!paths_.envDataDir.empty()) looked.push_back(paths_.envDataDir + " (LEXITRAIL_DATA_DIR)");
+    looked.push_back(paths_.exeDir.empty() ? "beside the program" : paths_.exeDir);
+    looked.push_back(places.installDir);
+    looked.push_back(places.sourceDir);
     return Fail(
-        1, "cannot find the game's data (assets/ and scenes/); looked in " +
-               (paths_.envDataDir.empty() ? "" : paths_.envDataDir + " (LEXITRAIL_DATA_DIR), ") +
-               "beside the program, in " + places.installDir + " and in " + places.sourceDir);
+        1,
+        "cannot find the game's data (assets/ and scenes/); looked in " +
+            (paths_.envDataDir.empty() ? "" : paths_.envDataDir + " (LEXITRAIL_DATA_DIR), ") +
+            "beside the program, in " + places.installDir + " and in " + places.sourceDir,
+        MissingGameFilesMessage(looked));
+  }
 
   if (options_.wordsDir)
     for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {

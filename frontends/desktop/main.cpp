@@ -5,6 +5,7 @@
 #include "frontends/common/data_dir.h"
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/options.h"
+#include "frontends/desktop/startup_messages.h"
 
 #ifndef LEXITRAIL_FONT
 #define LEXITRAIL_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
       args, env != nullptr ? std::optional<std::string>(env) : std::nullopt);
   if (parsed.exit) {
     std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    if (parsed.exitCode != 0)
+      desktop::ShowStartupMessage(desktop::OtherStartupMessage(parsed.output));
     return parsed.exitCode;
   }
   const char* data = std::getenv("LEXITRAIL_DATA_DIR");

@@ -13,6 +13,7 @@ Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or 
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -140,6 +141,18 @@ class GameRun:
 
     def tap(self, state, name):
         self.click_rect(state, self.button(state, name))
+
+    def focus(self):
+        """Gives the game's window the keyboard."""
+        ids = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)],
+                             env=self.env, capture_output=True, text=True).stdout.split()
+        for wid in ids:
+            subprocess.run(["xdotool", "windowfocus", "--sync", wid], env=self.env)
+
+    def keys(self, *names):
+        """Presses and releases each key in turn, as a player at the keyboard."""
+        if names:
+            self.xdo("key", "--delay", "40", *names)
 
     def screenshot(self, state, path):
         wx, wy = state["window"]["position"]
@@ -346,21 +359,64 @@ def play(args, env, work):
     finally:
         run.kill()
 
-    # A second run on the same data folder starts where the first one stopped.
+    # A second run on the same data folder starts where the first one stopped, and is played
+    # with the keyboard only: Enter plays, an arrow and Enter choose the antonyms, then the
+    # level by cursor, Space and Enter; Escape closes the interstitial, Enter takes NEXT.
     run = GameRun(args.game, env, data_dir, state_file, words, 8, os.path.join(work, "run2.log"))
     try:
         s = run.wait_for("the title screen again", lambda s: s["scene"] == "TitleScene")
         expect(s["prefs"].get("CURRENT_LEVEL_0") == 1 and s["prefs"].get("TOTAL_COIN") == 5,
                "the saved progress was not read back: %s" % s["prefs"])
-        run.tap(s, "btnPlay")
+        run.focus()
+        run.keys("Return")
         s = run.wait_for("the home screen again", lambda s: s["scene"] == "HomeScene")
-        run.tap(s, "btnAnto")
+        run.keys("Down", "Return")
         s = run.wait_for("level 2 kept", lambda s: s["scene"] == "GameScene" and s["caption"] != "")
         expect(s["caption"] == "ANTONYMS-LEVEL 2/344", "after a restart the caption is %r" % s["caption"])
         expect(not s["panels"]["canvasRequests"], "the definition opened again past the first level")
+        path = s["answerPath"]
+        run.keys("Right")  # shows the cursor on the centre cell
+        s = run.wait_for("the keyboard cursor", lambda s: s["keyCursor"] == [2, 2])
+        at = [2, 2]
+        for i, (r, c) in enumerate(path):
+            moves = (["Down"] * max(r - at[0], 0) + ["Up"] * max(at[0] - r, 0) +
+                     ["Right"] * max(c - at[1], 0) + ["Left"] * max(at[1] - c, 0))
+            run.keys(*(moves + ["space"]))
+            at = [r, c]
+            s = run.wait_for("the pick of %s" % [r, c], lambda s, n=i + 1: len(s["selection"]) == n)
+            if i == len(path) // 2:
+                run.keys("BackSpace")
+                run.wait_for("the last pick dropped", lambda s, n=i: len(s["selection"]) == n)
+                run.keys("space")
+                s = run.wait_for("the pick again", lambda s, n=i + 1: len(s["selection"]) == n)
+                time.sleep(0.2)
+                run.screenshot(s, os.path.join(shots, "puzzle-keys.png"))
+        expect(s["selection"] == path, "picked %s, expected %s" % (s["selection"], path))
+        run.keys("Return")
+        s = run.wait_for("the level-complete panel", lambda s: s["panels"]["canvasSuccess"], timeout=6)
+        try:
+            s = run.wait_for("the interstitial", lambda s: s["showing"] is not None, timeout=3)
+            run.keys("Escape")
+            s = run.wait_for("the interstitial to close", lambda s: s["showing"] is None)
+        except Failure:
+            s = run.state()
+            expect(s["showing"] is None, "a full-screen ad is still up")
+        # RATE with no browser: the game says so on screen and in its log.
+        time.sleep(0.4)
+        run.tap(s, "btnRate")
+        s = run.wait_for("the no-browser notice", lambda s: s["notice"] is not None)
+        expect(s["notice"] == "NO WEB BROWSER TO OPEN THE STORE PAGE", "notice: %r" % s["notice"])
+        time.sleep(0.2)
+        run.screenshot(s, os.path.join(shots, "rate-no-browser.png"))
+        run.keys("Return")
+        s = run.wait_for("level 3 by keyboard", lambda s: s["scene"] == "GameScene" and
+                         s["caption"] == "ANTONYMS-LEVEL 3/344")
         code = run.quit()
         expect(code == 0, "the second run exited with code %s; its log:\n%s" % (code, run.log()))
         second_log = run.log()
+        rate_lines = [l for l in second_log.splitlines() if "cannot open the store page" in l]
+        expect(len(rate_lines) == 1, "the rate failure was logged %d times:\n%s"
+               % (len(rate_lines), second_log))
     finally:
         run.kill()
 
@@ -373,6 +429,53 @@ def play(args, env, work):
     log("screenshots in " + shots)
 
 
+def startup_message_box(args, env, work):
+    """A damaged save, started as from the desktop menu: the reason comes in a message box,
+    which the player closes with Enter; then the game exits and the file is untouched."""
+    damaged = os.path.join(work, "damaged")
+    os.makedirs(damaged)
+    store = os.path.join(damaged, "progress.db")
+    content = b"SQLite format 3\x00" + b"\xff" * 2000
+    with open(store, "wb") as f:
+        f.write(content)
+    box_env = dict(env)
+    box_env.pop("LEXITRAIL_NO_DIALOGS", None)
+    proc = subprocess.Popen([args.game, "--data-dir", damaged], env=box_env,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        # Without a window manager the box has no WM_STATE, so xdotool's search misses it.
+        box = None
+        deadline = time.time() + 10
+        while box is None and time.time() < deadline and proc.poll() is None:
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True,
+                                  text=True).stdout
+            for line in tree.splitlines():
+                m = re.match(r'\s*(0x[0-9a-f]+) "Lexitrail cannot start".*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)', line)
+                if m:
+                    box = m.groups()
+            time.sleep(0.1)
+        expect(box is not None, "no message box came up for a damaged save")
+        wid, width, height, x, y = box
+        g = {"WIDTH": width, "HEIGHT": height, "X": x, "Y": y}
+        ids = [wid]
+        time.sleep(0.3)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        "%sx%s+%s+%s" % (g["WIDTH"], g["HEIGHT"], g["X"], g["Y"]), "+repage",
+                        os.path.join(args.shots, "startup-damaged-save.png")], env=env, check=True)
+        expect(proc.poll() is None, "the game did not wait for the message box")
+        subprocess.run(["xdotool", "key", "--window", ids[0], "Return"], env=env,
+                       stderr=subprocess.DEVNULL)
+        out, _ = proc.communicate(timeout=10)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    expect(proc.returncode == 1, "exit code %s after the message box" % proc.returncode)
+    expect(store in out, "the terminal message does not name the file:\n" + out)
+    with open(store, "rb") as f:
+        expect(f.read() == content, "the damaged save was changed")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True, help="the lexitrail program")
@@ -382,7 +485,7 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "xwininfo"):
         if shutil.which(tool) is None:
             log("SKIP: %s is not installed (scripts/install-deps installs it)" % tool)
             return SKIP
@@ -394,8 +497,17 @@ def main():
     env = dict(os.environ, DISPLAY=server.display)
     env.pop("WAYLAND_DISPLAY", None)
     env["SDL_VIDEODRIVER"] = "x11"
+    env["LEXITRAIL_NO_DIALOGS"] = "1"  # a start-up message box would wait for a player
+    # A machine without a web browser: xdg-open finds none (its exit status 3).
+    fake_bin = os.path.join(work, "bin")
+    os.makedirs(fake_bin)
+    with open(os.path.join(fake_bin, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n")
+    os.chmod(os.path.join(fake_bin, "xdg-open"), 0o755)
+    env["PATH"] = fake_bin + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     try:
         play(args, env, work)
+        startup_message_box(args, env, work)
         log("PASS")
         return 0
     except Failure as e:

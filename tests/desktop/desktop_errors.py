@@ -20,6 +20,7 @@ def main():
     failures = []
     try:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["LEXITRAIL_NO_DIALOGS"] = "1"  # no message box may wait for a player here
 
         def run(*options):
             return subprocess.run([args.game, *options], env=env, capture_output=True, text=True,

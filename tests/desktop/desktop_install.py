@@ -33,7 +33,8 @@ def title_screen_problem(program, scratch):
     if shutil.which("Xvfb") is None or not server.start():
         return None
     try:
-        env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11")
+        env = dict(os.environ, DISPLAY=server.display, SDL_VIDEODRIVER="x11",
+                   LEXITRAIL_NO_DIALOGS="1")
         env.pop("LEXITRAIL_DATA_DIR", None)
         state_file = os.path.join(scratch, "state.json")
         proc = subprocess.Popen([program, "--data-dir", os.path.join(scratch, "data"),
