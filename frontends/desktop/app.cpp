@@ -227,7 +227,7 @@ int App::OpenStore() {
     return Fail(1,
                 "cannot open the saved progress at " + path + ": " + error +
                     " (the file is left as it was)",
-                SaveRefusedMessage(path, exists, access(path.c_str(), W_OK) == 0));
+                SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
   }
   for (const std::string& warning : prefs_->warnings()) engine_.log().Warning(warning);
   engine_.SetPrefs(prefs_.get());

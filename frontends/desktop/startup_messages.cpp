@@ -6,7 +6,14 @@
 
 namespace desktop {
 
-std::string SaveRefusedMessage(const std::string& path, bool fileExists, bool fileWritable) {
+std::string SaveRefusedMessage(const std::string& path, const std::string& reason, bool fileExists,
+                               bool fileWritable) {
+  if (reason.find("has this save open") != std::string::npos)
+    return "Lexitrail is already running with this save:\n\n    " + path +
+           "\n\nClose the other Lexitrail window (or lexitrail-cli), then start Lexitrail again.";
+  if (reason.find("not a regular file") != std::string::npos)
+    return "Where Lexitrail keeps its save there is something that is not a file:\n\n    " + path +
+           "\n\nMove it away to start a new game, then start Lexitrail again.";
   if (!fileExists)
     return "Lexitrail cannot create its save file:\n\n    " + path +
            "\n\nThe folder it goes in cannot be written to. Check that you may write to that "

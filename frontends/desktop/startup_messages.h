@@ -7,10 +7,12 @@
 
 namespace desktop {
 
-// The saved progress at `path` cannot be opened. `fileExists` and `fileWritable` say what was
-// found there; the message fits a damaged or foreign file, a read-only one, or a folder where
-// a new one cannot be made.
-std::string SaveRefusedMessage(const std::string& path, bool fileExists, bool fileWritable);
+// The saved progress at `path` cannot be opened, for the store's `reason`. `fileExists` and
+// `fileWritable` say what was found there; the message fits a save another game has open,
+// something that is not a file, a damaged or foreign file, a read-only one, or a folder where a
+// new one cannot be made.
+std::string SaveRefusedMessage(const std::string& path, const std::string& reason, bool fileExists,
+                               bool fileWritable);
 // The folder for the saved progress cannot be made or used; `why` as the system says it.
 std::string DataFolderMessage(const std::string& folder, const std::string& why);
 // The game's own files (assets/ and scenes/) were found in none of these places.
