@@ -85,7 +85,8 @@ class PageAudio final : public engine::AudioOutput {
 // Web addresses open in a new tab, with no handle back to this page.
 class PageUrlOpener final : public engine::UrlOpener {
  public:
-  void Open(const std::string& url) override { HostOpenUrl(url.c_str()); }
+  // The page opens it in a new tab; it reports no failure back (a blocked pop-up goes unsaid).
+  void Open(const std::string& url, engine::UrlFailed) override { HostOpenUrl(url.c_str()); }
 };
 
 struct Page {

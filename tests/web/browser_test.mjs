@@ -246,6 +246,7 @@ try {
         `${visible.toFixed(2)} s shown`);
   s = await until("the video's reward", (s) => s.prefs.TOTAL_COIN === 205, 15000);
   check(!s.panels.canvasRequests, "the video paid 200 coins and the dialog closed");
+  await page.waitForTimeout(400);  // presses reach the game again 0.3 s after an ad closes
   await tap("btnHint");
   s = await until("the hint offer", (s) => s.panels.canvasRequests);
   await tap("btnOK");
