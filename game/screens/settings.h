@@ -33,15 +33,12 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   void CoinUpdate();
   // Shows whether the sound is on.
   void SoundUpdate();
-
- private:
-  void OnClose();
-  void OnSound();
   // Escape closes the panel; the arrows move the focus over its buttons, Enter presses one.
   bool OnKeyDown(engine::Key key) override;
 
  private:
   void OnClose();
+  void OnSound();
   ButtonFocus focus;
 };
 

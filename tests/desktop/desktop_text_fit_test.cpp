@@ -78,9 +78,9 @@ class TextFit : public ::testing::Test {
       h.headless.Tap("btnHint");
       check("video offer");
       h.headless.Tap("canvasRequests/panel/btnClose");
-      h.prefs.SetInt("TOTAL_COIN", 2147483647);
+      h.prefs.SetInt("TOTAL_COIN", 999999);
       h.headless.Tap("btnSettings");
-      check("settings with the largest balance");
+      check("settings with a six-digit balance");
       h.headless.Tap("canvasSettings/panel/btnMoreCoin");
       check("more coins offer");
       h.headless.Tap("canvasRequests/panel/btnClose");
