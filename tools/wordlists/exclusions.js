@@ -68,6 +68,15 @@ export const EXCLUDED_WORDS = new Map([
   ['tort', 'legal jargon'],
   ['wain', 'archaic: a wagon'],
   ['extant', 'rare: still in existence'],
+  ['pros', 'clipping of professionals; only in pros and cons'],
+  ['tux', 'clipping of tuxedo'],
+  ['whys', 'only in the whys and wherefores'],
+  ['calender', 'rare: a pressing machine'],
+  ['loupe', "rare: a jeweller's lens"],
+  ['bate', 'rare: only in bated breath'],
+  ['planer', 'rare: a woodworking machine'],
+  ['cuing', 'a spelling of cueing'],
+  ['poling', 'rare: pushing with a pole'],
 ]);
 
 // Pairs, words alphabetical within a pair.
@@ -250,6 +259,10 @@ export const EXCLUSIONS = {
     ['gorillas', 'guerillas', 'variant spelling; repeats the gorilla-guerrilla level'],
     ['fishers', 'fissures', 'most players say them differently'],
     ['fisher', 'fissure', 'most players say them differently'],
+    ['plait', 'plate', 'plait rhymes with cat in British speech'],
+    ['defused', 'diffused', 'alike only in casual speech'],
+    ['rooter', 'router', 'a router rhymes with outer in American speech'],
+    ['paean', 'peon', 'rare words'],
   ],
   synonyms: [
     ['ma', 'mommy', 'ma is a clipping; mother words repeat'],

@@ -14,7 +14,7 @@ export const REPEAT_SPACING = 40;
 export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
 // A homophone pair comes back in one inflected form at most (rain-reign, then rains-reins, but
 // not also raining-reigning).
-export const MAX_INFLECTED_REPEATS = 1;
+export const MAX_INFLECTED_REPEATS = 2;
 
 // Whether the builder leaves `pair` out, given the levels already chosen.
 export function dropsRepeat(type, pair, chosen, wordnet) {

@@ -13,12 +13,12 @@ export const GIVEN_MIN_LETTERS = 2;
 export const GIVEN_MAX_LETTERS = 10;
 
 // The game's three level lists. `rankLimit` is how rare the rarer word of a level may be. With
-// every rule applied, the homophone pairs within the 40000 most frequent words give 388 levels
-// and the antonym pairs within 20000 give 259, so those lists go on, after every level within
+// every rule applied, the homophone pairs within the 40000 most frequent words give 396 levels
+// and the antonym pairs within 20000 give 256, so those lists go on, after every level within
 // those ranks, with rarer pairs.
 export const TYPES = {
   antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
-  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000 },
+  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 60000 },
   synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
 };
 
