@@ -130,3 +130,20 @@ TEST_F(SessionFixture, AGameThatCannotStartSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionFixture, ThePagesKeysReachTheGameByName) {
+  StartOnPhone();
+  EXPECT_TRUE(session.Key("enter"));  // the title's PLAY
+  EXPECT_EQ(State()["scene"], "HomeScene");
+  EXPECT_TRUE(session.Key("down"));
+  EXPECT_TRUE(session.Key("enter"));  // the first game type
+  EXPECT_EQ(State()["scene"], "GameScene");
+  EXPECT_EQ(prefs.GetInt("GAME_TYPE"), 0);
+  // A key the game has no use for is not one of its keys.
+  for (const char* unknown : {"", "Enter", "tab", "q"})
+    EXPECT_FALSE(session.Key(unknown)) << unknown;
+}
+
+}  // namespace

@@ -214,6 +214,14 @@ EMSCRIPTEN_KEEPALIVE void lt_pointer(int kind, float x, float y) {
   });
 }
 
+// A key by its game name ("up", "down", "left", "right", "space", "enter", "escape",
+// "backspace"). Returns 1 when the game knows the key.
+EMSCRIPTEN_KEEPALIVE int lt_key(const char* name) {
+  int known = 0;
+  Guarded([&](web::Session& s) { known = s.Key(name != nullptr ? name : "") ? 1 : 0; });
+  return known;
+}
+
 // Runs a frame `ms` milliseconds of game time after the last.
 EMSCRIPTEN_KEEPALIVE void lt_advance(double ms) {
   Guarded([&](web::Session& s) { s.Advance(static_cast<int64_t>(ms * 1000.0)); });

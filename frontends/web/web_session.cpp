@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/keys.h"
 #include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
 #include "frontends/web/frame_json.h"
@@ -106,6 +107,14 @@ void Session::PointerUp(float x, float y) {
   if (!pointer_ || !pointer_->pressed()) return;
   pointer_->Up(ToGame(x, y));
   dirty_ = true;
+}
+
+bool Session::Key(std::string_view name) {
+  const std::optional<engine::Key> key = engine::KeyFromName(name);
+  if (!key || !game_) return false;
+  engine_.KeyDown(*key);
+  dirty_ = true;
+  return true;
 }
 
 void Session::PointerCancel() {

@@ -46,6 +46,9 @@ class Session {
   void PointerMove(float x, float y);
   void PointerUp(float x, float y);
   void PointerCancel();
+  // A key the page mapped to one of the game's keys, by its script name ("up", "space", ...).
+  // False when the name is none of them.
+  bool Key(std::string_view name);
 
   // Runs one frame `dtMicros` of game time after the last one (the page's time while shown).
   void Advance(int64_t dtMicros);

@@ -113,6 +113,7 @@
       ["lt_start", "number", ["string", "number", "number", "number"]],
       ["lt_resize", null, ["number", "number", "number"]],
       ["lt_pointer", null, ["number", "number", "number"]],
+      ["lt_key", "number", ["string"]],
       ["lt_advance", null, ["number"]],
       ["lt_next_due_ms", "number", []],
       ["lt_changed", "number", []],
@@ -247,6 +248,25 @@
   };
   canvas.addEventListener("pointerup", release(2));
   canvas.addEventListener("pointercancel", release(3));
+  // The keyboard plays too: arrows move the board's cursor, Space picks, Backspace takes back,
+  // Enter submits or presses a panel's main button, Escape closes the top panel.
+  const gameKeys = {
+    ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right",
+    " ": "space", Enter: "enter", Escape: "escape", Backspace: "backspace",
+  };
+  const repeatingKeys = new Set(["up", "down", "left", "right", "backspace"]);
+  window.addEventListener("keydown", (e) => {
+    const name = gameKeys[e.key];
+    if (!name || e.ctrlKey || e.altKey || e.metaKey || !game) return;
+    e.preventDefault();  // no page scrolling on Space or the arrows
+    if (e.repeat && !repeatingKeys.has(name)) return;
+    sounds.unlock();
+    advance();
+    call.key(name);
+    paintIfChanged();
+    schedule();
+  });
+
   // Long presses, double taps and pinches do nothing over the game.
   for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
     document.addEventListener(type, (e) => e.preventDefault());
