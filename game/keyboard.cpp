@@ -91,7 +91,8 @@ bool Settings::OnKeyDown(engine::Key key) {
     return true;
   }
   focus.OnKey(key,
-              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnRate.get(), btnHome.get()},
+              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(), btnRate.get(),
+               btnHome.get()},
               keyFocus.get());
   return true;
 }

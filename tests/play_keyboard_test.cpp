@@ -169,6 +169,17 @@ TEST_F(PlayKeyboard, EnterPressesTheDialogsOkAndTheNextButton) {
   EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
 }
 
+TEST_F(PlayKeyboard, TheSoundToggleIsReachedInItsPlaceBetweenTheButtons) {
+  OpenLevel2();
+  h.headless.Tap("btnSettings");
+  Press({Key::Down, Key::Down, Key::Down, Key::Down});
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnSound");
+  Press(Key::Enter);
+  EXPECT_EQ(h.prefs.GetInt("SOUND_OFF"), 1);
+  Press(Key::Down);
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnRate");
+}
+
 TEST_F(PlayKeyboard, SettingsPanelEscapeClosesArrowsChooseEnterPresses) {
   OpenLevel2();
   h.headless.Tap("btnSettings");
