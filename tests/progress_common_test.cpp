@@ -15,6 +15,7 @@
 #include "engine/prefs.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "game/progress/common.h"
+#include "support/committed_rows.h"
 
 namespace {
 
@@ -45,21 +46,7 @@ class RecordingPrefs final : public engine::PrefsStore {
   std::map<std::string, int32_t> values_;
 };
 
-// What another connection reads from the store file: only what has been committed.
-std::map<std::string, int32_t> CommittedRows(const std::filesystem::path& file) {
-  std::map<std::string, int32_t> rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
-      while (sqlite3_step(select) == SQLITE_ROW)
-        rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
-            sqlite3_column_int(select, 1);
-    sqlite3_finalize(select);
-  }
-  sqlite3_close(db);
-  return rows;
-}
+using testing_support::CommittedRows;
 
 class ProgressCommon : public ::testing::Test {
  protected:

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/committed_rows.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,21 +50,7 @@ void RawExec(const fs::path& path, const std::string& sql) {
   ASSERT_EQ(rc, SQLITE_OK) << text;
 }
 
-// The rows another connection reads from the file: only what has been committed.
-std::map<std::string, int32_t> CommittedRows(const fs::path& path) {
-  std::map<std::string, int32_t> rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK)
-      while (sqlite3_step(select) == SQLITE_ROW)
-        rows[reinterpret_cast<const char*>(sqlite3_column_text(select, 0))] =
-            sqlite3_column_int(select, 1);
-    sqlite3_finalize(select);
-  }
-  sqlite3_close(db);
-  return rows;
-}
+using testing_support::CommittedRows;
 
 // Forks a child that runs body; body must end the child itself (raise(SIGKILL) or _exit).
 // Returns the child's wait status.

@@ -185,6 +185,24 @@ class GameRun:
             self.out.close()
 
 
+def game_display(tools):
+    """A private X server and the environment that points the game at it; (None, None), after
+    saying why, when one of the tools or the server is missing."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            log("SKIP: %s is not installed (scripts/install-deps installs it)" % tool)
+            return None, None
+    server = XServer()
+    if not server.start():
+        log("SKIP: no X server could be started")
+        return None, None
+    env = dict(os.environ, DISPLAY=server.display)
+    env.pop("WAYLAND_DISPLAY", None)
+    env["SDL_VIDEODRIVER"] = "x11"
+    env["LEXITRAIL_NO_DIALOGS"] = "1"  # a start-up message box would wait for a player
+    return server, env
+
+
 def drag_points(points, step=6.0):
     """Window positions from the first point through each following one, at most `step` apart."""
     out = [points[0]]
@@ -485,19 +503,10 @@ def main():
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "import", "xwininfo"):
-        if shutil.which(tool) is None:
-            log("SKIP: %s is not installed (scripts/install-deps installs it)" % tool)
-            return SKIP
-    server = XServer()
-    if not server.start():
-        log("SKIP: no X server could be started")
+    server, env = game_display(("Xvfb", "xdotool", "import", "xwininfo"))
+    if server is None:
         return SKIP
     work = tempfile.mkdtemp(prefix="lexitrail-e2e-")
-    env = dict(os.environ, DISPLAY=server.display)
-    env.pop("WAYLAND_DISPLAY", None)
-    env["SDL_VIDEODRIVER"] = "x11"
-    env["LEXITRAIL_NO_DIALOGS"] = "1"  # a start-up message box would wait for a player
     # A machine without a web browser: xdg-open finds none (its exit status 3).
     fake_bin = os.path.join(work, "bin")
     os.makedirs(fake_bin)

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_e2e import SKIP, Failure, GameRun, XServer, drag_points, expect, log, read_store  # noqa: E402
+from desktop_e2e import SKIP, Failure, GameRun, drag_points, expect, game_display, log, read_store  # noqa: E402
 
 
 def drag(run, s, cells):
@@ -122,18 +122,10 @@ def main():
     parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
-        if shutil.which(tool) is None:
-            log("SKIP: %s is not installed (scripts/install-deps installs it)" % tool)
-            return SKIP
-    server = XServer()
-    if not server.start():
-        log("SKIP: no X server could be started")
+    server, env = game_display(("Xvfb", "xdotool", "import"))
+    if server is None:
         return SKIP
     work = tempfile.mkdtemp(prefix="lexitrail-feedback-")
-    env = dict(os.environ, DISPLAY=server.display)
-    env.pop("WAYLAND_DISPLAY", None)
-    env["SDL_VIDEODRIVER"] = "x11"
     try:
         play(args, env, work)
         log("PASS")
