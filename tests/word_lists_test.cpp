@@ -147,6 +147,18 @@ std::string Joined(const std::vector<std::string>& failures) {
   return out;
 }
 
+// A case of a check's table: no failure when `expected` is empty, else one that starts with it.
+void ExpectFailure(const char* name, const std::vector<std::string>& failures,
+                   const std::string& expected) {
+  if (expected.empty()) {
+    EXPECT_TRUE(failures.empty()) << name << ":\n" << Joined(failures);
+    return;
+  }
+  bool found = false;
+  for (const std::string& f : failures) found = found || f.rfind(expected, 0) == 0;
+  EXPECT_TRUE(found) << name << ": expected \"" << expected << "\", got:\n" << Joined(failures);
+}
+
 TEST(WordListsTest, ShippedListsAreWellFormed) {
   for (const ListInfo& kind : kLists) {
     const std::string path = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words/" + kind.file;
@@ -195,15 +207,7 @@ TEST(WordListsTest, MeaningFaultsAreNamedByFileAndLine) {
       {"no pair", first + "updown\thigher\tlower\n", "m.txt:2: \"updown\" is not of the form"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> failures = CheckMeanings("m.txt", c.text, levels);
-    if (std::string(c.expected).empty()) {
-      EXPECT_TRUE(failures.empty()) << c.name << ":\n" << Joined(failures);
-      continue;
-    }
-    bool found = false;
-    for (const std::string& f : failures) found = found || f.rfind(c.expected, 0) == 0;
-    EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\", got:\n"
-                       << Joined(failures);
+    ExpectFailure(c.name, CheckMeanings("m.txt", c.text, levels), c.expected);
   }
 }
 
@@ -253,15 +257,7 @@ TEST(WordListsTest, FaultsAreNamedByFileAndLine) {
        "t.txt:4: \"alphabet-abcdefghijklmnopqrstuvwxyz\": answer cannot be placed"},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> failures = CheckList("t.txt", c.text, 3, "bad-good");
-    if (std::string(c.expected).empty()) {
-      EXPECT_TRUE(failures.empty()) << c.name << ":\n" << Joined(failures);
-      continue;
-    }
-    bool found = false;
-    for (const std::string& f : failures) found = found || f.rfind(c.expected, 0) == 0;
-    EXPECT_TRUE(found) << c.name << ": expected \"" << c.expected << "\", got:\n"
-                       << Joined(failures);
+    ExpectFailure(c.name, CheckList("t.txt", c.text, 3, "bad-good"), c.expected);
   }
 }
 
