@@ -91,7 +91,7 @@ async function main() {
     fs.writeFileSync(path.join(options.words, kind.file), text);
     fs.writeFileSync(
       path.join(options.words, meaningsFileName(kind.file)),
-      meaningsText(type, shipped, sources.wordnet),
+      meaningsText(type, shipped, sources),
     );
     for (const l of levels.slice(kind.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
     console.log(`build: ${kind.file}: ${shipped.length} levels from ${candidates} candidates`);

@@ -75,20 +75,59 @@ export function jargonFlaw(word, key, wordnet) {
   return '';
 }
 
+// Why a link through synonyms (big-small, where WordNet opposes large and small, and big and
+// little) is not one a player makes at once, or ''. WordNet's pointers join two lemmas; a word
+// may stand in for one of them when it shares that lemma's synset, but only on one side, and
+// only a word said about as often as the lemma or more (big for large, always for ever; not
+// licking for defeat, bust for break). Both words must be linked in their first sense, one the
+// semantic concordance has seen in use a few times (not detain, atrophied), in a part of speech
+// they are commonly used in (husband is a noun, so not husband-waste as verbs), and the stand-in
+// not a clipping or variant of another word for that sense (sis, hubby).
+const STAND_IN_RANK_FACTOR = 2;
+const STAND_IN_MIN_TAGS = 3;
+
+function synonymLinkFlaw(l, wordnet, ranks) {
+  const standIns = [
+    [l.from, l.fromKey, l.fromLemma],
+    [l.to, l.toKey, l.toLemma],
+  ].filter(([word, , lemma]) => word !== lemma);
+  if (standIns.length > 1) return 'both words only stand in for the words WordNet opposes';
+  const [word, key, lemma] = standIns[0];
+  if (!(ranks.get(word) <= STAND_IN_RANK_FACTOR * ranks.get(lemma))) {
+    return `"${word}" stands in for "${lemma}" but is said far less often`;
+  }
+  for (const [w, k] of [
+    [l.from, l.fromKey],
+    [l.to, l.toKey],
+  ]) {
+    if (!mainPos(w, wordnet).includes(l.pos)) {
+      return `"${w}" is seldom a ${POS_NAMES[l.pos]}, the part of speech of the link`;
+    }
+    if (wordnet.senseNumber(w, k) !== 1) {
+      return `"${w}" is opposed only through a synonym, in a sense that is not its first`;
+    }
+    if (wordnet.tagCount(w, k) < STAND_IN_MIN_TAGS) {
+      return `"${w}" is opposed only through a synonym, in a sense seldom seen in use`;
+    }
+  }
+  return variantFlaw(word, key, wordnet);
+}
+
 // Why an antonym link is not between senses a player thinks of, or '': neither sense minor nor
-// jargon.
-function linkFlaw(l, wordnet) {
+// jargon, and a link through synonyms passes synonymLinkFlaw.
+function linkFlaw(l, wordnet, ranks) {
   return (
     minorSenseFlaw(l.from, l.fromKey, wordnet) ||
     minorSenseFlaw(l.to, l.toKey, wordnet) ||
     jargonFlaw(l.from, l.fromKey, wordnet) ||
-    jargonFlaw(l.to, l.toKey, wordnet)
+    jargonFlaw(l.to, l.toKey, wordnet) ||
+    (l.direct ? '' : synonymLinkFlaw(l, wordnet, ranks))
   );
 }
 
 // The antonym links between the two words that pass linkFlaw; [] when there are none.
-export function everydayAntonymLinks(a, b, wordnet) {
-  return antonymLinks(a, b, wordnet).filter((l) => !linkFlaw(l, wordnet));
+export function everydayAntonymLinks(a, b, { wordnet, ranks }) {
+  return antonymLinks(a, b, wordnet).filter((l) => !linkFlaw(l, wordnet, ranks));
 }
 
 // Why the two words are not the same part of speech in their common use, or '' (profit is
@@ -100,13 +139,15 @@ export function partOfSpeechFlaw(a, b, wordnet) {
   return `"${a}" is mostly a ${name(pa)}, "${b}" a ${name(pb)}`;
 }
 
-export function antonymUseFlaw(a, b, wordnet) {
+export function antonymUseFlaw(a, b, sources) {
+  const { wordnet, ranks } = sources;
   if (POSTURE_WORDS.has(a) && POSTURE_WORDS.has(b)) return 'two postures, not opposites';
   const links = antonymLinks(a, b, wordnet);
   if (links.length === 0) return '';
   const pos = partOfSpeechFlaw(a, b, wordnet);
   if (pos) return pos;
-  return everydayAntonymLinks(a, b, wordnet).length > 0 ? '' : linkFlaw(links[0], wordnet);
+  if (everydayAntonymLinks(a, b, sources).length > 0) return '';
+  return linkFlaw(links.find((l) => l.direct) || links[0], wordnet, ranks);
 }
 
 // Toilet words are left out of every list: a word whose first sense in some part of speech is
@@ -271,7 +312,7 @@ export function acceptanceFlaw(type, given, answer, sources) {
     const flaw = toiletFlaw(word, wordnet);
     if (flaw) return flaw;
   }
-  if (type === 'antonyms') return antonymUseFlaw(given, answer, wordnet);
+  if (type === 'antonyms') return antonymUseFlaw(given, answer, sources);
   if (type === 'synonyms') return synonymUseFlaw(given, answer, wordnet);
   if (type === 'homophones') return homophoneUseFlaw(given, answer, sources);
   throw new Error(`unknown list type ${type}`);

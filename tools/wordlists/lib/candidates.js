@@ -29,8 +29,8 @@ function addPair(map, x, y) {
   if (!map.has(key)) map.set(key, { a, b });
 }
 
-// Direct antonyms. Pairs where one word holds the other (happy, unhappy) are left out: the given
-// word would spell most of the answer.
+// Antonyms: the lemmas of two synsets WordNet opposes. Pairs where one word holds the other
+// (happy, unhappy) are left out: the given word would spell most of the answer.
 export function antonymCandidates(sources, rankLimit) {
   const { wordnet } = sources;
   const fit = makeWordCheck(sources, rankLimit);
@@ -38,13 +38,15 @@ export function antonymCandidates(sources, rankLimit) {
   for (const synset of wordnet.synsets.values()) {
     for (const p of synset.pointers) {
       if (p.symbol !== '!' || p.source === 0) continue;
-      const x = synset.lemmas[p.source - 1];
-      const y = wordnet.synset(p.target).lemmas[p.targetWord - 1];
-      if (!SINGLE_WORD.test(x) || !SINGLE_WORD.test(y) || x === y) continue;
-      if (x.includes(y) || y.includes(x)) continue;
-      if (!fit(x) || !fit(y)) continue;
-      if (antonymLinks(x, y, wordnet).length === 0) continue;
-      addPair(found, x, y);
+      for (const x of synset.lemmas) {
+        for (const y of wordnet.synset(p.target).lemmas) {
+          if (!SINGLE_WORD.test(x) || !SINGLE_WORD.test(y) || x === y) continue;
+          if (x.includes(y) || y.includes(x) || found.has(pairKey(x, y))) continue;
+          if (!fit(x) || !fit(y)) continue;
+          if (antonymLinks(x, y, wordnet).length === 0) continue;
+          addPair(found, x, y);
+        }
+      }
     }
   }
   return [...found.values()];

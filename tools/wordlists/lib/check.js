@@ -143,7 +143,7 @@ export function checkLists(dir, sources) {
       });
     try {
       const meanings = fs.readFileSync(meaningsFile, 'utf8');
-      for (const [line, message] of meaningsFaults(type, meanings, levels, sources.wordnet)) {
+      for (const [line, message] of meaningsFaults(type, meanings, levels, sources)) {
         failures.push(`${meaningsFile}:${line}: ${message}`);
       }
     } catch (err) {

@@ -82,9 +82,10 @@ function firstSense(word, wordnet) {
 }
 
 // The WordNet synset keys [given, answer] whose glosses give the level's meanings.
-export function levelSenses(type, given, answer, wordnet) {
+export function levelSenses(type, given, answer, sources) {
+  const { wordnet } = sources;
   if (type === 'antonyms') {
-    const links = everydayAntonymLinks(given, answer, wordnet);
+    const links = everydayAntonymLinks(given, answer, sources);
     const cost = (l) => wordnet.senseNumber(l.from, l.fromKey) + wordnet.senseNumber(l.to, l.toKey);
     const best = [...links].sort((x, y) => cost(x) - cost(y))[0];
     if (!best) return [null, null];
@@ -99,8 +100,9 @@ export function levelSenses(type, given, answer, wordnet) {
 
 // The meanings [of given, of answer]; a word with neither a hand meaning nor a WordNet sense
 // gets '' (the checker refuses it).
-export function levelMeanings(type, given, answer, wordnet) {
-  const keys = levelSenses(type, given, answer, wordnet);
+export function levelMeanings(type, given, answer, sources) {
+  const { wordnet } = sources;
+  const keys = levelSenses(type, given, answer, sources);
   return [given, answer].map((word, i) => {
     // Closed-class words are known to WordNet, if at all, only in another use (i: iodine).
     if (HAND_MEANINGS.has(word) && (FUNCTION_WORDS.has(word) || !keys[i])) {
@@ -115,17 +117,17 @@ export function meaningsFileName(listFile) {
   return listFile.replace(/\.txt$/, '.meanings.txt');
 }
 
-export function meaningsText(type, levels, wordnet) {
+export function meaningsText(type, levels, sources) {
   return levels
     .map((l) => {
-      const [g, a] = levelMeanings(type, l.given, l.answer, wordnet);
+      const [g, a] = levelMeanings(type, l.given, l.answer, sources);
       return `${l.given}-${l.answer}\t${g}\t${a}\n`;
     })
     .join('');
 }
 
 // The faults of a meanings file against its list's levels, as [1-based line, message] pairs.
-export function meaningsFaults(type, text, levels, wordnet) {
+export function meaningsFaults(type, text, levels, sources) {
   const faults = [];
   const lines = text.split('\n');
   if (lines[lines.length - 1] === '') lines.pop();
@@ -152,7 +154,7 @@ export function meaningsFaults(type, text, levels, wordnet) {
         faults.push([n, `the meaning of "${word}" is longer than ${MEANING_MAX_CHARS} characters`]);
       }
     });
-    const expected = levelMeanings(type, l.given, l.answer, wordnet);
+    const expected = levelMeanings(type, l.given, l.answer, sources);
     if (parts[1] !== expected[0] || parts[2] !== expected[1]) {
       faults.push([n, `the meanings differ from the sources': "${expected.join('" / "')}"`]);
     }

@@ -63,10 +63,13 @@ export function pairShapeFlaw(given, answer) {
   return '';
 }
 
-// Direct antonym links between the two words: WordNet's lexical "!" pointers, either way round,
-// between senses that are fit for a level.
+// Antonym links between the two words, either way round, between senses fit for a level.
+// WordNet's "!" pointers are lexical (large-small, big-little), but they oppose two meanings: a
+// lemma that shares the synset of one end is opposed to every lemma of the other end's synset
+// (big-small, large-little). Such a link is `direct: false`; acceptance.js holds it to a stricter
+// standard than a direct one.
 export function antonymLinks(a, b, wordnet) {
-  const links = [];
+  const links = new Map();
   for (const [from, to] of [
     [a, b],
     [b, a],
@@ -74,17 +77,23 @@ export function antonymLinks(a, b, wordnet) {
     for (const pos of Object.keys(POS_FILES)) {
       for (const key of wordnet.senses(from, pos)) {
         const synset = wordnet.synset(key);
+        if (!synset.lemmas.includes(from)) continue;
         for (const p of synset.pointers) {
           if (p.symbol !== '!' || p.source === 0) continue;
-          if (synset.lemmas[p.source - 1] !== from) continue;
-          if (wordnet.synset(p.target).lemmas[p.targetWord - 1] !== to) continue;
+          const target = wordnet.synset(p.target);
+          if (!target.lemmas.includes(to)) continue;
           if (wordnet.senseFlaw(from, key) || wordnet.senseFlaw(to, p.target)) continue;
-          links.push({ pos, fromKey: key, toKey: p.target, from, to });
+          // The lemmas WordNet itself opposes: from and to stand in for them.
+          const fromLemma = synset.lemmas[p.source - 1];
+          const toLemma = target.lemmas[p.targetWord - 1];
+          const direct = fromLemma === from && toLemma === to;
+          const id = `${from} ${key} ${p.target} ${fromLemma} ${toLemma}`;
+          links.set(id, { pos, fromKey: key, toKey: p.target, from, to, fromLemma, toLemma, direct });
         }
       }
     }
   }
-  return links;
+  return [...links.values()];
 }
 
 // The synsets (one part of speech each) that hold both words in lower case, with both senses fit.
@@ -211,7 +220,7 @@ export function relationFlaw(type, given, answer, sources) {
   const { wordnet } = sources;
   if (type === 'antonyms') {
     if (antonymLinks(given, answer, wordnet).length === 0) {
-      return 'no direct antonym link between them in WordNet (in a sense fit for a level)';
+      return 'no antonym link between them in WordNet (in a sense fit for a level)';
     }
     return '';
   }

@@ -34,6 +34,20 @@ test('antonyms hold in senses a player thinks of, as one part of speech, in plai
   ]);
 });
 
+test('a word may stand in for the word WordNet opposes when it is as common, in its first sense', () => {
+  check('antonyms', [
+    ['big', 'small', ''], // big for large (large-small)
+    ['never', 'always', ''], // always for ever
+    ['easy', 'hard', ''], // hard for difficult
+    ['victory', 'licking', /"licking" stands in for "defeat" but is said far less often/],
+    ['repair', 'bust', /"bust" stands in for "break" but is said far less often/],
+    ['fix', 'bust', /both words only stand in/], // fix for repair, bust for break
+    ['health', 'sickness', /both words only stand in/], // WordNet opposes wellness, unwellness
+    ['husband', 'waste', /"husband" is seldom a verb/], // husband for conserve
+    ['free', 'detain', /seldom seen in use/],
+  ]);
+});
+
 test('homophones sound alike in careful American and British speech', () => {
   check('homophones', [
     ['two', 'too', ''],

@@ -33,7 +33,7 @@ test('each faulty line is named with its file and line number', () => {
     [
       'a pair with no antonym link',
       (l) => (l[5] = 'good-fine'),
-      /^a\.txt:6: "good-fine": no direct antonym/,
+      /^a\.txt:6: "good-fine": no antonym link/,
     ],
     [
       'a profane word',

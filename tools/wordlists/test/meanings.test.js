@@ -11,9 +11,9 @@ import {
 } from '../lib/meanings.js';
 import { loadSources } from '../lib/sources.js';
 
-let wordnet;
+let sources;
 before(async () => {
-  ({ wordnet } = await loadSources());
+  sources = await loadSources();
 });
 
 test('a gloss becomes a short meaning', () => {
@@ -41,19 +41,19 @@ test('a gloss becomes a short meaning', () => {
 });
 
 test('each type takes the sense its level uses', () => {
-  assert.deepEqual(levelMeanings('antonyms', 'hot', 'cold', wordnet), [
+  assert.deepEqual(levelMeanings('antonyms', 'hot', 'cold', sources), [
     'used of physical heat',
     'having a low or inadequate temperature or feeling',
   ]);
-  const [big, large] = levelMeanings('synonyms', 'big', 'large', wordnet);
+  const [big, large] = levelMeanings('synonyms', 'big', 'large', sources);
   assert.equal(big, large); // the one shared sense
   // Homophones: each word's own first sense; a closed-class word's meaning is written by hand.
-  assert.deepEqual(levelMeanings('homophones', 'their', 'there', wordnet), [
+  assert.deepEqual(levelMeanings('homophones', 'their', 'there', sources), [
     'belonging to them',
     'in or at that place',
   ]);
   // An inflected word takes its base form's sense in the part of speech of the inflection.
-  assert.match(levelMeanings('homophones', 'sores', 'soars', wordnet)[0], /skin infection/);
+  assert.match(levelMeanings('homophones', 'sores', 'soars', sources)[0], /skin infection/);
 });
 
 test('the meanings file is checked line by line against its list', () => {
@@ -61,8 +61,8 @@ test('the meanings file is checked line by line against its list', () => {
     { given: 'hot', answer: 'cold' },
     { given: 'up', answer: 'down' },
   ];
-  const good = meaningsText('antonyms', levels, wordnet);
-  assert.deepEqual(meaningsFaults('antonyms', good, levels, wordnet), []);
+  const good = meaningsText('antonyms', levels, sources);
+  assert.deepEqual(meaningsFaults('antonyms', good, levels, sources), []);
   const [first, second] = good.split('\n');
   const cases = [
     [`${first}\n`, /^1: 1 lines, the list has 2 levels/],
@@ -74,7 +74,7 @@ test('the meanings file is checked line by line against its list', () => {
     [`${first}\nup-down\tsomewhere\tb\n`, /^2: the meanings differ from the sources'/],
   ];
   for (const [text, expected] of cases) {
-    const faults = meaningsFaults('antonyms', text, levels, wordnet).map(([l, m]) => `${l}: ${m}`);
+    const faults = meaningsFaults('antonyms', text, levels, sources).map(([l, m]) => `${l}: ${m}`);
     assert.ok(faults.some((f) => expected.test(f)), `${expected}: ${JSON.stringify(faults)}`);
   }
 });
