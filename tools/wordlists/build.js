@@ -85,15 +85,21 @@ async function main() {
   const sources = await loadSources({ wordnetDir: options.wordnet });
   fs.mkdirSync(options.words, { recursive: true });
   for (const [type, kind] of Object.entries(TYPES)) {
-    const { levels, candidates } = buildList(type, sources, options.extra);
-    const shipped = levels.slice(0, kind.levels);
+    const { levels: shipped, candidates } = buildList(type, sources, 0);
     const text = shipped.map((l) => `${l.given}-${l.answer}\n`).join('');
     fs.writeFileSync(path.join(options.words, kind.file), text);
     fs.writeFileSync(
       path.join(options.words, meaningsFileName(kind.file)),
       meaningsText(type, shipped, sources),
     );
-    for (const l of levels.slice(kind.levels)) console.log(`${type} next: ${l.given}-${l.answer}`);
+    if (options.extra > 0) {
+      // Choosing more levels may turn some pairs round, so the shipped list is chosen on its own
+      // and the longer one only says which pairs would come next.
+      const inList = new Set(shipped.map((l) => pairKey(l.given, l.answer)));
+      for (const l of buildList(type, sources, options.extra).levels) {
+        if (!inList.has(pairKey(l.given, l.answer))) console.log(`${type} next: ${l.given}-${l.answer}`);
+      }
+    }
     console.log(`build: ${kind.file}: ${shipped.length} levels from ${candidates} candidates`);
     const rarest = Math.max(...shipped.map((l) => rarerRank(l.given, l.answer, sources.ranks)));
     const figures = repetitionFigures(shipped, sources.wordnet);
