@@ -9,7 +9,7 @@ import { checkLists } from './lib/check.js';
 import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
-import { arrangeLevels, dropsRepeat, MAX_USES, repetitionFigures } from './lib/repeats.js';
+import { arrangeLevels, dropsRepeat, MAX_USES, repetitionFigures, WORD_GAP } from './lib/repeats.js';
 import { chooseLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 import { EXCLUDED_WORDS, EXCLUSIONS } from './exclusions.js';
@@ -64,7 +64,7 @@ function buildList(type, sources, extra) {
     count: kind.levels + extra + ARRANGE_MARGIN,
     canGive: (given, answer) => pairShapeFlaw(given, answer) === '',
     maxUses: MAX_USES,
-    dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), wordnet),
+    dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), sources),
   });
   const levels = arrangeLevels(ordered, wordnet).slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
@@ -105,7 +105,8 @@ async function main() {
     const figures = repetitionFigures(shipped, sources.wordnet);
     console.log(
       `build: ${kind.file}: rarest word's rank ${rarest}; ${figures.adjacent} levels share a word ` +
-        `with the one before; at most ${figures.mostUses} uses of one word`,
+        `with the one before, ${figures.recent} with one of the ${WORD_GAP} before; at most ` +
+        `${figures.mostUses} uses of one word`,
     );
     console.log(`build: ${kind.file}: repeats (distance): ${figures.repeats.join('; ') || 'none'}`);
   }

@@ -261,9 +261,14 @@ function synsetFlaw(a, b, key, wordnet) {
   );
 }
 
+// The shared synsets in which the two words are everyday synonyms.
+export function everydaySynsets(a, b, wordnet) {
+  return sharedSynsets(a, b, wordnet).filter((key) => !synsetFlaw(a, b, key, wordnet));
+}
+
 export function synonymUseFlaw(a, b, wordnet) {
   const shared = sharedSynsets(a, b, wordnet);
-  if (shared.length === 0 || shared.some((key) => !synsetFlaw(a, b, key, wordnet))) return '';
+  if (shared.length === 0 || everydaySynsets(a, b, wordnet).length > 0) return '';
   return synsetFlaw(a, b, shared[0], wordnet);
 }
 

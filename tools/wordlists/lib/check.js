@@ -86,7 +86,7 @@ export function checkListText(type, text, sources, fileLabel) {
   if (lines[0] !== `${firstGiven}-${firstAnswer}`) {
     fail(1, `the first level is "${lines[0]}", it must be "${firstGiven}-${firstAnswer}"`);
   }
-  for (const [line, message] of repetitionFaults(type, levels, sources.wordnet)) {
+  for (const [line, message] of repetitionFaults(type, levels, sources)) {
     const l = levels[line - 1];
     fail(l.line, `"${l.given}-${l.answer}": ${message}`);
   }

@@ -1,14 +1,21 @@
-// Repetition within a list: the previous answer must not give the next level away, no word is
-// worn out, and a level that only inflects an earlier one (nights-knights after night-knight) is
-// left out of antonyms and synonyms and, in homophones, comes far after the pair it repeats. A
-// level built on words derived from an earlier level's (explicitly-implicitly after
-// explicit-implicit, simplicity-complexity after simple-complex) comes far after it in any list.
-import { derivedFrom } from './acceptance.js';
+// Repetition within a list: a recent answer must not give the next level away, no word or
+// meaning is worn out, and a level that only inflects an earlier one (nights-knights after
+// night-knight) or is built on words derived from an earlier level's (strongly-weakly after
+// strong-weak, sickness-illness after sick-ill) is left out of antonyms and synonyms and, in
+// homophones, comes far after the pair it repeats.
+import { derivedFrom, everydayAntonymLinks, everydaySynsets } from './acceptance.js';
 
 // How many levels of a list may use one word.
 export const MAX_USES = 2;
-// How many levels a homophone level that inflects an earlier one, or any level built on words
-// derived from an earlier level's, must come after it.
+// A word (or a form of it) does not come back within this many levels: the answer of a level
+// just played is still on the player's mind.
+export const WORD_GAP = 10;
+// How many levels may rest on one meaning: the synset two synonyms share, or the two synsets an
+// antonym level opposes (just-only, only-simply, simply-merely and merely-only are one meaning
+// four times; so are big-small, big-little, large-small and large-little).
+export const MAX_SENSE_USES = 2;
+// How many levels a homophone level that inflects or derives from an earlier one must come
+// after it.
 export const REPEAT_SPACING = 40;
 
 export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
@@ -16,11 +23,46 @@ export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 
 // not also raining-reigning).
 export const MAX_INFLECTED_REPEATS = 2;
 
+// The meanings a level rests on, as keys: for synonyms the synsets in which they are everyday
+// synonyms, for antonyms the pairs of synsets opposed; homophones rest on none.
+export function senseKeys(type, l, sources) {
+  if (type === 'homophones') return [];
+  if (!sources.senseKeyCache) sources.senseKeyCache = new Map();
+  const id = `${type} ${l.given} ${l.answer}`;
+  if (!sources.senseKeyCache.has(id)) {
+    const keys =
+      type === 'synonyms'
+        ? everydaySynsets(l.given, l.answer, sources.wordnet)
+        : everydayAntonymLinks(l.given, l.answer, sources).map((k) =>
+            [k.fromKey, k.toKey].sort().join('|'),
+          );
+    sources.senseKeyCache.set(id, [...new Set(keys)]);
+  }
+  return sources.senseKeyCache.get(id);
+}
+
+// The meaning keys `l` rests on that `levels` already use MAX_SENSE_USES times.
+function wornSenses(type, l, levels, sources) {
+  const keys = senseKeys(type, l, sources);
+  if (keys.length === 0) return [];
+  const counts = new Map();
+  for (const p of levels) {
+    for (const k of senseKeys(type, p, sources)) counts.set(k, (counts.get(k) || 0) + 1);
+  }
+  return keys.filter((k) => (counts.get(k) || 0) >= MAX_SENSE_USES);
+}
+
 // Whether the builder leaves `pair` out, given the levels already chosen.
-export function dropsRepeat(type, pair, chosen, wordnet) {
-  const n = chosen.filter((c) => inflects(c, pair, wordnet)).length;
-  if (REPEAT_POLICY[type] === 'drop') return n > 0 || triangleWith(pair, chosen) !== null;
-  return n > MAX_INFLECTED_REPEATS;
+export function dropsRepeat(type, pair, chosen, sources) {
+  const { wordnet } = sources;
+  if (wornSenses(type, pair, chosen, sources).length > 0) return true;
+  if (REPEAT_POLICY[type] === 'drop') {
+    return (
+      chosen.some((c) => inflects(c, pair, wordnet) || derives(c, pair, wordnet)) ||
+      triangleWith(pair, chosen) !== null
+    );
+  }
+  return chosen.filter((c) => inflects(c, pair, wordnet)).length > MAX_INFLECTED_REPEATS;
 }
 
 // Two levels of `levels` that name, with `l`, the same three words pairwise (just-only,
@@ -124,20 +166,27 @@ function tooClose(p, q, distance, spacing, wordnet) {
   return distance < spacing && (inflects(p, q, wordnet) || derives(p, q, wordnet));
 }
 
+// The level among the `gap` levels before line `at` (0-based) that shares a word with `l`.
+function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
+  for (let j = at - 1; j >= Math.max(0, at - gap); j--) {
+    if (shareWord(levels[j], l, wordnet)) return j;
+  }
+  return -1;
+}
+
 // Puts ordered levels (easier to harder, the first fixed) into play order: each place takes the
-// easiest level left that shares no word with the one before and, when it inflects or derives
-// from a level already placed or names the third pair of three words two placed levels name,
-// comes at least `spacing` levels after it. Levels that find no place are left
+// easiest level left that shares no word with the `gap` levels before it and, when it inflects
+// or derives from a level already placed or names the third pair of three words two placed
+// levels name, comes at least `spacing` levels after it. Levels that find no place are left
 // out; the result may be shorter than the input.
-export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING) {
+export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING, gap = WORD_GAP) {
   const [head, ...rest] = levels;
   const placed = [head];
   const pending = rest;
   while (pending.length > 0) {
-    const last = placed[placed.length - 1];
     const at = placed.length;
     const i = pending.findIndex((l) => {
-      if (shareWord(last, l, wordnet)) return false;
+      if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
       if (!placed.every((p, j) => !tooClose(p, l, at - j, spacing, wordnet))) return false;
       const triangle = triangleWith(l, placed);
       return triangle === null || at - triangle[1] >= spacing;
@@ -149,14 +198,19 @@ export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING) {
 }
 
 // The repetition faults of a list, as [1-based line, message] pairs.
-export function repetitionFaults(type, levels, wordnet) {
+export function repetitionFaults(type, levels, sources) {
+  const { wordnet } = sources;
   const faults = [];
   const uses = new Map();
   levels.forEach((l, i) => {
     const line = i + 1;
-    if (i > 0 && shareWord(levels[i - 1], l, wordnet)) {
-      const p = levels[i - 1];
-      faults.push([line, `shares a word with the level before it, "${p.given}-${p.answer}"`]);
+    const j = recentSharer(levels, i, l, wordnet);
+    if (j >= 0) {
+      const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
+      faults.push([line, `shares a word with ${p}, less than ${WORD_GAP + 1} levels before`]);
+    }
+    if (wornSenses(type, l, levels.slice(0, i), sources).length > 0) {
+      faults.push([line, `rests on a meaning that ${MAX_SENSE_USES} earlier levels use`]);
     }
     for (const w of [l.given, l.answer]) {
       const n = (uses.get(w) || 0) + 1;
@@ -172,9 +226,12 @@ export function repetitionFaults(type, levels, wordnet) {
       }
     }
     for (let j = 0; j < i; j++) {
-      if (i - j < REPEAT_SPACING && derives(levels[j], l, wordnet)) {
+      if (derives(levels[j], l, wordnet)) {
         const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
-        faults.push([line, `derives from ${p}, less than ${REPEAT_SPACING} levels before`]);
+        if (REPEAT_POLICY[type] === 'drop') faults.push([line, `derives from ${p}`]);
+        else if (i - j < REPEAT_SPACING) {
+          faults.push([line, `derives from ${p}, less than ${REPEAT_SPACING} levels before`]);
+        }
       }
       if (!inflects(levels[j], l, wordnet)) continue;
       const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
@@ -190,14 +247,16 @@ export function repetitionFaults(type, levels, wordnet) {
   return faults;
 }
 
-// The figures the builder prints for a list: levels sharing a word with the one before, the most
-// uses of one word, and every word or inflected pair that comes back, with the distance.
+// The figures the builder prints for a list: levels sharing a word with the one before and with
+// one of the WORD_GAP before, the most uses of one word, and every word or inflected pair that comes back, with the distance.
 export function repetitionFigures(levels, wordnet) {
   let adjacent = 0;
+  let recent = 0;
   const at = new Map();
   const repeats = [];
   levels.forEach((l, i) => {
     if (i > 0 && shareWord(levels[i - 1], l, wordnet)) adjacent++;
+    if (recentSharer(levels, i, l, wordnet) >= 0) recent++;
     for (const w of [l.given, l.answer]) {
       if (at.has(w)) repeats.push(`${w} ${at.get(w).map((j) => i - j).join(',')}`);
       at.set(w, [...(at.get(w) || []), i]);
@@ -209,5 +268,5 @@ export function repetitionFigures(levels, wordnet) {
     }
   });
   const mostUses = Math.max(...[...at.values()].map((v) => v.length));
-  return { adjacent, mostUses, repeats };
+  return { adjacent, recent, mostUses, repeats };
 }

@@ -4,9 +4,11 @@ import { before, test } from 'node:test';
 import { arrangeLevels, derives, dropsRepeat, inflects, repetitionFaults, repetitionFigures } from '../lib/repeats.js';
 import { loadSources } from '../lib/sources.js';
 
+let sources;
 let wordnet;
 before(async () => {
-  ({ wordnet } = await loadSources());
+  sources = await loadSources();
+  ({ wordnet } = sources);
 });
 
 const levels = (text) =>
@@ -15,6 +17,9 @@ const levels = (text) =>
     return { given, answer };
   });
 const names = (list) => list.map((l) => `${l.given}-${l.answer}`).join(' ');
+// Levels of made-up words that share nothing with any other level.
+const fillers = (n, from = 0) =>
+  Array.from({ length: n }, (_, i) => `w${from + i}-x${from + i}`).join(' ');
 
 test('an inflected pair repeats its base pair; other pairs do not', () => {
   const cases = [
@@ -28,41 +33,63 @@ test('an inflected pair repeats its base pair; other pairs do not', () => {
   }
 });
 
-test('play order moves a level that shares a word with the one before it', () => {
+test('play order keeps a word away from the levels just before it', () => {
   assert.equal(
     names(arrangeLevels(levels('bad-good good-fine hot-cold up-down'), wordnet)),
-    'bad-good hot-cold good-fine up-down',
+    'bad-good hot-cold up-down',
   );
-  // Base forms count: knights after knight would give it away.
   assert.equal(
-    names(arrangeLevels(levels('two-too night-knight knights-days sea-see'), wordnet, 0)),
+    names(arrangeLevels(levels('bad-good good-fine hot-cold up-down'), wordnet, 40, 2)),
+    'bad-good hot-cold up-down good-fine',
+  );
+  // Base forms count: knights soon after knight would give it away.
+  assert.equal(
+    names(arrangeLevels(levels('two-too night-knight knights-days sea-see'), wordnet, 0, 1)),
     'two-too night-knight sea-see knights-days',
   );
 });
 
 test('an inflected repeat waits until it is far enough from its pair, or is left out', () => {
-  const fillers = Array.from({ length: 5 }, (_, i) => `w${i}-x${i}`).join(' ');
-  const order = arrangeLevels(levels(`two-too night-knight nights-knights ${fillers}`), wordnet, 4);
+  const order = arrangeLevels(levels(`two-too night-knight nights-knights ${fillers(5)}`), wordnet, 4, 1);
   assert.equal(
     names(order),
     'two-too night-knight w0-x0 w1-x1 w2-x2 nights-knights w3-x3 w4-x4',
   );
-  const short = arrangeLevels(levels('two-too night-knight nights-knights'), wordnet, 4);
+  const short = arrangeLevels(levels('two-too night-knight nights-knights'), wordnet, 4, 1);
   assert.equal(names(short), 'two-too night-knight');
 });
 
 test('repetition faults name the line', () => {
   const cases = [
-    ['antonyms', 'bad-good good-evil', /^2: shares a word with the level before it, "bad-good"/],
-    ['antonyms', 'bad-good up-down good-evil hot-cold good-fine', /^5: "good" is in more than 2/],
+    ['antonyms', `bad-good ${fillers(9)} good-evil`, /^11: shares a word with "bad-good" on line 1, less than 11/],
+    ['antonyms', `bad-good ${fillers(10)} good-evil ${fillers(10, 10)} good-fine`, /^23: "good" is in more than 2/],
     ['synonyms', 'big-large hot-warm bigger-larger', /^3: only inflects "big-large" on line 1/],
+    ['synonyms', 'sick-ill hot-warm sickness-illness', /^3: derives from "sick-ill" on line 1$/],
     ['homophones', 'night-knight two-too nights-knights', /^3: inflects .* less than 40 levels/],
   ];
   for (const [type, text, expected] of cases) {
-    const faults = repetitionFaults(type, levels(text), wordnet).map(([l, m]) => `${l}: ${m}`);
+    const faults = repetitionFaults(type, levels(text), sources).map(([l, m]) => `${l}: ${m}`);
     assert.ok(faults.some((f) => expected.test(f)), `${text}: ${JSON.stringify(faults)}`);
   }
-  assert.deepEqual(repetitionFaults('antonyms', levels('bad-good up-down good-evil'), wordnet), []);
+  assert.deepEqual(repetitionFaults('antonyms', levels(`bad-good ${fillers(10)} good-evil`), sources), []);
+});
+
+test('no more than two levels rest on one meaning', () => {
+  const cases = [
+    // just, only, simply and merely: one synset
+    ['synonyms', 'just-only only-simply', 'simply-merely', true],
+    ['synonyms', 'just-only', 'simply-merely', false],
+    // WordNet opposes large-small and big-little, in the same two synsets
+    ['antonyms', 'big-little small-large', 'big-small', true],
+    ['antonyms', 'big-little', 'big-small', false],
+    ['antonyms', 'big-little small-large', 'hot-cold', false],
+  ];
+  for (const [type, chosen, pair, dropped] of cases) {
+    const got = dropsRepeat(type, levels(pair)[0], levels(chosen), sources);
+    assert.equal(got, dropped, `${type}: ${pair} after ${chosen}`);
+  }
+  const faults = repetitionFaults('antonyms', levels(`big-little ${fillers(10)} small-large ${fillers(10, 10)} large-little`), sources);
+  assert.deepEqual(faults.map(([line, m]) => `${line}: ${m}`), ['23: rests on a meaning that 2 earlier levels use']);
 });
 
 test('the figures count neighbours, uses and repeats with their distances', () => {
@@ -83,29 +110,32 @@ test('a level built on words derived from an earlier one waits until it is far e
   for (const [p, q, expected] of cases) {
     assert.equal(derives(levels(p)[0], levels(q)[0], wordnet), expected, `${p} ${q}`);
   }
-  const fillers = Array.from({ length: 4 }, (_, i) => `w${i}-x${i}`).join(' ');
   assert.equal(
-    names(arrangeLevels(levels(`up-down simple-complex simplicity-complexity ${fillers}`), wordnet, 3)),
+    names(arrangeLevels(levels(`up-down simple-complex simplicity-complexity ${fillers(4)}`), wordnet, 3, 1)),
     'up-down simple-complex w0-x0 w1-x1 simplicity-complexity w2-x2 w3-x3',
   );
-  const faults = repetitionFaults('antonyms', levels('up-down simple-complex simplicity-complexity'), wordnet);
-  assert.deepEqual(faults.map(([line]) => line), [3]);
-  assert.match(faults[0][1], /derives from "simple-complex" on line 2/);
+  // Out of antonyms and synonyms wherever it comes; in homophones, too close.
+  const faults = repetitionFaults('antonyms', levels(`up-down simple-complex ${fillers(50)} simplicity-complexity`), sources);
+  assert.deepEqual(faults.map(([line, m]) => `${line}: ${m}`), ['53: derives from "simple-complex" on line 2']);
+  assert.equal(dropsRepeat('antonyms', levels('simplicity-complexity')[0], levels('simple-complex'), sources), true);
+  assert.equal(dropsRepeat('homophones', levels('knightly-nightly')[0], levels('knight-night'), sources), false);
 });
 
 test('three words paired every way: the third pair is left out or comes far after the others', () => {
   const chosen = levels('tell-say just-only only-simply');
-  assert.equal(dropsRepeat('synonyms', levels('simply-just')[0], chosen, wordnet), true);
-  assert.equal(dropsRepeat('synonyms', levels('simply-merely')[0], chosen, wordnet), false);
-  assert.deepEqual(
-    repetitionFaults('synonyms', levels('tell-say just-only w0-x0 only-simply w1-x1 simply-just'), wordnet),
-    [[6, 'its two words are paired on lines 2 and 4']],
+  assert.equal(dropsRepeat('synonyms', levels('simply-just')[0], chosen, sources), true);
+  const text = `tell-say just-only ${fillers(10)} only-simply ${fillers(10, 10)} simply-just`;
+  assert.ok(
+    repetitionFaults('synonyms', levels(text), sources).some(
+      ([line, m]) => line === 24 && m === 'its two words are paired on lines 2 and 13',
+    ),
   );
-  const fillers = Array.from({ length: 4 }, (_, i) => `w${i}-x${i}`).join(' ');
   assert.equal(
-    names(arrangeLevels(levels(`two-too cent-sent sent-scent scent-cent ${fillers}`), wordnet, 3)),
+    names(arrangeLevels(levels(`two-too cent-sent sent-scent scent-cent ${fillers(4)}`), wordnet, 3, 1)),
     'two-too cent-sent w0-x0 sent-scent w1-x1 w2-x2 scent-cent w3-x3',
   );
   const close = levels('two-too cent-sent w0-x0 sent-scent w1-x1 scent-cent');
-  assert.match(repetitionFaults('homophones', close, wordnet)[0][1], /less than 40 levels before/);
+  assert.ok(
+    repetitionFaults('homophones', close, sources).some(([, m]) => /paired on .* less than 40 levels before/.test(m)),
+  );
 });
