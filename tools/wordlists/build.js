@@ -6,13 +6,13 @@ import path from 'node:path';
 import { acceptanceFlaw } from './lib/acceptance.js';
 import { antonymCandidates, homophoneCandidates, synonymCandidates } from './lib/candidates.js';
 import { checkLists } from './lib/check.js';
+import { Exclusions } from './lib/excluded.js';
 import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
 import { arrangeLevels, dropsRepeat, MAX_USES, repetitionFigures, WORD_GAP } from './lib/repeats.js';
 import { chooseLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
-import { EXCLUDED_WORDS, EXCLUSIONS } from './exclusions.js';
 
 const USAGE =
   'usage: node build.js [--words DIR] [--wordnet DIR] [--extra N]\n' +
@@ -29,18 +29,17 @@ const GENERATORS = {
 
 function buildList(type, sources, extra) {
   const kind = TYPES[type];
-  const excluded = new Map(EXCLUSIONS[type].map(([a, b, why]) => [pairKey(a, b), why]));
+  const exclusions = new Exclusions(type, sources.wordnet);
   const all = GENERATORS[type](sources, kind.rankLimit);
   const known = new Set(all.map((c) => pairKey(c.a, c.b)));
-  for (const key of excluded.keys()) {
+  for (const p of exclusions.pairs) {
+    const key = pairKey(p.given, p.answer);
     if (!known.has(key)) console.warn(`build: ${type}: exclusion ${key} matches no candidate`);
   }
   sources.speech.prime(all.flatMap((c) => [c.a, c.b]));
   const rejected = new Map();
   const candidates = all.filter((c) => {
-    if (excluded.has(pairKey(c.a, c.b)) || EXCLUDED_WORDS.has(c.a) || EXCLUDED_WORDS.has(c.b)) {
-      return false;
-    }
+    if (exclusions.reason(c.a, c.b)) return false;
     const flaw = acceptanceFlaw(type, c.a, c.b, sources);
     if (flaw) rejected.set(pairKey(c.a, c.b), flaw);
     return !flaw;

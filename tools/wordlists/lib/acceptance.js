@@ -5,7 +5,7 @@
 // lines that fail). Each check returns '' when the rule holds, else a reason a person can read.
 import { POSTURE_WORDS } from '../hand-data.js';
 import { antonymLinks, sharedSynsets } from './rules.js';
-import { POS_FILES } from './wordnet.js';
+import { LEX_FILE, POS_FILES } from './wordnet.js';
 
 const POS_NAMES = { n: 'noun', v: 'verb', a: 'adjective', r: 'adverb' };
 
@@ -54,19 +54,22 @@ const EVERYDAY_DOMAINS = new Set([
   'recording',
   'meteorology',
 ]);
+// Two names for one thing in law are everyday words (lawyer, attorney; owner, proprietor), though
+// an opposition there is jargon (plaintiff, defendant).
+const SYNONYM_EVERYDAY_DOMAINS = new Set([...EVERYDAY_DOMAINS, 'law']);
 // A gloss that opens with a subject label, "(nautical, aeronautical) ...", "(chess) ...", or with
 // a restriction to some things, "(of e.g. volcanos) ...".
 const NARROW_GLOSS = /^\((?:of e\.g\.[^)]*|[a-z]+(?:, [a-z]+)*)\)/;
 
 // Why the sense is jargon or of narrow use, or '': WordNet files it under a subject field that is
 // not everyday or under a region, or its gloss opens with a label or a restriction.
-export function jargonFlaw(word, key, wordnet) {
+export function jargonFlaw(word, key, wordnet, everyday = EVERYDAY_DOMAINS) {
   const synset = wordnet.synset(key);
   for (const p of synset.pointers) {
     if (p.symbol !== ';c' && p.symbol !== ';r') continue;
     if (p.source !== 0 && synset.lemmas[p.source - 1] !== word) continue;
     const domain = wordnet.synset(p.target).lemmas[0];
-    if (p.symbol === ';c' && EVERYDAY_DOMAINS.has(domain)) continue;
+    if (p.symbol === ';c' && everyday.has(domain)) continue;
     const name = domain.replace(/_/g, ' ');
     return `"${word}" in this sense is ${p.symbol === ';c' ? 'jargon of' : 'used in'} ${name}`;
   }
@@ -110,7 +113,7 @@ function synonymLinkFlaw(l, wordnet, ranks) {
       return `"${w}" is opposed only through a synonym, in a sense seldom seen in use`;
     }
   }
-  return variantFlaw(word, key, wordnet);
+  return variantFlaw(word, key, wordnet, ranks);
 }
 
 // Why an antonym link is not between senses a player thinks of, or '': neither sense minor nor
@@ -198,25 +201,13 @@ export function toiletFlaw(word, wordnet) {
 
 // WordNet lumps some kinds that a player tells apart into one synset for their group (frog and
 // toad, the order of tailless amphibians): a synset of animals or plants with several kinds below
-// it names a group, not one thing with two names.
+// it names a group, not one thing with two names. (Animal and creature are one thing: the synset
+// of all animals is not itself filed among the animals.)
 export function taxonFlaw(key, wordnet) {
-  const groups = new Set([wordnet.senses('animal', 'n')[0], wordnet.senses('flora', 'n')[0]]);
   const synset = wordnet.synset(key);
+  if (synset.lexFile !== LEX_FILE.animal && synset.lexFile !== LEX_FILE.plant) return '';
   const kinds = synset.pointers.filter((p) => p.symbol === '~').length;
-  if (kinds < 3) return '';
-  const seen = new Set();
-  const queue = [key];
-  while (queue.length > 0) {
-    const k = queue.pop();
-    if (groups.has(k)) return 'a group of kinds of animals or plants, not one thing';
-    for (const p of wordnet.synset(k).pointers) {
-      if ((p.symbol === '@' || p.symbol === '@i') && !seen.has(p.target)) {
-        seen.add(p.target);
-        queue.push(p.target);
-      }
-    }
-  }
-  return '';
+  return kinds >= 3 ? 'a group of kinds of animals or plants, not one thing' : '';
 }
 
 function editDistance(a, b) {
@@ -233,15 +224,28 @@ function editDistance(a, b) {
   return row[b.length];
 }
 
+// Endings that make a word of its own from another (near, nearly; comic, comical), not a clipping.
+const WORD_ENDINGS = /^(?:s|es|ly|er|en|ed|ing|al|ical|ion|ation|ness|fulness|ousness|ish|age|ment|ful|y)$/;
+
 // Why `word` is, in the synset, a clipping or a variant of another of its lemmas (auto of
-// automobile, babe of baby, fella of fellow, mommy of mom), or ''.
-export function variantFlaw(word, key, wordnet) {
+// automobile, babe of baby, fella of fellow, mommy of mom), or ''. A clipping is the start of a
+// longer lemma whose rest is not a word ending, and is not far more common than it (bar is not a
+// clipping of barroom); a variant is the rarer of two spellings that keep the first three letters
+// and differ by at most two letters (the more common baby is no variant of babe).
+export function variantFlaw(word, key, wordnet, ranks) {
+  const rank = (w) => ranks.get(w) ?? Infinity;
   for (const other of wordnet.synset(key).lemmas) {
     if (other === word || !/^[a-z]+$/.test(other)) continue;
     if (other.length > word.length && word.length >= 3 && other.startsWith(word)) {
-      return `"${word}" is a clipping of "${other}"`;
+      const rest = other.slice(word.length);
+      if (!WORD_ENDINGS.test(rest) && rank(word) * 3 > rank(other)) {
+        return `"${word}" is a clipping of "${other}"`;
+      }
+      continue;
     }
-    const near = editDistance(word, other) <= 2 && word.slice(0, 2) === other.slice(0, 2);
+    if (!(rank(word) > rank(other))) continue;
+    if (word.startsWith(other) && WORD_ENDINGS.test(word.slice(other.length))) continue;
+    const near = editDistance(word, other) <= 2 && word.slice(0, 3) === other.slice(0, 3);
     if (near && Math.min(word.length, other.length) >= 3) {
       return `"${word}" is a variant of "${other}"`;
     }
@@ -251,25 +255,25 @@ export function variantFlaw(word, key, wordnet) {
 
 // The synsets in which the two words are everyday synonyms: neither word's sense jargon, not a
 // biological group, neither word a clipping or variant of another lemma.
-function synsetFlaw(a, b, key, wordnet) {
+function synsetFlaw(a, b, key, { wordnet, ranks }) {
   return (
-    jargonFlaw(a, key, wordnet) ||
-    jargonFlaw(b, key, wordnet) ||
+    jargonFlaw(a, key, wordnet, SYNONYM_EVERYDAY_DOMAINS) ||
+    jargonFlaw(b, key, wordnet, SYNONYM_EVERYDAY_DOMAINS) ||
     taxonFlaw(key, wordnet) ||
-    variantFlaw(a, key, wordnet) ||
-    variantFlaw(b, key, wordnet)
+    variantFlaw(a, key, wordnet, ranks) ||
+    variantFlaw(b, key, wordnet, ranks)
   );
 }
 
 // The shared synsets in which the two words are everyday synonyms.
-export function everydaySynsets(a, b, wordnet) {
-  return sharedSynsets(a, b, wordnet).filter((key) => !synsetFlaw(a, b, key, wordnet));
+export function everydaySynsets(a, b, sources) {
+  return sharedSynsets(a, b, sources.wordnet).filter((key) => !synsetFlaw(a, b, key, sources));
 }
 
-export function synonymUseFlaw(a, b, wordnet) {
-  const shared = sharedSynsets(a, b, wordnet);
-  if (shared.length === 0 || everydaySynsets(a, b, wordnet).length > 0) return '';
-  return synsetFlaw(a, b, shared[0], wordnet);
+export function synonymUseFlaw(a, b, sources) {
+  const shared = sharedSynsets(a, b, sources.wordnet);
+  if (shared.length === 0 || everydaySynsets(a, b, sources).length > 0) return '';
+  return synsetFlaw(a, b, shared[0], sources);
 }
 
 // True when WordNet derives one word (or a base form of it) from the other: a noun and its own
@@ -318,7 +322,7 @@ export function acceptanceFlaw(type, given, answer, sources) {
     if (flaw) return flaw;
   }
   if (type === 'antonyms') return antonymUseFlaw(given, answer, sources);
-  if (type === 'synonyms') return synonymUseFlaw(given, answer, wordnet);
+  if (type === 'synonyms') return synonymUseFlaw(given, answer, sources);
   if (type === 'homophones') return homophoneUseFlaw(given, answer, sources);
   throw new Error(`unknown list type ${type}`);
 }

@@ -98,14 +98,30 @@ function isMainPos(word, pos, wordnet) {
   return Object.keys(POS_FILES).every((other) => wordnet.posTagCount(word, other) <= here);
 }
 
+// True when another sense of the word, seen in use as often as the one of `key`, is the one with
+// an opposite: poor is first "not rich" to a player, though WordNet's first sense is "pitiable",
+// tagged as often, so poor-pathetic is no level.
+function tiesWithOpposedSense(word, key, wordnet) {
+  const own = wordnet.tagCount(word, key);
+  return wordnet.senses(word, key[0]).some((other) => {
+    if (other === key || wordnet.tagCount(word, other) < own) return false;
+    const synset = wordnet.synset(other);
+    return synset.pointers.some(
+      (p) => p.symbol === '!' && p.source !== 0 && synset.lemmas[p.source - 1] === word,
+    );
+  });
+}
+
 // A synset is a word's everyday sense when it is the word's first sense, attested in the
-// semantic concordance, in the part of speech the word is mostly used in. This drops pairs such
-// as fell-hide (a rare noun) or pitch-sky (a rare verb).
+// semantic concordance, in the part of speech the word is mostly used in, and not only tied for
+// first with a sense that has an opposite. This drops pairs such as fell-hide (a rare noun),
+// pitch-sky (a rare verb) or poor-pathetic.
 function isEverydaySense(word, key, wordnet) {
   return (
     wordnet.senseNumber(word, key) === 1 &&
     wordnet.tagCount(word, key) > 0 &&
-    isMainPos(word, key[0], wordnet)
+    isMainPos(word, key[0], wordnet) &&
+    !tiesWithOpposedSense(word, key, wordnet)
   );
 }
 

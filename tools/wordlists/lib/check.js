@@ -2,7 +2,6 @@
 // Each failure names the file and the 1-based line it is about.
 import fs from 'node:fs';
 import path from 'node:path';
-import { EXCLUDED_WORDS, EXCLUSIONS } from '../exclusions.js';
 import {
   COMMON_RANK_LIMIT,
   pairKey,
@@ -12,6 +11,7 @@ import {
   wordFlaw,
 } from './rules.js';
 import { acceptanceFlaw } from './acceptance.js';
+import { Exclusions } from './excluded.js';
 import { meaningsFaults, meaningsFileName } from './meanings.js';
 import { arrangeLevels, repetitionFaults } from './repeats.js';
 import { orderLevels } from './select.js';
@@ -33,7 +33,7 @@ export function checkListText(type, text, sources, fileLabel) {
   } else {
     fail(lines.length, 'the file does not end with a line feed');
   }
-  const excluded = new Map((EXCLUSIONS[type] || []).map(([a, b, why]) => [pairKey(a, b), why]));
+  const exclusions = new Exclusions(type, sources.wordnet);
   const pairsSeen = new Map();
   const givenSeen = new Map();
   const levels = [];
@@ -66,11 +66,8 @@ export function checkListText(type, text, sources, fileLabel) {
       }
     }
     const key = pairKey(given, answer);
-    if (excluded.has(key)) problems.push(`on the exclusion list: ${excluded.get(key)}`);
-    for (const word of [given, answer]) {
-      if (EXCLUDED_WORDS.has(word))
-        problems.push(`"${word}" is excluded: ${EXCLUDED_WORDS.get(word)}`);
-    }
+    const excluded = exclusions.reason(given, answer);
+    if (excluded) problems.push(excluded);
     if (pairsSeen.has(key)) problems.push(`the pair is already on line ${pairsSeen.get(key)}`);
     else pairsSeen.set(key, n);
     if (givenSeen.has(given))

@@ -32,7 +32,7 @@ export function senseKeys(type, l, sources) {
   if (!sources.senseKeyCache.has(id)) {
     const keys =
       type === 'synonyms'
-        ? everydaySynsets(l.given, l.answer, sources.wordnet)
+        ? everydaySynsets(l.given, l.answer, sources)
         : everydayAntonymLinks(l.given, l.answer, sources).map((k) =>
             [k.fromKey, k.toKey].sort().join('|'),
           );

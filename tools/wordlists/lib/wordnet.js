@@ -6,6 +6,9 @@ import path from 'node:path';
 
 export const POS_FILES = { n: 'noun', v: 'verb', a: 'adj', r: 'adv' };
 
+// WordNet's lexicographer files of living things (noun.animal, noun.plant).
+export const LEX_FILE = { animal: 5, plant: 20 };
+
 // Usage domains whose senses never make a level: old, shortened, offensive or brand words.
 const BLOCKED_USAGE_DOMAINS = new Set([
   'archaism',
@@ -31,7 +34,7 @@ const LEMMA_REMARK =
   /`([a-z_ -]+)' is (?:an? )?(?:archaic|obsolete|nonstandard|dialectal|vulgar|offensive|slang)/g;
 // Remarks that mark the whole synset.
 const SYNSET_REMARK =
-  /^\((?:archaic|obsolete|vulgar|offensive|slang)\b|\b(?:archaic|obsolete) (?:terms?|names?|words?|use)\b/;
+  /^\((?:archaic|obsolete|vulgar|offensive|slang)\b|\b(?:archaic|obsolete|slang) (?:terms?|names?|words?|use)\b|\bstreet names?\b/;
 
 function readLines(dir, file) {
   const full = path.join(dir, file);
@@ -56,7 +59,7 @@ function parseDataLine(line, filePos, file, lineNo) {
   const gloss = bar >= 0 ? line.slice(bar + 3).trim() : '';
   let i = 0;
   const offset = head[i++];
-  i++; // lexicographer file number
+  const lexFile = parseInt(head[i++], 10);
   const ssType = head[i++];
   const wordCount = parseInt(head[i++], 16);
   if (!/^\d{8}$/.test(offset) || Number.isNaN(wordCount)) {
@@ -85,6 +88,7 @@ function parseDataLine(line, filePos, file, lineNo) {
   return {
     key: `${filePos}:${offset}`,
     pos: filePos,
+    lexFile,
     satellite: ssType === 's',
     lemmas,
     pointers,
