@@ -65,7 +65,7 @@ function buildList(type, sources, extra) {
     maxUses: MAX_USES,
     dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), sources),
   });
-  const levels = arrangeLevels(ordered, wordnet).slice(0, kind.levels + extra);
+  const levels = arrangeLevels(ordered, sources, { type }).slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
     throw new Error(
       `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,

@@ -3,8 +3,8 @@
 // first, in plain language, and sound alike in careful speech on both sides of the Atlantic.
 // Shared by the builder (which keeps only pairs that pass) and the checker (which refuses shipped
 // lines that fail). Each check returns '' when the rule holds, else a reason a person can read.
-import { POSTURE_WORDS } from '../hand-data.js';
-import { antonymLinks, sharedSynsets } from './rules.js';
+import { EVERYDAY_ANTONYMS, POSTURE_WORDS } from '../hand-data.js';
+import { antonymLinks, pairKey, sharedSynsets } from './rules.js';
 import { LEX_FILE, POS_FILES } from './wordnet.js';
 
 const POS_NAMES = { n: 'noun', v: 'verb', a: 'adjective', r: 'adverb' };
@@ -21,6 +21,10 @@ export function mainPos(word, wordnet) {
   return best === 0 ? [] : all.filter((_, i) => score[i] > 0 && score[i] * 4 >= best);
 }
 
+// A sense seen in use this often is never minor, whatever the word's other senses (start, in "start
+// the engine", against stop; lose against win).
+const MINOR_SENSE_MAX_TAGS = 4;
+
 // A sense a player does not think of for the word: the word has one dominant meaning (its first
 // sense carries at least half of its tags in that part of speech) and this sense, another one,
 // carries less than a tenth (green: 26 of 30 tags for the colour, 2 for unripe); or the word was
@@ -28,7 +32,7 @@ export function mainPos(word, wordnet) {
 // (active: sense 12, of volcanos).
 export function minorSenseFlaw(word, key, wordnet) {
   const n = wordnet.senseNumber(word, key);
-  if (n <= 1) return '';
+  if (n <= 1 || wordnet.tagCount(word, key) >= MINOR_SENSE_MAX_TAGS) return '';
   const pos = key[0];
   const senses = wordnet.senses(word, pos);
   const total = wordnet.posTagCount(word, pos);
@@ -84,10 +88,14 @@ export function jargonFlaw(word, key, wordnet, everyday = EVERYDAY_DOMAINS) {
 // only a word said about as often as the lemma or more (big for large, always for ever; not
 // licking for defeat, bust for break). Both words must be linked in their first sense, one the
 // semantic concordance has seen in use a few times (not detain, atrophied), in a part of speech
-// they are commonly used in (husband is a noun, so not husband-waste as verbs), and the stand-in
-// not a clipping or variant of another word for that sense (sis, hubby).
+// they are commonly used in (husband is a noun, so not husband-waste as verbs); the stand-in must
+// be one of the first two words WordNet gives for the sense, in the lemma's first sense (lift
+// stands in for raise only in its second), and not a clipping or variant (sis, hubby).
 const STAND_IN_RANK_FACTOR = 2;
 const STAND_IN_MIN_TAGS = 3;
+// A stand-in is one of the first two lemmas of its synset (big in large, big; not launch, the
+// fourth of establish, found, launch...).
+const STAND_IN_MAX_PLACE = 2;
 
 function synonymLinkFlaw(l, wordnet, ranks) {
   const standIns = [
@@ -96,8 +104,21 @@ function synonymLinkFlaw(l, wordnet, ranks) {
   ].filter(([word, , lemma]) => word !== lemma);
   if (standIns.length > 1) return 'both words only stand in for the words WordNet opposes';
   const [word, key, lemma] = standIns[0];
-  if (!(ranks.get(word) <= STAND_IN_RANK_FACTOR * ranks.get(lemma))) {
+  // A lemma SUBTLEX does not know at all (impermanent) is rarer than any stand-in.
+  const lemmaRank = ranks.get(lemma) ?? Infinity;
+  if (!(ranks.get(word) <= STAND_IN_RANK_FACTOR * lemmaRank)) {
     return `"${word}" stands in for "${lemma}" but is said far less often`;
+  }
+  if (wordnet.synset(key).lemmas.indexOf(word) >= STAND_IN_MAX_PLACE) {
+    return `"${word}" is only a late synonym of "${lemma}" in WordNet`;
+  }
+  // The sense must be the one WordNet opposes first, unless the stand-in itself is seen in it
+  // more than the lemma in all its senses (always, for ever).
+  if (
+    wordnet.senseNumber(lemma, key) !== 1 &&
+    wordnet.tagCount(word, key) <= Object.keys(POS_FILES).reduce((n, pos) => n + wordnet.posTagCount(lemma, pos), 0)
+  ) {
+    return `"${word}" stands in for "${lemma}" in a sense that is not the first of "${lemma}"`;
   }
   for (const [w, k] of [
     [l.from, l.fromKey],
@@ -130,7 +151,9 @@ function linkFlaw(l, wordnet, ranks) {
 
 // The antonym links between the two words that pass linkFlaw; [] when there are none.
 export function everydayAntonymLinks(a, b, { wordnet, ranks }) {
-  return antonymLinks(a, b, wordnet).filter((l) => !linkFlaw(l, wordnet, ranks));
+  const links = antonymLinks(a, b, wordnet);
+  if (EVERYDAY_ANTONYMS.has(pairKey(a, b))) return links;
+  return links.filter((l) => !linkFlaw(l, wordnet, ranks));
 }
 
 // Why the two words are not the same part of speech in their common use, or '' (profit is
@@ -142,19 +165,45 @@ export function partOfSpeechFlaw(a, b, wordnet) {
   return `"${a}" is mostly a ${name(pa)}, "${b}" a ${name(pb)}`;
 }
 
+// Negative prefixes: a word made of one and the other word's stem is that word denied.
+const NEGATIVE_PREFIXES = ['un', 'in', 'im', 'il', 'ir', 'dis', 'non', 'de', 'mis', 'an', 'a'];
+
+// Why one word is the other with a negative prefix (like, dislike; fat, nonfat; fame, infamy),
+// which gives the answer away, or ''. The stem may lose a last letter (fatty, fat).
+export function prefixFlaw(a, b) {
+  for (const [x, y] of [
+    [a, b],
+    [b, a],
+  ]) {
+    for (const prefix of NEGATIVE_PREFIXES) {
+      if (!x.startsWith(prefix)) continue;
+      const stem = x.slice(prefix.length);
+      if (stem.length < 3) continue;
+      const shared = y.startsWith(stem) || y.startsWith(stem.slice(0, -1));
+      if (shared && stem.length >= y.length - 3) return `"${x}" is "${y}" with the prefix ${prefix}-`;
+    }
+  }
+  return '';
+}
+
 export function antonymUseFlaw(a, b, sources) {
   const { wordnet, ranks } = sources;
   if (POSTURE_WORDS.has(a) && POSTURE_WORDS.has(b)) return 'two postures, not opposites';
+  const prefix = prefixFlaw(a, b);
+  if (prefix) return prefix;
   const links = antonymLinks(a, b, wordnet);
   if (links.length === 0) return '';
+  if (EVERYDAY_ANTONYMS.has(pairKey(a, b))) return '';
   const pos = partOfSpeechFlaw(a, b, wordnet);
   if (pos) return pos;
   if (everydayAntonymLinks(a, b, sources).length > 0) return '';
   return linkFlaw(links.find((l) => l.direct) || links[0], wordnet, ranks);
 }
 
-// Toilet words are left out of every list: a word whose first sense in some part of speech is
-// about urine, faeces or the toilet (pee, wee, loo), whatever its other senses.
+// Toilet words are left out of every list: a word whose first sense in some part of speech is a
+// name of urine, faeces, the toilet or passing them (pee, wee, loo), whatever its other senses;
+// or, in a part of speech the word is commonly used in, a narrower kind of them (loo, a toilet in
+// Britain). Stale stays: its verb, of horses, is neither.
 const TOILET_ROOTS = [
   ['urine', 'n'],
   ['feces', 'n'],
@@ -165,6 +214,7 @@ const TOILET_ROOTS = [
   ['toilet', 'n'],
 ];
 
+// The root synsets and everything below them, through hyponym pointers.
 function toiletSynsets(wordnet) {
   if (wordnet.toiletSynsets) return wordnet.toiletSynsets;
   const roots = new Set();
@@ -172,28 +222,31 @@ function toiletSynsets(wordnet) {
     // The first two senses: the toilet's room and fixture, urinate's two ways of putting it.
     wordnet.senses(lemma, pos).slice(0, 2).forEach((k) => roots.add(k));
   }
-  // Everything below a root, through hyponym pointers.
-  const found = new Set(roots);
+  const below = new Set(roots);
   const queue = [...roots];
   while (queue.length > 0) {
     const synset = wordnet.synset(queue.pop());
     for (const p of synset.pointers) {
-      if ((p.symbol === '~' || p.symbol === '~i') && !found.has(p.target)) {
-        found.add(p.target);
+      if ((p.symbol === '~' || p.symbol === '~i') && !below.has(p.target)) {
+        below.add(p.target);
         queue.push(p.target);
       }
     }
   }
-  wordnet.toiletSynsets = found;
-  return found;
+  wordnet.toiletSynsets = { roots, below };
+  return wordnet.toiletSynsets;
 }
 
 export function toiletFlaw(word, wordnet) {
-  const below = toiletSynsets(wordnet);
+  const { roots, below } = toiletSynsets(wordnet);
   for (const form of new Set([word, ...wordnet.allBaseForms(word)])) {
+    const used = new Set(mainPos(form, wordnet));
     for (const pos of Object.keys(POS_FILES)) {
       const first = wordnet.senses(form, pos)[0];
-      if (first && below.has(first)) return `"${word}" is a toilet word`;
+      if (!first) continue;
+      if (roots.has(first) || ((used.size === 0 || used.has(pos)) && below.has(first))) {
+        return `"${word}" is a toilet word`;
+      }
     }
   }
   return '';

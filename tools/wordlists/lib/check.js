@@ -91,7 +91,7 @@ export function checkListText(type, text, sources, fileLabel) {
   // before it and an inflected repeat comes late enough (arrangeLevels).
   const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
   if (ranked.length === levels.length && levels.length > 0) {
-    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources.wordnet);
+    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources, { type });
     const at = levels.findIndex((l, i) => !expected[i] || expected[i].given !== l.given);
     if (at >= 0) {
       const want = expected[at] ? `"${expected[at].given}-${expected[at].answer}"` : 'no level';

@@ -19,6 +19,13 @@ export const MAX_SENSE_USES = 2;
 export const REPEAT_SPACING = 40;
 
 export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
+// What becomes of a level built on words derived from an earlier level's: in synonyms it is
+// left out (sickness-illness after sick-ill); in antonyms one such level per pair may come, far
+// after it, when both its words are common (strongly-weakly after strong-weak; not
+// softness-hardness); in homophones it comes far after it.
+export const DERIVED_POLICY = { antonyms: 'once', homophones: 'space', synonyms: 'drop' };
+// The rank in SUBTLEX both words of a derived antonym level must be within.
+export const DERIVED_RANK_LIMIT = 30000;
 // A homophone pair comes back in one inflected form at most (rain-reign, then rains-reins, but
 // not also raining-reigning).
 export const MAX_INFLECTED_REPEATS = 2;
@@ -52,17 +59,64 @@ function wornSenses(type, l, levels, sources) {
   return keys.filter((k) => (counts.get(k) || 0) >= MAX_SENSE_USES);
 }
 
-// Whether the builder leaves `pair` out, given the levels already chosen.
+// True when `l` rests only on a link through a synonym (big-small, for large-small).
+function onlyThroughSynonyms(type, l, sources) {
+  if (type !== 'antonyms') return false;
+  return !everydayAntonymLinks(l.given, l.answer, sources).some((k) => k.direct);
+}
+
+// The words a level uses, as counted against MAX_USES: in antonyms and synonyms every form
+// (increase, increased), so that one word does not come back in a third level by inflection; in
+// homophones the spellings, since an inflected pair may come back, spaced.
+function usedWords(type, l, wordnet) {
+  if (REPEAT_POLICY[type] !== 'drop') return new Set([l.given, l.answer]);
+  return new Set([...formsOf(l.given, wordnet), ...formsOf(l.answer, wordnet)]);
+}
+
+// The words `levels` use MAX_USES times or more.
+function wornWords(type, levels, wordnet) {
+  const counts = new Map();
+  for (const l of levels) {
+    for (const f of usedWords(type, l, wordnet)) counts.set(f, (counts.get(f) || 0) + 1);
+  }
+  return new Set([...counts].filter(([, n]) => n >= MAX_USES).map(([f]) => f));
+}
+
+// Whether the builder leaves `pair` out, given the levels already chosen: a word (or a form of
+// it) already in MAX_USES levels, a meaning already used MAX_SENSE_USES times, or by a link
+// through a synonym that another level already makes directly (lift-lower after raise-lower);
+// in antonyms and synonyms a repeat by inflection or derivation, or a third pair of three words.
 export function dropsRepeat(type, pair, chosen, sources) {
   const { wordnet } = sources;
+  const worn = wornWords(type, chosen, wordnet);
+  if ([...usedWords(type, pair, wordnet)].some((w) => worn.has(w))) return true;
   if (wornSenses(type, pair, chosen, sources).length > 0) return true;
+  if (onlyThroughSynonyms(type, pair, sources)) {
+    const keys = new Set(senseKeys(type, pair, sources));
+    if (chosen.some((c) => senseKeys(type, c, sources).some((k) => keys.has(k)))) return true;
+  }
+  if (derivedFault(type, pair, chosen, sources)) return true;
   if (REPEAT_POLICY[type] === 'drop') {
-    return (
-      chosen.some((c) => inflects(c, pair, wordnet) || derives(c, pair, wordnet)) ||
-      triangleWith(pair, chosen) !== null
-    );
+    return chosen.some((c) => inflects(c, pair, wordnet)) || triangleWith(pair, chosen) !== null;
   }
   return chosen.filter((c) => inflects(c, pair, wordnet)).length > MAX_INFLECTED_REPEATS;
+}
+
+// Why `l`, built on words derived from those of a level in `earlier`, may not be in the list at
+// all, or '' (it may then still have to come far after it).
+function derivedFault(type, l, earlier, sources) {
+  const { wordnet, ranks } = sources;
+  const bases = earlier.filter((p) => derives(p, l, wordnet));
+  if (bases.length === 0 || DERIVED_POLICY[type] === 'space') return '';
+  const name = (p) => `"${p.given}-${p.answer}" on line ${earlier.indexOf(p) + 1}`;
+  if (DERIVED_POLICY[type] === 'drop') return `derives from ${name(bases[0])}`;
+  const rare = [l.given, l.answer].find((w) => !(ranks.get(w) <= DERIVED_RANK_LIMIT));
+  if (rare) return `derives from ${name(bases[0])} and "${rare}" is not a common word`;
+  for (const base of bases) {
+    const other = earlier.find((q) => q !== l && q !== base && derives(base, q, wordnet));
+    if (other) return `derives from ${name(base)}, as ${name(other)} already does`;
+  }
+  return '';
 }
 
 // Two levels of `levels` that name, with `l`, the same three words pairwise (just-only,
@@ -132,15 +186,20 @@ export function inflects(p, q, wordnet) {
   return (meets(pa, qa) && meets(pb, qb)) || (meets(pa, qb) && meets(pb, qa));
 }
 
-// True when one word is a form of the other or WordNet derives one from the other (explicit,
-// explicitly; simple, simplicity).
+// True when one word is a form of the other, starts with the other, or WordNet derives one from the
+// other (explicit, explicitly; simple, simplicity; danger, dangerous).
 function related(a, b, wordnet) {
   if (!wordnet.relatedCache) wordnet.relatedCache = new Map();
   const key = a < b ? `${a} ${b}` : `${b} ${a}`;
   if (!wordnet.relatedCache.has(key)) {
+    // One word starting the other (safe, safety; indoor, indoors) also relates them, where
+    // WordNet has no link; not one merely inside the other (cent, scent).
+    const inside = (x, y) => x.length >= 4 && y.startsWith(x);
     wordnet.relatedCache.set(
       key,
       meets(formsOf(a, wordnet), formsOf(b, wordnet)) ||
+        inside(a, b) ||
+        inside(b, a) ||
         derivedFrom(a, b, wordnet) ||
         derivedFrom(b, a, wordnet),
     );
@@ -166,6 +225,12 @@ function tooClose(p, q, distance, spacing, wordnet) {
   return distance < spacing && (inflects(p, q, wordnet) || derives(p, q, wordnet));
 }
 
+// True when the two levels rest on a meaning in common (shut-open and open-close).
+function shareSense(type, p, q, sources) {
+  const keys = new Set(senseKeys(type, p, sources));
+  return senseKeys(type, q, sources).some((k) => keys.has(k));
+}
+
 // The level among the `gap` levels before line `at` (0-based) that shares a word with `l`.
 function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
   for (let j = at - 1; j >= Math.max(0, at - gap); j--) {
@@ -176,18 +241,21 @@ function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
 
 // Puts ordered levels (easier to harder, the first fixed) into play order: each place takes the
 // easiest level left that shares no word with the `gap` levels before it and, when it inflects
-// or derives from a level already placed or names the third pair of three words two placed
-// levels name, comes at least `spacing` levels after it. Levels that find no place are left
-// out; the result may be shorter than the input.
-export function arrangeLevels(levels, wordnet, spacing = REPEAT_SPACING, gap = WORD_GAP) {
+// or derives from a level already placed, rests on a meaning a placed level rests on, or names the
+// third pair of three words two placed levels name, comes at least `spacing` levels after it.
+// Levels that find no place are left out; the result may be shorter than the input.
+export function arrangeLevels(levels, sources, { type = 'homophones', spacing = REPEAT_SPACING, gap = WORD_GAP } = {}) {
+  const { wordnet } = sources;
   const [head, ...rest] = levels;
   const placed = [head];
   const pending = rest;
+  const close = (p, l, distance) =>
+    distance < spacing && (tooClose(p, l, distance, spacing, wordnet) || shareSense(type, p, l, sources));
   while (pending.length > 0) {
     const at = placed.length;
     const i = pending.findIndex((l) => {
       if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
-      if (!placed.every((p, j) => !tooClose(p, l, at - j, spacing, wordnet))) return false;
+      if (placed.some((p, j) => close(p, l, at - j))) return false;
       const triangle = triangleWith(l, placed);
       return triangle === null || at - triangle[1] >= spacing;
     });
@@ -212,10 +280,23 @@ export function repetitionFaults(type, levels, sources) {
     if (wornSenses(type, l, levels.slice(0, i), sources).length > 0) {
       faults.push([line, `rests on a meaning that ${MAX_SENSE_USES} earlier levels use`]);
     }
-    for (const w of [l.given, l.answer]) {
+    for (let j = Math.max(0, i - REPEAT_SPACING + 1); j < i; j++) {
+      if (shareSense(type, levels[j], l, sources)) {
+        const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
+        faults.push([line, `rests on the meaning of ${p}, less than ${REPEAT_SPACING} levels before`]);
+      }
+    }
+    if (onlyThroughSynonyms(type, l, sources)) {
+      const j = levels.slice(0, i).findIndex((p) => shareSense(type, p, l, sources));
+      if (j >= 0) {
+        const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
+        faults.push([line, `only repeats through a synonym the opposition of ${p}`]);
+      }
+    }
+    for (const w of usedWords(type, l, wordnet)) {
       const n = (uses.get(w) || 0) + 1;
       uses.set(w, n);
-      if (n > MAX_USES) faults.push([line, `"${w}" is in more than ${MAX_USES} levels`]);
+      if (n > MAX_USES) faults.push([line, `"${w}" (or a form of it) is in more than ${MAX_USES} levels`]);
     }
     const triangle = triangleWith(l, levels.slice(0, i));
     if (triangle !== null) {
@@ -225,13 +306,12 @@ export function repetitionFaults(type, levels, sources) {
         faults.push([line, `its two words are paired on ${p}, less than ${REPEAT_SPACING} levels before`]);
       }
     }
+    const derived = derivedFault(type, l, levels.slice(0, i), sources);
+    if (derived) faults.push([line, derived]);
     for (let j = 0; j < i; j++) {
-      if (derives(levels[j], l, wordnet)) {
+      if (!derived && i - j < REPEAT_SPACING && derives(levels[j], l, wordnet)) {
         const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
-        if (REPEAT_POLICY[type] === 'drop') faults.push([line, `derives from ${p}`]);
-        else if (i - j < REPEAT_SPACING) {
-          faults.push([line, `derives from ${p}, less than ${REPEAT_SPACING} levels before`]);
-        }
+        faults.push([line, `derives from ${p}, less than ${REPEAT_SPACING} levels before`]);
       }
       if (!inflects(levels[j], l, wordnet)) continue;
       const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;

@@ -29,6 +29,12 @@ test('antonyms hold in senses a player thinks of, as one part of speech, in plai
     ['deficit', 'lead', /"deficit" is mostly a noun, "lead" a verb/],
     ['chronic', 'acute', /jargon of medicine/],
     ['defendant', 'plaintiff', /jargon of law/],
+    ['start', 'stop', ''], // start's sense against stop is not its first, but well used
+    ['like', 'dislike', /"dislike" is "like" with the prefix dis-/],
+    ['fat', 'nonfat', /with the prefix non-/],
+    ['fame', 'infamy', /with the prefix in-/],
+    ['friend', 'enemy', ''], // linked as allies and foes: an everyday opposite by hand
+    ['gain', 'loss', ''], // the same, across a verb and a noun
     ['stand', 'lie', /two postures/],
     ['sit', 'stand', /two postures/],
   ]);
@@ -43,8 +49,10 @@ test('a word may stand in for the word WordNet opposes when it is as common, in 
     ['repair', 'bust', /"bust" stands in for "break" but is said far less often/],
     ['fix', 'bust', /both words only stand in/], // fix for repair, bust for break
     ['health', 'sickness', /both words only stand in/], // WordNet opposes wellness, unwellness
-    ['husband', 'waste', /"husband" is seldom a verb/], // husband for conserve
-    ['free', 'detain', /seldom seen in use/],
+    ['brave', 'cautious', /"brave" is seldom a noun/], // brave for bold, as nouns
+    ['lift', 'lower', /not the first of "raise"/], // lift is raise only in its second sense
+    ['launch', 'abolish', /only a late synonym of "establish"/],
+    ['foolishness', 'wisdom', /seldom seen in use/], // foolishness for folly
   ]);
 });
 
@@ -69,6 +77,8 @@ test('toilet words are out of every list', () => {
     ['lieu', 'loo', /"loo" is a toilet word/],
     ['pea', 'pee', /"pee" is a toilet word/],
   ]);
+  // Stale is an adjective; its verb, of horses, is only a kind of urinating.
+  check('antonyms', [['fresh', 'stale', '']]);
   check('synonyms', [['toilet', 'lavatory', /toilet word/]]);
 });
 

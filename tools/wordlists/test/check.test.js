@@ -68,6 +68,11 @@ test('each faulty line is named with its file and line number', () => {
       /^a\.txt:6: .*exclusion list: not opposites/,
     ],
     [
+      'a form of an excluded pair',
+      (l) => (l[5] = 'allowed-denied'),
+      /^a\.txt:6: .*a form of allow-deny, on the exclusion list/,
+    ],
+    [
       'a level out of order',
       (l) => l.splice(2, 0, l.splice(300, 1)[0]),
       /^a\.txt:3: .* is out of play order/,
