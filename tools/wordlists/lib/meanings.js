@@ -1,11 +1,11 @@
 // What the two words of a level mean, in the sense the level uses, from WordNet's glosses: the
 // shared sense for synonyms, the two linked senses for antonyms, each word's own first sense for
 // homophones. Words WordNet lacks or knows only in another use (too, their, for) get a meaning
-// written by hand (hand-data.js).
+// written by hand (hand-meanings.js).
 //
 // The meanings file sits next to its list (antonyms.meanings.txt beside antonyms.txt): one line
 // per level, in the list's order, "given-answer<TAB>meaning of given<TAB>meaning of answer".
-import { HAND_MEANINGS } from '../hand-data.js';
+import { HAND_MEANINGS } from '../hand-meanings.js';
 import { everydayAntonymLinks, mainPos } from './acceptance.js';
 import { FUNCTION_WORDS } from './function-words.js';
 import { sharedSynsets } from './rules.js';
