@@ -49,7 +49,7 @@ function buildList(type, sources, extra) {
   const firstFlaw =
     wordFlaw(first0, sources, kind.rankLimit) ||
     wordFlaw(first1, sources, kind.rankLimit) ||
-    pairShapeFlaw(first0, first1) ||
+    pairShapeFlaw(first0, first1, sources.wordnet) ||
     relationFlaw(type, first0, first1, sources);
   if (firstFlaw)
     throw new Error(`${type}: the first level ${first0}-${first1} fails: ${firstFlaw}`);
@@ -61,11 +61,11 @@ function buildList(type, sources, extra) {
     first: kind.first,
     // Some levels find no place in play order (see arrangeLevels): choose a few more.
     count: kind.levels + extra + ARRANGE_MARGIN,
-    canGive: (given, answer) => pairShapeFlaw(given, answer) === '',
+    canGive: (given, answer) => pairShapeFlaw(given, answer, sources.wordnet) === '',
     maxUses: MAX_USES,
     dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), sources),
   });
-  const levels = arrangeLevels(ordered, sources, { type }).slice(0, kind.levels + extra);
+  const levels = arrangeLevels(ordered, sources).slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
     throw new Error(
       `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,

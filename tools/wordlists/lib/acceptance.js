@@ -4,7 +4,7 @@
 // Shared by the builder (which keeps only pairs that pass) and the checker (which refuses shipped
 // lines that fail). Each check returns '' when the rule holds, else a reason a person can read.
 import { EVERYDAY_ANTONYMS, POSTURE_WORDS } from '../hand-data.js';
-import { antonymLinks, pairKey, sharedSynsets } from './rules.js';
+import { antonymLinks, pairKey, sharedSynsets, soundKey } from './rules.js';
 import { LEX_FILE, POS_FILES } from './wordnet.js';
 
 const POS_NAMES = { n: 'noun', v: 'verb', a: 'adjective', r: 'adverb' };
@@ -93,6 +93,9 @@ export function jargonFlaw(word, key, wordnet, everyday = EVERYDAY_DOMAINS) {
 // stands in for raise only in its second), and not a clipping or variant (sis, hubby).
 const STAND_IN_RANK_FACTOR = 2;
 const STAND_IN_MIN_TAGS = 3;
+// A stand-in seen in the sense this often is a word players use for it, however much rarer than
+// the lemma (rapidly for quickly, weep for cry; not licking for defeat, seen twice).
+const STAND_IN_SEEN_TAGS = 10;
 // A stand-in is one of the first two lemmas of its synset (big in large, big; not launch, the
 // fourth of establish, found, launch...).
 const STAND_IN_MAX_PLACE = 2;
@@ -106,7 +109,8 @@ function synonymLinkFlaw(l, wordnet, ranks) {
   const [word, key, lemma] = standIns[0];
   // A lemma SUBTLEX does not know at all (impermanent) is rarer than any stand-in.
   const lemmaRank = ranks.get(lemma) ?? Infinity;
-  if (!(ranks.get(word) <= STAND_IN_RANK_FACTOR * lemmaRank)) {
+  const seenInSense = wordnet.tagCount(word, key) >= STAND_IN_SEEN_TAGS;
+  if (!seenInSense && !(ranks.get(word) <= STAND_IN_RANK_FACTOR * lemmaRank)) {
     return `"${word}" stands in for "${lemma}" but is said far less often`;
   }
   if (wordnet.synset(key).lemmas.indexOf(word) >= STAND_IN_MAX_PLACE) {
@@ -169,7 +173,8 @@ export function partOfSpeechFlaw(a, b, wordnet) {
 const NEGATIVE_PREFIXES = ['un', 'in', 'im', 'il', 'ir', 'dis', 'non', 'de', 'mis', 'an', 'a'];
 
 // Why one word is the other with a negative prefix (like, dislike; fat, nonfat; fame, infamy),
-// which gives the answer away, or ''. The stem may lose a last letter (fatty, fat).
+// which gives the answer away, or ''. A stem of four letters or more may lose its last one
+// (fatty, fat); aunt is not uncle with a prefix.
 export function prefixFlaw(a, b) {
   for (const [x, y] of [
     [a, b],
@@ -179,7 +184,7 @@ export function prefixFlaw(a, b) {
       if (!x.startsWith(prefix)) continue;
       const stem = x.slice(prefix.length);
       if (stem.length < 3) continue;
-      const shared = y.startsWith(stem) || y.startsWith(stem.slice(0, -1));
+      const shared = y.startsWith(stem) || (stem.length >= 4 && y.startsWith(stem.slice(0, -1)));
       if (shared && stem.length >= y.length - 3) return `"${x}" is "${y}" with the prefix ${prefix}-`;
     }
   }
@@ -356,7 +361,7 @@ export function derivedFrom(a, b, wordnet) {
 export function homophoneUseFlaw(a, b, sources) {
   const { pronunciations, speech, wordnet } = sources;
   const [pa, pb] = [pronunciations.get(a), pronunciations.get(b)];
-  if (!pa || !pb || pa[0] !== pb[0]) {
+  if (!pa || !pb || soundKey(pa[0]) !== soundKey(pb[0])) {
     return 'their first pronunciations in the CMU dictionary differ';
   }
   const [ra, rb] = [speech.rp(a), speech.rp(b)];

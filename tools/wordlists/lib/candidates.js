@@ -1,6 +1,7 @@
 // Collects the candidate pairs of each game type from the sources and applies the builder's
 // quality rules: the attested relation comes first (rules.js), then the filters that keep levels
 // a player can enjoy. Every pair comes out as {a, b} with a < b.
+import { KNOWN_SPELLINGS } from '../hand-data.js';
 import { FUNCTION_WORDS } from './function-words.js';
 import {
   antonymLinks,
@@ -8,6 +9,7 @@ import {
   homophoneFlaw,
   pairKey,
   sharedSynsets,
+  soundKey,
   synonymVariantFlaw,
   wordFlaw,
 } from './rules.js';
@@ -55,10 +57,10 @@ export function antonymCandidates(sources, rankLimit) {
 // A homophone word a player knows: a closed-class word, or one the semantic concordance has seen
 // in use, or else one that subtitles do not mostly capitalise (a name such as Harry, Graham)
 // and that is longer than two letters (two-letter words that are not function words are notes,
-// letters and abbreviations: la, ti, xi, el).
+// letters and abbreviations: la, ti, xi, el); or one on the hand list of known words.
 function isKnownSpelling(word, sources) {
   const { wordnet, capitalised } = sources;
-  if (FUNCTION_WORDS.has(word) || wordnet.isTagged(word)) return true;
+  if (FUNCTION_WORDS.has(word) || KNOWN_SPELLINGS.has(word) || wordnet.isTagged(word)) return true;
   return !capitalised.has(word) && word.length > 2;
 }
 
@@ -72,7 +74,7 @@ export function homophoneCandidates(sources, rankLimit) {
   const bySound = new Map();
   for (const [word, phones] of pronunciations) {
     if (!SINGLE_WORD.test(word) || !(ranks.get(word) <= rankLimit) || !fit(word)) continue;
-    for (const p of phones) {
+    for (const p of phones.map(soundKey)) {
       if (!bySound.has(p)) bySound.set(p, []);
       bySound.get(p).push(word);
     }
@@ -83,7 +85,7 @@ export function homophoneCandidates(sources, rankLimit) {
     for (let i = 0; i < sorted.length; i++) {
       for (let j = i + 1; j < sorted.length; j++) {
         const [a, b] = [sorted[i], sorted[j]];
-        const main = pronunciations.get(a)[0] === sound || pronunciations.get(b)[0] === sound;
+        const main = soundKey(pronunciations.get(a)[0]) === sound || soundKey(pronunciations.get(b)[0]) === sound;
         if (!main || homophoneFlaw(a, b, sources)) continue;
         addPair(found, a, b);
       }

@@ -51,7 +51,7 @@ export function checkListText(type, text, sources, fileLabel) {
     const [given, answer] = parts;
     const where = `"${line}"`;
     const problems = [];
-    const shape = pairShapeFlaw(given, answer);
+    const shape = pairShapeFlaw(given, answer, sources.wordnet);
     if (shape) problems.push(shape);
     for (const word of [given, answer]) {
       const flaw = wordFlaw(word, sources, kind.rankLimit);
@@ -91,7 +91,7 @@ export function checkListText(type, text, sources, fileLabel) {
   // before it and an inflected repeat comes late enough (arrangeLevels).
   const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
   if (ranked.length === levels.length && levels.length > 0) {
-    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources, { type });
+    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources);
     const at = levels.findIndex((l, i) => !expected[i] || expected[i].given !== l.given);
     if (at >= 0) {
       const want = expected[at] ? `"${expected[at].given}-${expected[at].answer}"` : 'no level';

@@ -4,31 +4,28 @@
 // strong-weak, sickness-illness after sick-ill) is left out of antonyms and synonyms and, in
 // homophones, comes far after the pair it repeats.
 import { derivedFrom, everydayAntonymLinks, everydaySynsets } from './acceptance.js';
+import { sharedSynsets } from './rules.js';
 
 // How many levels of a list may use one word.
 export const MAX_USES = 2;
 // A word (or a form of it) does not come back within this many levels: the answer of a level
 // just played is still on the player's mind.
 export const WORD_GAP = 10;
-// How many levels may rest on one meaning: the synset two synonyms share, or the two synsets an
-// antonym level opposes (just-only, only-simply, simply-merely and merely-only are one meaning
-// four times; so are big-small, big-little, large-small and large-little).
-export const MAX_SENSE_USES = 2;
+// One level at most rests on one meaning, the synset two synonyms share or the two synsets an
+// antonym level opposes: after go-move, move-travel (one synset) only trades a word; after
+// broad-narrow, wide-narrow says nothing new.
 // How many levels a homophone level that inflects or derives from an earlier one must come
 // after it.
 export const REPEAT_SPACING = 40;
 
 export const REPEAT_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
-// What becomes of a level built on words derived from an earlier level's: in synonyms it is
-// left out (sickness-illness after sick-ill); in antonyms one such level per pair may come, far
-// after it, when both its words are common (strongly-weakly after strong-weak; not
-// softness-hardness); in homophones it comes far after it.
-export const DERIVED_POLICY = { antonyms: 'once', homophones: 'space', synonyms: 'drop' };
-// The rank in SUBTLEX both words of a derived antonym level must be within.
-export const DERIVED_RANK_LIMIT = 30000;
-// A homophone pair comes back in one inflected form at most (rain-reign, then rains-reins, but
-// not also raining-reigning).
-export const MAX_INFLECTED_REPEATS = 2;
+// A level built on words derived from an earlier level's is left out of antonyms and synonyms
+// (wisely-foolishly after wise-foolish, sickness-illness after sick-ill) and comes far after it in
+// homophones.
+export const DERIVED_POLICY = { antonyms: 'drop', homophones: 'space', synonyms: 'drop' };
+// A homophone pair comes back in three inflected forms at most, each far from the others
+// (rain-reign, rains-reins, raining-reigning, rained-reigned; no more).
+export const MAX_INFLECTED_REPEATS = 3;
 
 // The meanings a level rests on, as keys: for synonyms the synsets in which they are everyday
 // synonyms, for antonyms the pairs of synsets opposed; homophones rest on none.
@@ -48,21 +45,29 @@ export function senseKeys(type, l, sources) {
   return sources.senseKeyCache.get(id);
 }
 
-// The meaning keys `l` rests on that `levels` already use MAX_SENSE_USES times.
-function wornSenses(type, l, levels, sources) {
-  const keys = senseKeys(type, l, sources);
-  if (keys.length === 0) return [];
-  const counts = new Map();
-  for (const p of levels) {
-    for (const k of senseKeys(type, p, sources)) counts.set(k, (counts.get(k) || 0) + 1);
-  }
-  return keys.filter((k) => (counts.get(k) || 0) >= MAX_SENSE_USES);
+// The index of the level of `levels` that rests on a meaning `l` rests on, or -1.
+function senseSharer(type, l, levels, sources) {
+  const keys = new Set(senseKeys(type, l, sources));
+  if (keys.size === 0) return -1;
+  return levels.findIndex((p) => senseKeys(type, p, sources).some((k) => keys.has(k)));
 }
 
-// True when `l` rests only on a link through a synonym (big-small, for large-small).
-function onlyThroughSynonyms(type, l, sources) {
-  if (type !== 'antonyms') return false;
-  return !everydayAntonymLinks(l.given, l.answer, sources).some((k) => k.direct);
+// The index of the level of `levels` that `l` only restates by trading one word for a synonym
+// of it, or -1: wide-narrow after broad-narrow, brave-timid after bold-timid, cry-yell after
+// scream-cry. The player who has played the first types its word again.
+function synonymSwap(type, l, levels, wordnet) {
+  if (REPEAT_POLICY[type] !== 'drop') return -1;
+  const swaps = (p) => {
+    for (const [kept, traded] of [
+      [l.given, l.answer],
+      [l.answer, l.given],
+    ]) {
+      const other = p.given === kept ? p.answer : p.answer === kept ? p.given : null;
+      if (other && other !== traded && sharedSynsets(other, traded, wordnet).length > 0) return true;
+    }
+    return false;
+  };
+  return levels.findIndex(swaps);
 }
 
 // The words a level uses, as counted against MAX_USES: in antonyms and synonyms every form
@@ -83,40 +88,33 @@ function wornWords(type, levels, wordnet) {
 }
 
 // Whether the builder leaves `pair` out, given the levels already chosen: a word (or a form of
-// it) already in MAX_USES levels, a meaning already used MAX_SENSE_USES times, or by a link
-// through a synonym that another level already makes directly (lift-lower after raise-lower);
-// in antonyms and synonyms a repeat by inflection or derivation, or a third pair of three words.
+// it) already in MAX_USES levels or a meaning a chosen level rests on; in antonyms and synonyms
+// a repeat by inflection, derivation or a synonym traded in, or a third pair of three words.
 export function dropsRepeat(type, pair, chosen, sources) {
+  return repeatReason(type, pair, chosen, sources) !== '';
+}
+
+// The kind of repeat for which dropsRepeat leaves `pair` out, or '' (for the builder's figures).
+export function repeatReason(type, pair, chosen, sources) {
   const { wordnet } = sources;
   const worn = wornWords(type, chosen, wordnet);
-  if ([...usedWords(type, pair, wordnet)].some((w) => worn.has(w))) return true;
-  if (wornSenses(type, pair, chosen, sources).length > 0) return true;
-  if (onlyThroughSynonyms(type, pair, sources)) {
-    const keys = new Set(senseKeys(type, pair, sources));
-    if (chosen.some((c) => senseKeys(type, c, sources).some((k) => keys.has(k)))) return true;
-  }
-  if (derivedFault(type, pair, chosen, sources)) return true;
+  if ([...usedWords(type, pair, wordnet)].some((w) => worn.has(w))) return 'word uses';
+  if (senseSharer(type, pair, chosen, sources) >= 0) return 'meaning';
+  if (synonymSwap(type, pair, chosen, wordnet) >= 0) return 'synonym traded';
+  if (derivedFault(type, pair, chosen, sources)) return 'derived';
   if (REPEAT_POLICY[type] === 'drop') {
-    return chosen.some((c) => inflects(c, pair, wordnet)) || triangleWith(pair, chosen) !== null;
+    if (chosen.some((c) => inflects(c, pair, wordnet))) return 'inflected';
+    return triangleWith(pair, chosen) !== null ? 'triangle' : '';
   }
-  return chosen.filter((c) => inflects(c, pair, wordnet)).length > MAX_INFLECTED_REPEATS;
+  return chosen.filter((c) => inflects(c, pair, wordnet)).length > MAX_INFLECTED_REPEATS ? 'inflected' : '';
 }
 
 // Why `l`, built on words derived from those of a level in `earlier`, may not be in the list at
 // all, or '' (it may then still have to come far after it).
 function derivedFault(type, l, earlier, sources) {
-  const { wordnet, ranks } = sources;
-  const bases = earlier.filter((p) => derives(p, l, wordnet));
-  if (bases.length === 0 || DERIVED_POLICY[type] === 'space') return '';
-  const name = (p) => `"${p.given}-${p.answer}" on line ${earlier.indexOf(p) + 1}`;
-  if (DERIVED_POLICY[type] === 'drop') return `derives from ${name(bases[0])}`;
-  const rare = [l.given, l.answer].find((w) => !(ranks.get(w) <= DERIVED_RANK_LIMIT));
-  if (rare) return `derives from ${name(bases[0])} and "${rare}" is not a common word`;
-  for (const base of bases) {
-    const other = earlier.find((q) => q !== l && q !== base && derives(base, q, wordnet));
-    if (other) return `derives from ${name(base)}, as ${name(other)} already does`;
-  }
-  return '';
+  if (DERIVED_POLICY[type] !== 'drop') return '';
+  const base = earlier.find((p) => derives(p, l, sources.wordnet));
+  return base ? `derives from "${base.given}-${base.answer}" on line ${earlier.indexOf(base) + 1}` : '';
 }
 
 // Two levels of `levels` that name, with `l`, the same three words pairwise (just-only,
@@ -225,12 +223,6 @@ function tooClose(p, q, distance, spacing, wordnet) {
   return distance < spacing && (inflects(p, q, wordnet) || derives(p, q, wordnet));
 }
 
-// True when the two levels rest on a meaning in common (shut-open and open-close).
-function shareSense(type, p, q, sources) {
-  const keys = new Set(senseKeys(type, p, sources));
-  return senseKeys(type, q, sources).some((k) => keys.has(k));
-}
-
 // The level among the `gap` levels before line `at` (0-based) that shares a word with `l`.
 function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
   for (let j = at - 1; j >= Math.max(0, at - gap); j--) {
@@ -241,21 +233,19 @@ function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
 
 // Puts ordered levels (easier to harder, the first fixed) into play order: each place takes the
 // easiest level left that shares no word with the `gap` levels before it and, when it inflects
-// or derives from a level already placed, rests on a meaning a placed level rests on, or names the
-// third pair of three words two placed levels name, comes at least `spacing` levels after it.
+// or derives from a level already placed or names the third pair of three words two placed
+// levels name, comes at least `spacing` levels after it.
 // Levels that find no place are left out; the result may be shorter than the input.
-export function arrangeLevels(levels, sources, { type = 'homophones', spacing = REPEAT_SPACING, gap = WORD_GAP } = {}) {
+export function arrangeLevels(levels, sources, { spacing = REPEAT_SPACING, gap = WORD_GAP } = {}) {
   const { wordnet } = sources;
   const [head, ...rest] = levels;
   const placed = [head];
   const pending = rest;
-  const close = (p, l, distance) =>
-    distance < spacing && (tooClose(p, l, distance, spacing, wordnet) || shareSense(type, p, l, sources));
   while (pending.length > 0) {
     const at = placed.length;
     const i = pending.findIndex((l) => {
       if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
-      if (placed.some((p, j) => close(p, l, at - j))) return false;
+      if (placed.some((p, j) => tooClose(p, l, at - j, spacing, wordnet))) return false;
       const triangle = triangleWith(l, placed);
       return triangle === null || at - triangle[1] >= spacing;
     });
@@ -277,21 +267,14 @@ export function repetitionFaults(type, levels, sources) {
       const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
       faults.push([line, `shares a word with ${p}, less than ${WORD_GAP + 1} levels before`]);
     }
-    if (wornSenses(type, l, levels.slice(0, i), sources).length > 0) {
-      faults.push([line, `rests on a meaning that ${MAX_SENSE_USES} earlier levels use`]);
+    const k = senseSharer(type, l, levels.slice(0, i), sources);
+    if (k >= 0) {
+      faults.push([line, `rests on the meaning of "${levels[k].given}-${levels[k].answer}" on line ${k + 1}`]);
     }
-    for (let j = Math.max(0, i - REPEAT_SPACING + 1); j < i; j++) {
-      if (shareSense(type, levels[j], l, sources)) {
-        const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
-        faults.push([line, `rests on the meaning of ${p}, less than ${REPEAT_SPACING} levels before`]);
-      }
-    }
-    if (onlyThroughSynonyms(type, l, sources)) {
-      const j = levels.slice(0, i).findIndex((p) => shareSense(type, p, l, sources));
-      if (j >= 0) {
-        const p = `"${levels[j].given}-${levels[j].answer}" on line ${j + 1}`;
-        faults.push([line, `only repeats through a synonym the opposition of ${p}`]);
-      }
+    const swap = synonymSwap(type, l, levels.slice(0, i), wordnet);
+    if (swap >= 0) {
+      const p = `"${levels[swap].given}-${levels[swap].answer}" on line ${swap + 1}`;
+      faults.push([line, `only trades a word of ${p} for a synonym`]);
     }
     for (const w of usedWords(type, l, wordnet)) {
       const n = (uses.get(w) || 0) + 1;

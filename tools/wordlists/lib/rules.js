@@ -52,13 +52,47 @@ export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT) {
 }
 
 // Why the two words cannot be a level of any type, whatever their relation, or ''.
-export function pairShapeFlaw(given, answer) {
+// Why the given word and the answer do not fit the board and the heading, or ''; with `wordnet`,
+// also when the answer is spelled differently in British English (see britishSpelling).
+export function pairShapeFlaw(given, answer, wordnet = null) {
   if (given === answer) return 'given word and answer are the same';
   if (given.length < GIVEN_MIN_LETTERS || given.length > GIVEN_MAX_LETTERS) {
     return `given word "${given}" has ${given.length} letters, not ${GIVEN_MIN_LETTERS} to ${GIVEN_MAX_LETTERS}`;
   }
   if (answer.length < ANSWER_MIN_LETTERS || answer.length > ANSWER_MAX_LETTERS) {
     return `answer "${answer}" has ${answer.length} letters, not ${ANSWER_MIN_LETTERS} to ${ANSWER_MAX_LETTERS}`;
+  }
+  const british = wordnet ? britishSpelling(answer, wordnet) : '';
+  if (british) return `answer "${answer}" is spelled "${british}" in British English`;
+  return '';
+}
+
+// American spellings and the British ones (center, centre; color, colour; analyze, analyse;
+// traveled, travelled; fulfill, fulfil; maneuver, manoeuvre; gray, grey).
+const AMERICAN_SPELLINGS = [
+  [/er(s)?$/, 're$1'],
+  [/or(s|ed|ing|ful|less|ly)?$/, 'our$1'],
+  [/iz(e|ed|es|ing|ation|ations)$/, 'is$1'],
+  [/yz(e|ed|es|ing)$/, 'ys$1'],
+  [/el(ed|ing|er|ers)$/, 'ell$1'],
+  [/elous$/, 'ellous'],
+  [/([eiou])ll(s|ed|ing|ment)?$/, '$1l$2'],
+  [/euver(s|ed|ing)?$/, 'oeuvre$1'],
+  [/ense$/, 'ence'],
+  [/og$/, 'ogue'],
+  [/gray/, 'grey'],
+];
+
+// The British spelling of an American word, when WordNet knows both as one word (a synset
+// holds them or their base forms), or ''. A British player would spell such an answer the other
+// way, so it may only be the given word.
+export function britishSpelling(word, wordnet) {
+  for (const [american, british] of AMERICAN_SPELLINGS) {
+    const other = word.replace(american, british);
+    if (other === word) continue;
+    const mine = [word, ...wordnet.allBaseForms(word)];
+    const theirs = [other, ...wordnet.allBaseForms(other)];
+    if (mine.some((x) => theirs.some((y) => x !== y && shareAnySynset(x, y, wordnet)))) return other;
   }
   return '';
 }
@@ -112,10 +146,23 @@ export function sharedSynsets(a, b, wordnet) {
   return shared;
 }
 
-// Pronunciations (CMU phone strings, with stress) that both spellings have.
+// A CMU pronunciation as careful speech says it: secondary stress counts as none (serial,
+// cereal), and after the stressed syllable the reduced vowels AH0, IH0 and EH0, which the
+// dictionary writes as it finds them, are one sound (profits, prophets; complement, compliment).
+// Before the stress they stay apart: affect and effect differ in careful speech.
+export function soundKey(phones) {
+  const parts = phones.split(' ').map((p) => p.replace(/2$/, '0'));
+  const stressed = parts.findIndex((p) => p.endsWith('1'));
+  return parts
+    .map((p, i) => (stressed >= 0 && i > stressed && /^(AH|IH|EH)0$/.test(p) ? '@0' : p))
+    .join(' ');
+}
+
+// Pronunciations (CMU phone strings, with stress, as soundKey gives them) that both spellings
+// have.
 export function sharedPronunciations(a, b, pronunciations) {
-  const other = new Set(pronunciations.get(b) || []);
-  return (pronunciations.get(a) || []).filter((p) => other.has(p));
+  const other = new Set((pronunciations.get(b) || []).map(soundKey));
+  return (pronunciations.get(a) || []).map(soundKey).filter((p) => other.has(p));
 }
 
 function commonPrefixLength(a, b) {

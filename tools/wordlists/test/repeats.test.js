@@ -74,31 +74,34 @@ test('repetition faults name the line', () => {
   assert.deepEqual(repetitionFaults('antonyms', levels(`bad-good ${fillers(10)} good-evil`), sources), []);
 });
 
-test('no more than two levels rest on one meaning', () => {
+test('one level per meaning, and no level that only trades a word for a synonym', () => {
   const cases = [
     // just, only, simply and merely: one synset
-    ['synonyms', 'just-only only-simply', 'simply-merely', true],
-    ['synonyms', 'just-only', 'simply-merely', false],
+    ['synonyms', 'just-only', 'simply-merely', true],
+    ['synonyms', 'go-move', 'move-travel', true],
+    ['synonyms', 'just-only', 'big-large', false],
     // WordNet opposes large-small and big-little, in the same two synsets
-    ['antonyms', 'big-little small-large', 'big-small', true],
-    // big-small holds only through big for large: after big-little it says nothing new
-    ['antonyms', 'big-little', 'big-small', true],
+    ['antonyms', 'big-little', 'large-small', true],
+    ['antonyms', 'big-little', 'big-small', true], // only through big for large
     ['antonyms', 'hot-cold', 'big-small', false],
+    // one word kept, the other traded for a synonym of it
+    ['antonyms', 'broad-narrow', 'wide-narrow', true],
+    ['synonyms', 'scream-cry', 'cry-yell', true],
+    ['antonyms', 'good-bad', 'good-evil', false], // bad and evil: no synset in common
     // a third level on "increase" by inflection
     ['antonyms', 'increase-decrease increased-reduced', 'increases-drops', true],
-    ['antonyms', 'big-little small-large', 'hot-cold', false],
   ];
   for (const [type, chosen, pair, dropped] of cases) {
     const got = dropsRepeat(type, levels(pair)[0], levels(chosen), sources);
     assert.equal(got, dropped, `${type}: ${pair} after ${chosen}`);
   }
-  const text = `just-only ${fillers(40)} simply-merely ${fillers(40, 40)} just-simply`;
-  const faults = repetitionFaults('synonyms', levels(text), sources);
-  assert.deepEqual(faults.map(([line, m]) => `${line}: ${m}`), ['83: rests on a meaning that 2 earlier levels use']);
-  // Two levels on one meaning come far apart.
-  const close = repetitionFaults('synonyms', levels(`just-only ${fillers(10)} simply-merely`), sources);
-  assert.deepEqual(close.map(([line, m]) => `${line}: ${m}`), [
-    '12: rests on the meaning of "just-only" on line 1, less than 40 levels before',
+  const faults = (type, text) =>
+    repetitionFaults(type, levels(text), sources).map(([line, m]) => `${line}: ${m}`);
+  assert.deepEqual(faults('synonyms', `just-only ${fillers(40)} simply-merely`), [
+    '42: rests on the meaning of "just-only" on line 1',
+  ]);
+  assert.deepEqual(faults('antonyms', `onshore-offshore ${fillers(40)} offshore-inshore`), [
+    '42: only trades a word of "onshore-offshore" on line 1 for a synonym',
   ]);
 });
 
@@ -124,25 +127,18 @@ test('a level built on words derived from an earlier one waits until it is far e
     names(arrangeLevels(levels(`up-down simple-complex simplicity-complexity ${fillers(4)}`), sources, { spacing: 3, gap: 1 })),
     'up-down simple-complex w0-x0 w1-x1 simplicity-complexity w2-x2 w3-x3',
   );
-  // In synonyms it is out wherever it comes; in antonyms one such level may come far after its
-  // pair when both its words are common, and only one per pair.
+  // Out of antonyms and synonyms wherever it comes; in homophones, spaced.
   const faultCases = [
     ['synonyms', `sick-ill ${fillers(50)} sickness-illness`, ['52: derives from "sick-ill" on line 1']],
-    ['antonyms', `up-down simple-complex ${fillers(50)} simplicity-complexity`, []],
-    ['antonyms', `simple-complex ${fillers(10)} simplicity-complexity`, ['12: derives from "simple-complex" on line 1, less than 40 levels before']],
-    ['antonyms', `soft-hard ${fillers(50)} softness-hardness`, ['52: derives from "soft-hard" on line 1 and "hardness" is not a common word']],
-    [
-      'antonyms',
-      `happy-sad ${fillers(50)} happiness-sadness ${fillers(50, 50)} happily-sadly`,
-      ['103: derives from "happy-sad" on line 1, as "happiness-sadness" on line 52 already does'],
-    ],
+    ['antonyms', `wise-foolish ${fillers(50)} wisely-foolishly`, ['52: derives from "wise-foolish" on line 1']],
+    ['homophones', `knight-night ${fillers(50)} knightly-nightly`, []],
+    ['homophones', `knight-night ${fillers(10)} knightly-nightly`, ['12: derives from "knight-night" on line 1, less than 40 levels before']],
   ];
   for (const [type, text, expected] of faultCases) {
     const faults = repetitionFaults(type, levels(text), sources).map(([line, m]) => `${line}: ${m}`);
     assert.deepEqual(faults, expected, text.replace(/ (w\d+-x\d+ )+/g, ' ... '));
   }
-  assert.equal(dropsRepeat('antonyms', levels('softness-hardness')[0], levels('soft-hard'), sources), true);
-  assert.equal(dropsRepeat('antonyms', levels('simplicity-complexity')[0], levels('simple-complex'), sources), false);
+  assert.equal(dropsRepeat('antonyms', levels('simplicity-complexity')[0], levels('simple-complex'), sources), true);
   assert.equal(dropsRepeat('homophones', levels('knightly-nightly')[0], levels('knight-night'), sources), false);
 });
 
