@@ -5,6 +5,12 @@
 
 namespace game {
 
+std::string MeaningsText(const std::vector<std::string>& entries) {
+  std::string text;
+  for (const std::string& entry : entries) text += (text.empty() ? "" : "\n\n") + entry;
+  return text;
+}
+
 void Success::Bind(engine::FieldBinder& b) {
   b.Ref("btnNext", btnNext);
   b.Ref("btnRate", btnRate);
@@ -34,9 +40,7 @@ void Success::ShowCanvas(const std::string& title, const std::string& content,
   txtGType->SetText(title);
   txtConent->SetText(content);
   meanings_ = meanings;
-  std::string lines;
-  for (const std::string& line : meanings) lines += (lines.empty() ? "" : "\n") + line;
-  if (txtMeanings) txtMeanings->SetText(lines);
+  if (txtMeanings) txtMeanings->SetText(MeaningsText(meanings));
   object().SetActive(true);
 }
 

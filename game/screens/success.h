@@ -11,6 +11,10 @@
 
 namespace game {
 
+// The level-complete panel's meanings, one entry per word with a blank line between entries, so
+// that where a wrapped entry ends and the next begins shows at a glance.
+std::string MeaningsText(const std::vector<std::string>& entries);
+
 class Success : public engine::ComponentOf<Success>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "Success";
@@ -19,14 +23,14 @@ class Success : public engine::ComponentOf<Success>, public engine::KeyHandler {
   engine::Handle<engine::Button> btnHome;
   engine::Handle<engine::Text> txtGType;
   engine::Handle<engine::Text> txtConent;
-  engine::Handle<engine::Text> txtMeanings;  // what the two words mean, one line each
+  engine::Handle<engine::Text> txtMeanings;  // what the two words mean, one entry each
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
-  // Sets the heading, the body and the meaning lines exactly as given and shows the panel.
+  // Sets the heading, the body and the meaning entries (MeaningsText) and shows the panel.
   void ShowCanvas(const std::string& title, const std::string& content,
                   const std::vector<std::string>& meanings = {});
-  // The meaning lines last shown.
+  // The meaning entries last shown, one per word.
   const std::vector<std::string>& Meanings() const { return meanings_; }
   // Enter presses NEXT.
   bool OnKeyDown(engine::Key key) override;
