@@ -6,6 +6,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,8 +35,6 @@ struct LongMeanings {
   std::string pair;  // given-answer, the first level of the type
   std::string givenMeaning;
   std::string answerMeaning;
-  // false: the words are longer than any list holds; the text may shrink but is never cut.
-  bool atAskedSize = true;
 };
 
 const LongMeanings kCases[] = {
@@ -44,9 +45,10 @@ const LongMeanings kCases[] = {
      "advisers who give professional help with worries of any kind"},
     {2, "considerable-substantial", "large in size, amount or importance; worth a good deal of it",
      "of real importance or worth; firmly built and strong in make"},
+    // Twice as long a word as any list holds now.
     {0, "uncharacteristically-characteristically",
      "so great in amount or force that one can hardly cope with it",
-     "far less impressive or moving than one had hoped it would be", false},
+     "far less impressive or moving than one had hoped it would be"},
 };
 
 std::string Upper(std::string s) {
@@ -118,9 +120,8 @@ class SuccessMeanings : public ::testing::Test {
     ASSERT_TRUE(h.Shown("canvasSuccess"));
 
     // One entry per word, the word in capitals, a blank line between the two.
-    const std::string dash = "-";
-    const std::string given = c.pair.substr(0, c.pair.find(dash));
-    const std::string answer = c.pair.substr(c.pair.find(dash) + 1);
+    const std::string given = c.pair.substr(0, c.pair.find('-'));
+    const std::string answer = c.pair.substr(c.pair.find('-') + 1);
     const std::string first = Upper(given) + ": " + c.givenMeaning;
     const std::string second = Upper(answer) + ": " + c.answerMeaning;
     const nlohmann::json state = game::StateJson(h.engine, h.game->ads(), 0);
@@ -151,9 +152,7 @@ class SuccessMeanings : public ::testing::Test {
     ASSERT_NE(all.surface, nullptr);
     EXPECT_TRUE(all.fits) << all.surface->w << "x" << all.surface->h << " in " << box.w << "x"
                           << box.h;
-    if (c.atAskedSize) {
-      EXPECT_EQ(all.px, meanings->fontPx);
-    }
+    EXPECT_EQ(all.px, meanings->fontPx);
 
     // Between the two entries, as drawn, a whole empty line: the first entry's lines, then a
     // line without ink, then the second's.
