@@ -57,13 +57,17 @@ function senseSharer(type, l, levels, sources) {
 // scream-cry. The player who has played the first types its word again.
 function synonymSwap(type, l, levels, wordnet) {
   if (REPEAT_POLICY[type] !== 'drop') return -1;
+  // A word of `l` that is `w` or a form of it (increase, increased).
+  const same = (x, w) => meets(formsOf(x, wordnet), formsOf(w, wordnet));
+  const synonyms = (x, y) =>
+    [...formsOf(x, wordnet)].some((f) => [...formsOf(y, wordnet)].some((g) => f !== g && sharedSynsets(f, g, wordnet).length > 0));
   const swaps = (p) => {
     for (const [kept, traded] of [
       [l.given, l.answer],
       [l.answer, l.given],
     ]) {
-      const other = p.given === kept ? p.answer : p.answer === kept ? p.given : null;
-      if (other && other !== traded && sharedSynsets(other, traded, wordnet).length > 0) return true;
+      const other = same(p.given, kept) ? p.answer : same(p.answer, kept) ? p.given : null;
+      if (other && !same(other, traded) && synonyms(other, traded)) return true;
     }
     return false;
   };
@@ -145,12 +149,23 @@ const BRITISH_SPELLINGS = [
   [/wards$/, 'ward'],
 ];
 
-// The word, its WordNet base forms (knights: knights, knight) and the American spelling of a
+// Comparatives and superlatives WordNet does not lead back to their word (most-least after
+// much-little is the same level).
+const IRREGULAR_DEGREES = new Map([
+  ['more', ['much', 'many']],
+  ['most', ['much', 'many']],
+  ['less', ['little']],
+  ['least', ['little']],
+  ['fewer', ['few']],
+  ['fewest', ['few']],
+]);
+
+// The word, its WordNet base forms (knights: knights, knight), its irregular degrees and the American spelling of a
 // British one, with its base forms (patronise: patronize).
 export function formsOf(word, wordnet) {
   if (!wordnet.formsCache) wordnet.formsCache = new Map();
   if (!wordnet.formsCache.has(word)) {
-    const forms = new Set([word, ...wordnet.allBaseForms(word)]);
+    const forms = new Set([word, ...wordnet.allBaseForms(word), ...(IRREGULAR_DEGREES.get(word) || [])]);
     for (const [british, american] of BRITISH_SPELLINGS) {
       const other = word.replace(british, american);
       if (other === word) continue;
@@ -184,22 +199,51 @@ export function inflects(p, q, wordnet) {
   return (meets(pa, qa) && meets(pb, qb)) || (meets(pa, qb) && meets(pb, qa));
 }
 
-// True when one word is a form of the other, starts with the other, or WordNet derives one from the
-// other (explicit, explicitly; simple, simplicity; danger, dangerous).
+// Endings that make a new word of a three-letter one (joy, joyful; sad, sadness).
+const SUFFIXES = ['ful', 'ous', 'less', 'ness', 'ly', 'en', 'ity', 'ment', 'ish', 'y'];
+
+// True when the two words begin alike for five letters or more, all but at most two letters of
+// the shorter (beauty, beautiful; strength, strengthen), where WordNet has no link.
+function sameStem(a, b) {
+  let n = 0;
+  while (n < a.length && n < b.length && a[n] === b[n]) n++;
+  return n >= 5 && n >= Math.min(a.length, b.length) - 2;
+}
+
+// True when WordNet names the noun `a` as the attribute the adjective `b` (or a form of it) is a
+// value of (strength: strong, weak).
+function attributeOf(a, b, wordnet) {
+  const formsB = formsOf(b, wordnet);
+  for (const x of formsOf(a, wordnet)) {
+    for (const key of wordnet.senses(x, 'n')) {
+      for (const p of wordnet.synset(key).pointers) {
+        if (p.symbol === '=' && wordnet.synset(p.target).lemmas.some((t) => formsB.has(t))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// True when one word is a form of the other, starts with the other, shares its stem, or WordNet
+// derives one from the other (explicit, explicitly; simple, simplicity; danger, dangerous).
 function related(a, b, wordnet) {
   if (!wordnet.relatedCache) wordnet.relatedCache = new Map();
   const key = a < b ? `${a} ${b}` : `${b} ${a}`;
   if (!wordnet.relatedCache.has(key)) {
-    // One word starting the other (safe, safety; indoor, indoors) also relates them, where
-    // WordNet has no link; not one merely inside the other (cent, scent).
-    const inside = (x, y) => x.length >= 4 && y.startsWith(x);
+    // One word starting the other (safe, safety; indoor, indoors; joy, joyful) also relates
+    // them, where WordNet has no link; not one merely inside the other (cent, scent).
+    const inside = (x, y) =>
+      y.startsWith(x) && (x.length >= 4 || (x.length === 3 && SUFFIXES.includes(y.slice(3))));
     wordnet.relatedCache.set(
       key,
       meets(formsOf(a, wordnet), formsOf(b, wordnet)) ||
         inside(a, b) ||
         inside(b, a) ||
+        sameStem(a, b) ||
         derivedFrom(a, b, wordnet) ||
-        derivedFrom(b, a, wordnet),
+        derivedFrom(b, a, wordnet) ||
+        attributeOf(a, b, wordnet) ||
+        attributeOf(b, a, wordnet),
     );
   }
   return wordnet.relatedCache.get(key);

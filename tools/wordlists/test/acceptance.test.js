@@ -33,6 +33,7 @@ test('antonyms hold in senses a player thinks of, as one part of speech, in plai
     ['like', 'dislike', /"dislike" is "like" with the prefix dis-/],
     ['fat', 'nonfat', /with the prefix non-/],
     ['fame', 'infamy', /with the prefix in-/],
+    ['aunt', 'uncle', ''], // aunt is not uncle with a prefix
     ['friend', 'enemy', ''], // linked as allies and foes: an everyday opposite by hand
     ['gain', 'loss', ''], // the same, across a verb and a noun
     ['stand', 'lie', /two postures/],
@@ -46,6 +47,7 @@ test('a word may stand in for the word WordNet opposes when it is as common, in 
     ['never', 'always', ''], // always for ever
     ['easy', 'hard', ''], // hard for difficult
     ['victory', 'licking', /"licking" stands in for "defeat" but is said far less often/],
+    ['rapidly', 'slowly', ''], // rapidly for quickly: far rarer, but seen in that sense 40 times
     ['repair', 'bust', /"bust" stands in for "break" but is said far less often/],
     ['fix', 'bust', /both words only stand in/], // fix for repair, bust for break
     ['health', 'sickness', /both words only stand in/], // WordNet opposes wellness, unwellness
@@ -68,6 +70,9 @@ test('homophones sound alike in careful American and British speech', () => {
     ['desert', 'dessert', /first pronunciations in the CMU dictionary differ/],
     ['vice', 'vise', /Received Pronunciation/],
     ['mucus', 'mucous', /derives one word from the other/],
+    ['profits', 'prophets', ''], // the CMU dictionary writes their last vowels two ways
+    ['guerrilla', 'gorilla', ''], // espeak's RP is corrected by hand
+    ['coop', 'coupe', /Received Pronunciation/],
   ]);
 });
 

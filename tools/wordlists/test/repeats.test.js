@@ -25,6 +25,7 @@ test('an inflected pair repeats its base pair; other pairs do not', () => {
   const cases = [
     ['night-knight', 'nights-knights', true],
     ['big-large', 'bigger-larger', true],
+    ['much-little', 'most-least', true], // degrees WordNet does not lead back
     ['big-large', 'large-big', false], // the same pair
     ['night-knight', 'night-day', false], // one word in common only
   ];
@@ -117,6 +118,10 @@ test('a level built on words derived from an earlier one waits until it is far e
     ['explicit-implicit', 'explicitly-implicitly', true],
     ['simple-complex', 'simplicity-complexity', true],
     ['simple-complex', 'complexity-simplicity', true],
+    ['strong-weak', 'strength-weakness', true], // strength is the attribute strong and weak name
+    ['beautiful-ugly', 'beauty-ugliness', true], // one stem, no WordNet link
+    ['joy-sorrow', 'joyful-sorrowful', true], // a short word with an ending
+    ['cent-sent', 'scent-cent', false], // cent is inside scent, not its stem
     ['big-large', 'bigger-larger', false], // an inflection, not a derivation
     ['simple-complex', 'simplicity-plain', false], // one word only
   ];

@@ -1,7 +1,7 @@
 // These tests read the real sources (WordNet under /usr/share/wordnet and the npm packages).
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
-import { formsFlaw, homophoneFlaw, relationFlaw, wordFlaw } from '../lib/rules.js';
+import { britishSpelling, formsFlaw, homophoneFlaw, pairShapeFlaw, relationFlaw, soundKey, wordFlaw } from '../lib/rules.js';
 import { loadSources } from '../lib/sources.js';
 
 let sources;
@@ -73,4 +73,33 @@ test('each relation is proved in its source', () => {
   assert.match(relationFlaw('synonyms', 'last', 'good', sources), /synset/);
   assert.match(relationFlaw('synonyms', 'gray', 'grey', sources), /spelling variants/);
   assert.equal(relationFlaw('homophones', 'knew', 'new', sources), '');
+});
+
+test('an answer spelled another way in British English may only be the given word', () => {
+  const cases = [
+    ['center', 'centre'],
+    ['colorless', 'colourless'],
+    ['meager', 'meagre'],
+    ['analyze', 'analyse'],
+    ['traveled', 'travelled'],
+    ['fulfill', 'fulfil'],
+    ['maneuver', 'manoeuvre'],
+    ['grays', 'greys'],
+    ['water', ''], // watre is no word
+    ['install', ''], // the same in both
+    ['sucker', ''],
+    ['hello', ''],
+  ];
+  for (const [word, british] of cases) assert.equal(britishSpelling(word, sources.wordnet), british, word);
+  assert.match(pairShapeFlaw('middle', 'center', sources.wordnet), /"center" is spelled "centre" in British/);
+  assert.equal(pairShapeFlaw('center', 'middle', sources.wordnet), '');
+});
+
+test('careful speech: reduced vowels after the stress are one sound, before it they are not', () => {
+  const key = (w) => soundKey(sources.pronunciations.get(w)[0]);
+  assert.equal(key('profits'), key('prophets'));
+  assert.equal(key('complement'), key('compliment'));
+  assert.equal(key('cereal'), key('serial')); // secondary stress counts as none
+  assert.notEqual(key('affect'), key('effect'));
+  assert.equal(homophoneFlaw('profits', 'prophets', sources), '');
 });
