@@ -111,6 +111,7 @@ export const EXCLUDED_WORDS = new Map([
   ['grosser', 'a word most players do not know'],
   ['wining', 'a word most players do not know'],
   ['oohs', 'a word most players do not know'],
+  ['illusive', 'a word most players do not know (they say illusory)'],
 ]);
 
 // Pairs, words alphabetical within a pair.
@@ -312,6 +313,10 @@ export const EXCLUSIONS = {
     ['preceding', 'succeeding', 'succeeding means achieving success to a player'],
     ['anti', 'pro', 'a player says pros and cons'],
     ['stifle', 'stimulate', 'not felt as opposites'],
+    ['creditor', 'debtor', 'repeats credit-debit'],
+    ['sunrise', 'sunset', 'repeats rise-set'],
+    ['obscurity', 'prominence', 'obscurity means unclear to a player'],
+    ['weightless', 'weighty', 'weighty means important to a player'],
   ],
   homophones: [
     ['cars', 'cause', 'alike only without the r'],
@@ -533,5 +538,21 @@ export const EXCLUSIONS = {
     ['stamp', 'stomp', 'stomp is a variant of stamp'],
     ['receipts', 'revenue', 'accounting jargon'],
     ['epic', 'heroic', 'epic means huge to a player'],
+    ['handbag', 'purse', 'a purse holds coins in British English'],
+    ['director', 'manager', 'not one job to a player'],
+    ['commission', 'committee', 'not one thing to a player'],
+    ['project', 'task', 'not one thing to a player'],
+    ['comic', 'funny', 'comic is a noun to a player'],
+    ['religious', 'spiritual', 'not one thing to a player'],
+    ['family', 'household', 'not one thing to a player'],
+    ['butcher', 'slaughter', 'butcher is a noun to a player'],
+    ['exclusive', 'sole', 'not synonyms in everyday use'],
+    ['chip', 'scrap', 'not synonyms in everyday use'],
+    ['debris', 'junk', 'not synonyms in everyday use'],
+    ['badly', 'severely', 'badly means poorly to a player'],
+    ['preserve', 'uphold', 'not synonyms in everyday use'],
+    ['beat', 'vanquish', 'vanquish is formal'],
+    ['fear', 'fright', 'repeats scared-frightened'],
+    ['preaching', 'sermon', 'a noun against a gerund'],
   ],
 };
