@@ -104,8 +104,8 @@ async function main() {
     const figures = repetitionFigures(shipped, sources.wordnet);
     console.log(
       `build: ${kind.file}: rarest word's rank ${rarest}; ${figures.adjacent} levels share a word ` +
-        `with the one before, ${figures.recent} with one of the ${WORD_GAP} before; at most ` +
-        `${figures.mostUses} uses of one word`,
+        `with the one before, ${figures.recent} with one of the ${WORD_GAP} before; one word in ` +
+        `${figures.mostUses === 1 ? 'one level' : `${figures.mostUses} levels`} at most`,
     );
     console.log(`build: ${kind.file}: repeats (distance): ${figures.repeats.join('; ') || 'none'}`);
   }

@@ -112,6 +112,13 @@ export const EXCLUDED_WORDS = new Map([
   ['wining', 'a word most players do not know'],
   ['oohs', 'a word most players do not know'],
   ['illusive', 'a word most players do not know (they say illusory)'],
+  ['auger', 'a word most players do not know'],
+  ['augur', 'a word most players do not know'],
+  ['bused', 'a word most players do not know'],
+  ['baud', 'a word most players do not know'],
+  ['bawd', 'a word most players do not know'],
+  ['aerie', 'a word most players do not know'],
+  ['feted', 'a word most players do not know'],
 ]);
 
 // Pairs, words alphabetical within a pair.

@@ -162,4 +162,5 @@ export const KNOWN_SPELLINGS = new Map([
   ['reed', 'a tall grass'],
   ['sellers', 'people who sell'],
   ['hale', 'healthy (hale and hearty)'],
+  ['capitol', 'a state house, as the Capitol in Washington'],
 ]);

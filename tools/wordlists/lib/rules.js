@@ -13,12 +13,12 @@ export const GIVEN_MIN_LETTERS = 2;
 export const GIVEN_MAX_LETTERS = 10;
 
 // The game's three level lists. `rankLimit` is how rare the rarer word of a level may be. With
-// every rule applied, the homophone pairs within the 40000 most frequent words give 396 levels
-// and the antonym pairs within 20000 give 256, so those lists go on, after every level within
+// every rule applied, the homophone pairs within the 40000 most frequent words give 399 levels
+// and the antonym pairs within 20000 give 265, so those lists go on, after every level within
 // those ranks, with rarer pairs.
 export const TYPES = {
   antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
-  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 60000 },
+  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000 },
   synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
 };
 
@@ -152,6 +152,10 @@ export function sharedSynsets(a, b, wordnet) {
 // Before the stress they stay apart: affect and effect differ in careful speech.
 export function soundKey(phones) {
   const parts = phones.split(' ').map((p) => p.replace(/2$/, '0'));
+  // A word of one syllable said on its own is stressed, though the dictionary marks little
+  // words unstressed as they are in a sentence (in, inn).
+  const vowels = parts.filter((p) => /\d$/.test(p));
+  if (vowels.length === 1) parts[parts.indexOf(vowels[0])] = vowels[0].replace(/0$/, '1');
   const stressed = parts.findIndex((p) => p.endsWith('1'));
   return parts
     .map((p, i) => (stressed >= 0 && i > stressed && /^(AH|IH|EH)0$/.test(p) ? '@0' : p))
