@@ -109,10 +109,7 @@ TEST(AdsBannerRoomScenes, LevelSolvedBeforeTheCheckStillGetsTheBanner) {
   h.StartRunThenPuzzle(0, 1, 0);
   PlaceLowestCellAt(h, 245);
   const auto path = GameScene::Inst->AnswerPath();
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   ASSERT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(2.5);  // the completion hides the banner, which was not shown yet
   EXPECT_FALSE(BannerDrawn(h));

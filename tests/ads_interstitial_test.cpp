@@ -201,10 +201,7 @@ TEST(AdsInterstitial, SolvedLevelOffersTheInterstitialAtTwoPointSixSeconds) {
   h.StartRunThenPuzzle(0, 1, 0);
   h.headless.RunFor(0.5);
   const auto path = GameScene::Inst->AnswerPath();
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   ASSERT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(2.5);  // the level-complete panel opens
   h.headless.RunFor(0.09);
@@ -222,10 +219,7 @@ TEST(AdsInterstitial, NothingLoadedAfterASolvedLevelReloadsBothAndShowsNothing) 
   h.headless.RunFor(0.5);
   ASSERT_EQ(h.CountAds(AdFormat::Interstitial, AdState::FailedToLoad), 2);
   const auto path = GameScene::Inst->AnswerPath();
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   h.headless.RunFor(2.5);
   h.headless.RunFor(0.1);
   EXPECT_EQ(OnScreen(h), "");

@@ -73,10 +73,7 @@ TEST_P(PlayCoinsView, BalanceFollowsTheChangeAndTheChangeFloatsThenGoes) {
 // The answer of level 2 (hot-cold), spelled along its path.
 void Solve(GameHarness& h) {
   const auto path = GameScene::Inst->AnswerPath();
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   h.headless.RunFor(2.5);
 }
 

@@ -185,10 +185,7 @@ TEST(PlayHints, RevealDuringTheCompletionWaitKeepsTheButtonsLocked) {
   const auto path = GameScene::Inst->AnswerPath();
   BuyHint(h);
   // Solved before the mark comes.
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   ASSERT_EQ(h.log.Count("Done."), 1);
   h.headless.RunFor(0.4);
   EXPECT_EQ(HintedCells().size(), 1u);

@@ -234,10 +234,7 @@ class AdGuard : public ::testing::Test {
   void SolveAndShowInterstitial() {
     h.StartRunThenPuzzle(0, 1, 300);
     const std::vector<GridPos> path = GameScene::Inst->AnswerPath();
-    h.headless.Press(game::CellName(path[0].row, path[0].col));
-    for (size_t i = 1; i < path.size(); ++i)
-      h.headless.Enter(game::CellName(path[i].row, path[i].col));
-    h.headless.Release();
+    h.DragAlong(path);
     h.headless.RunFor(2.7);
     ASSERT_TRUE(h.game->ads().Screen().fullscreen.has_value());
   }

@@ -37,10 +37,7 @@ int CountAudioPlayers(const std::vector<std::shared_ptr<engine::Object>>& roots)
 void SolveAlongPath(GameHarness& h) {
   const auto path = GameScene::Inst->AnswerPath();
   ASSERT_FALSE(path.empty()) << "the level has no board";
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   h.headless.RunFor(2.5);
   ASSERT_TRUE(h.Shown("canvasSuccess"));
 }

@@ -63,10 +63,7 @@ TEST(PlaySoundToggle, OffSilencesEveryClipAndTheGameGoesOn) {
   // A wrong word, then the right one, then the next level.
   const auto path = GameScene::Inst->AnswerPath();
   h.headless.Tap(game::CellName(path[0].row, path[0].col));
-  h.headless.Press(game::CellName(path[0].row, path[0].col));
-  for (size_t i = 1; i < path.size(); ++i)
-    h.headless.Enter(game::CellName(path[i].row, path[i].col));
-  h.headless.Release();
+  h.DragAlong(path);
   h.headless.RunFor(2.5);
   ASSERT_TRUE(h.Shown("canvasSuccess"));
   h.headless.Tap("canvasSuccess/panel/btnNext");

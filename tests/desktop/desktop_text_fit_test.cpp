@@ -96,10 +96,7 @@ class TextFit : public ::testing::Test {
       check("caption of the last level");
       const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
       ASSERT_FALSE(path.empty());
-      h.headless.Press(game::CellName(path[0].row, path[0].col));
-      for (size_t i = 1; i < path.size(); ++i)
-        h.headless.Enter(game::CellName(path[i].row, path[i].col));
-      h.headless.Release();
+      h.DragAlong(path);
       h.headless.RunFor(2.55);
       ASSERT_TRUE(h.Shown("canvasSuccess"));
       check("level-complete panel after the last level");

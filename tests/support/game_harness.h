@@ -11,6 +11,8 @@
 #include "engine/headless.h"
 #include "engine/widgets.h"
 #include "game/game.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/grid.h"
 
 namespace testing_support {
 
@@ -66,6 +68,13 @@ class GameHarness {
     prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type), level);
     prefs.SetInt("TOTAL_COIN", coins);
     Load("GameScene");
+  }
+  // Drags across the cells of `path`, first to last, and lets go.
+  void DragAlong(const std::vector<game::GridPos>& path) {
+    if (path.empty()) return;
+    headless.Press(game::CellName(path[0].row, path[0].col));
+    for (size_t i = 1; i < path.size(); ++i) headless.Enter(game::CellName(path[i].row, path[i].col));
+    headless.Release();
   }
   // How many live objects of the first ad network have this format and state.
   int CountAds(adsdk::AdFormat format, adsdk::AdState state) {
