@@ -127,11 +127,11 @@ const NARROWING = / (?:especially|usually|often|typically|chiefly|mainly|as of|e
 const SCORE = {
   strongBreak: 14, // a cut at a clause or list boundary
   participle: -10, // a cut before a participle that opens a phrase ("mammal" [having ...])
-  partitive: -15, // a part or kind left without what it is of
+  partitive: -20, // a part or kind left without what it is of
   asIs: 100, // the whole definition as it stands
   whole: 30, // the whole definition, made short enough without a cut
   wordCut: -32, // a cut at a word boundary, not at a break
-  passive: -15, // a passive left without its agent ("a category of things distinguished" [by])
+  passive: -25, // a passive left without its agent ("a category of things distinguished" [by])
   narrowing: -15, // a narrowing word kept in
   bracket: -10, // an aside in brackets kept in a cut
   laterClause: -70, // each clause of the gloss before this one that says what the word is
@@ -305,7 +305,11 @@ export function meaningCandidates(text, wordnet = null) {
     // A cut at a word boundary, without a dangling word or an unclosed bracket at the end.
     const words = v.slice(0, MEANING_MAX_CHARS + 1).split(' ');
     words.pop(); // the word the limit cuts, or the space after the last whole one
-    while (words.length > 1 && DANGLING.has(words[words.length - 1].toLowerCase())) words.pop();
+    const little = () => words.length > 1 && DANGLING.has(words[words.length - 1].toLowerCase());
+    while (little()) words.pop();
+    // A participle at the limit goes with its noun ("a combination of interacting" [parts]).
+    if (words.length > 1 && /[a-z]{3}ing$/.test(words[words.length - 1])) words.pop();
+    while (little()) words.pop();
     // An adjective at the end goes too, unless that leaves too little ("recurring in scattered
     // and irregular or unpredictable" [instances]).
     const plain = [...words];
@@ -518,7 +522,7 @@ export function chosenSense(name, choice, wordnet) {
 // most (or its base form's, see senseEntry), unless SENSE_CHOICES picks another for the word, or
 // for the base form in the part of speech it inflects (chute's for chutes; not bear's noun for
 // bears the verb, were there a level of it).
-function homophoneSense(word, wordnet, choices = SENSE_CHOICES) {
+export function homophoneSense(word, wordnet, choices = SENSE_CHOICES) {
   if (choices.has(word)) return chosenSense(word, choices.get(word), wordnet);
   const entry = senseEntry(word, wordnet);
   if (!entry) return null;

@@ -1,10 +1,15 @@
 // Meanings for the level-complete panel: cut glosses, the sense each type uses, the file check.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
+import { HAND_MEANINGS, SENSE_CHOICES } from '../hand-meanings.js';
 import { normaliseRp } from '../lib/speech.js';
 import {
+  chosenSense,
+  distinctMeanings,
+  homophoneSense,
   levelMeanings,
   MEANING_MAX_CHARS,
+  meaningOptions,
   meaningsFaults,
   meaningsText,
   shortMeaning,
@@ -16,44 +21,201 @@ before(async () => {
   sources = await loadSources();
 });
 
-test('a gloss becomes a short meaning', () => {
+test('a gloss becomes a short meaning that reads complete', () => {
   const cases = [
+    // Examples go; a definition that fits stays whole, brackets and all.
     ['express in words; "He said that he wanted to marry her"', 'express in words'],
-    [
-      'having desirable or positive qualities especially those suitable for a thing specified',
-      'having desirable or positive qualities',
-    ],
-    [
-      '(used especially of persons) having lived for a relatively long time or attained a specific age',
-      'having lived for a relatively long time or attained',
-    ],
     [
       'a large natural stream of water (larger than a creek); "the river was navigable for 50 miles"',
       'a large natural stream of water (larger than a creek)',
     ],
+    // A narrowing clause goes first.
+    [
+      'having desirable or positive qualities especially those suitable for a thing specified',
+      'having desirable or positive qualities',
+    ],
+    // A leading remark goes; the cut ends on the last whole alternative, not "or attained".
+    [
+      '(used especially of persons) having lived for a relatively long time or attained a specific age',
+      'having lived for a relatively long time',
+    ],
+    // Used to end "... or degree or being".
+    [
+      'coming after all others in time or space or degree or being the only one remaining',
+      'coming after all others in time or space or degree',
+    ],
+    // Not on a quantifier ("and few"), an adverb ("partly"), an adjective ("a single"), half a
+    // pair ("between the thorax"), a part without its whole ("a large body").
+    [
+      'the state of having little or no money and few or no material possessions',
+      'the state of having little or no money',
+    ],
+    [
+      'the lowermost portion of a structure partly or wholly below ground level',
+      'the lowermost portion of a structure',
+    ],
+    [
+      'a politically organized body of people under a single government',
+      'a politically organized body of people',
+    ],
+    [
+      'the region of the body of a vertebrate between the thorax and the pelvis',
+      'the region of the body of a vertebrate',
+    ],
+    [
+      'a division of an ocean or a large body of salt water partially enclosed by land',
+      'a division of an ocean',
+    ],
+    // An aside in brackets goes when that lets the rest fit whole.
+    [
+      'a very young child (birth to 1 year) who has not yet begun to walk or talk',
+      'a very young child who has not yet begun to walk or talk',
+    ],
+    // Alternatives that share an object are not left without it ("... or characteristic").
+    [
+      'relating to or originating in or characteristic of another place or part of the world',
+      'originating in or characteristic of another place',
+    ],
+    // A clause that is only a usage label gives way to the next; a label that opens one goes.
+    [
+      'used of physical heat; having a high or higher than desirable temperature or giving off heat',
+      'having a high or higher than desirable temperature',
+    ],
+    ['primarily temporal sense; indicating or being or seeming to be limited in duration', 'indicating or being or seeming to be limited in duration'],
+    ['an informal term for a youth or man; "a nice guy"', 'a youth or man'],
+    ['archaic terms for a wedding or wedding feast', 'a wedding or wedding feast'],
     ['x'.repeat(70), ''], // one unbreakable word: nothing whole to keep
   ];
   for (const [gloss, expected] of cases) {
-    const meaning = shortMeaning(gloss);
+    const meaning = shortMeaning(gloss, sources.wordnet);
     assert.equal(meaning, expected, gloss);
     assert.ok(meaning.length <= MEANING_MAX_CHARS);
   }
 });
 
-test('each type takes the sense its level uses', () => {
-  assert.deepEqual(levelMeanings('antonyms', 'hot', 'cold', sources), [
-    'used of physical heat',
-    'having a low or inadequate temperature or feeling',
-  ]);
-  const [big, large] = levelMeanings('synonyms', 'big', 'large', sources);
-  assert.equal(big, large); // the one shared sense
-  // Homophones: each word's own first sense; a closed-class word's meaning is written by hand.
+test('a meaning does not define the word by itself or by the other word of its level', () => {
+  const { wordnet } = sources;
+  const cases = [
+    // The word's own name goes where another word of its kind stands beside it.
+    ['engage or hire for work', 'hire', [], 'engage for work'],
+    ['heal or recover', 'heal', [], 'recover'],
+    ['come to a halt, stop moving', 'stop', [], 'come to a halt'],
+    // Else the next clause that names neither word.
+    ['not easy; requiring great physical or mental effort to accomplish or comprehend or endure', 'hard', ['easy'], 'requiring great physical or mental effort to accomplish'],
+    ['chew (food); to bite and grind with the teeth', 'chew', [], 'to bite and grind with the teeth'],
+    ['recall knowledge from memory; have a recollection', 'remember', ['recall'], 'have a recollection'],
+    // A clause that only goes on with the one before is no meaning of its own.
+    ['feeling self-respect or pleasure in something by which you measure your self-worth; or being a reason for pride', 'proud', [], 'feeling self-respect or pleasure in something'],
+    // The other word is not swapped out: "not married" is the meaning of single.
+    ['not married or related to the unmarried state', 'single', ['married'], 'not married or related to the unmarried state'],
+    // With nothing better, a circular meaning stands.
+    ['cause to open or to become open', 'open', ['shut'], 'cause to open or to become open'],
+  ];
+  for (const [gloss, word, others, expected] of cases) {
+    assert.equal(meaningOptions(gloss, word, others, wordnet)[0].text, expected, `${word}: ${gloss}`);
+  }
+});
+
+test('the two meanings of a level tell its words apart', () => {
+  const cases = [
+    ['being or located on or directed toward the side', 'located on or directed toward the side of the body', false],
+    ['situated in or facing', 'situated in or facing', false],
+    // The same words in another order: night and day.
+    ['the time after sunset and before sunrise', 'the time after sunrise and before sunset', true],
+    ['being or existing in a specified place', 'not being in a specified place', true],
+  ];
+  for (const [a, b, distinct] of cases) assert.equal(distinctMeanings(a, b), distinct, `${a} / ${b}`);
+  // Levels whose first cut gave both words the same text.
+  const levels = [
+    ['right', 'left', /south/, /north/],
+    ['south', 'north', /south$/, /north$/],
+    ['long', 'short', /duration/, /limited in duration/],
+    ['night', 'day', /after sunset/, /after sunrise/],
+  ];
+  for (const [given, answer, g, a] of levels) {
+    const meanings = levelMeanings('antonyms', given, answer, sources);
+    assert.match(meanings[0], g, `${given}-${answer}: ${meanings}`);
+    assert.match(meanings[1], a, `${given}-${answer}: ${meanings}`);
+    assert.ok(distinctMeanings(...meanings), `${given}-${answer}: ${meanings}`);
+  }
+});
+
+test('an antonym level takes the link a player means', () => {
+  const cases = [
+    // The adjectives, not the verbs "treat unjustly" and "make reparations or amends for".
+    ['wrong', 'right', 'not correct', 'free from error'],
+    // The links most seen in use, first senses first: not "dispassionate" and "compassionate".
+    ['hard', 'soft', 'resisting weight or pressure', 'yielding readily to pressure or weight'],
+    // Adjectives, not "people without possessions or wealth (considered as a group)".
+    ['poor', 'rich', 'having little money or few possessions', 'possessing material wealth'],
+    // Of two links seen about as often, the one not defining forget by remember.
+    ['remember', 'forget', 'keep in mind for attention or consideration', 'dismiss from the mind'],
+    // But a link seen far more often wins even so (back as a verb is hardly used).
+    ['back', 'front', 'related to or located at the back', 'relating to or located in the front'],
+    ['hot', 'cold', 'having a high or higher than desirable temperature', 'having a low or inadequate temperature'],
+  ];
+  for (const [given, answer, g, a] of cases) {
+    assert.deepEqual(levelMeanings('antonyms', given, answer, sources), [g, a], `${given}-${answer}`);
+  }
+});
+
+test('a homophone takes the sense of the entry it is', () => {
+  const cases = [
+    // A form whose own entry is an unused noun takes its base form's: the longest one it
+    // inflects (sites: site, not sit), or the exception list's (won: win, not the Korean money).
+    ['sites', 'the piece of land on which something is located'],
+    ['won', 'be the winner in a contest or competition'],
+    ['sent', 'cause to go somewhere'],
+    ['wines', 'fermented juice (of grapes especially)'],
+    ['planes', 'an aircraft that has a fixed wing'],
+    // In the part of speech the inflection fits: the noun sore, not the adjective.
+    ['sores', 'an open skin infection'],
+    // A form in -ing or an adjective keeps its own entry.
+    ['mourning', 'state of sorrow over the death or departure of a loved one'],
+    ['wheeled', 'having wheels'],
+  ];
+  for (const [word, expected] of cases) {
+    assert.equal(levelMeanings('homophones', word, word, sources)[0], expected, word);
+  }
+  // Closed-class words have their meanings written by hand.
   assert.deepEqual(levelMeanings('homophones', 'their', 'there', sources), [
     'belonging to them',
     'in or at that place',
   ]);
-  // An inflected word takes its base form's sense in the part of speech of the inflection.
-  assert.match(levelMeanings('homophones', 'sores', 'soars', sources)[0], /skin infection/);
+  // Synonyms share their sense.
+  const [big, large] = levelMeanings('synonyms', 'big', 'large', sources);
+  assert.equal(big, large);
+});
+
+test('hand sense choices hold for the word and the forms that inflect it in that sense', () => {
+  const { wordnet } = sources;
+  const cases = [
+    ['chute', 'sloping channel through which things can descend'],
+    ['chutes', 'sloping channel through which things can descend'],
+    ['bears', 'massive plantigrade carnivorous or omnivorous mammals'],
+    // righter inflects the adjective right; rights the noun, which the choice leaves alone.
+    ['righter', 'free from error'],
+    ['rights', 'an abstract idea of that which is due to a person'],
+    ['dyed', 'color with dye'],
+  ];
+  for (const [word, expected] of cases) {
+    assert.equal(levelMeanings('homophones', word, word, sources)[0], expected, word);
+  }
+  // Every choice names a sense WordNet has, says why, and changes what the rule would pick.
+  for (const [word, choice] of SENSE_CHOICES) {
+    const key = chosenSense(word, choice, wordnet);
+    assert.ok(choice.reason && choice.reason.length > 0, word);
+    assert.notEqual(homophoneSense(word, wordnet, new Map()), key, `${word}: the rule already picks it`);
+  }
+  assert.throws(
+    () => chosenSense('chute', { pos: 'n', sense: 9 }, wordnet),
+    /hand-meanings\.js: SENSE_CHOICES "chute": WordNet has no noun sense 9 of "chute"/,
+  );
+  assert.throws(() => chosenSense('chute', { pos: 'x', sense: 1 }, wordnet), /part of speech "x"/);
+  for (const [word, meaning] of HAND_MEANINGS) {
+    assert.ok(meaning.length > 0 && meaning.length <= MEANING_MAX_CHARS, word);
+  }
+  assert.equal(levelMeanings('homophones', 'dear', 'deer', sources)[1], HAND_MEANINGS.get('deer'));
 });
 
 test('the meanings file is checked line by line against its list', () => {
