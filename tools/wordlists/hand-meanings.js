@@ -65,36 +65,120 @@ export const HAND_MEANINGS = new Map([
 // An entry holds for the word's inflected forms too (chutes takes chute's).
 export const SENSE_CHOICES = new Map([
   ['chute', { pos: 'n', sense: 2, reason: 'a sloping channel or slide, not the parachute' }],
-  ['right', { pos: 'a', sense: 2, reason: 'correct, against write and rite; not what is due to a person' }],
+  [
+    'right',
+    { pos: 'a', sense: 2, reason: 'correct, against write and rite; not what is due to a person' },
+  ],
   ['bear', { pos: 'n', sense: 1, reason: 'the animal; the first verb sense is the bare "have"' }],
-  ['whale', { pos: 'n', sense: 2, reason: 'the sea animal; the first sense is "a very large person"' }],
-  ['mains', { form: 'main', pos: 'n', sense: 2, reason: 'the supply pipe or cable; the first sense is the sea' }],
-  ['stake', { pos: 'n', sense: 5, reason: 'the pointed post, against steak; not a legal share or a bet' }],
-  ['break', { pos: 'v', sense: 2, reason: 'come apart into pieces; the first sense is "terminate"' }],
-  ['suite', { pos: 'n', sense: 2, reason: 'the rooms in a hotel; the first sense is the musical suite' }],
-  ['fare', { pos: 'n', sense: 2, reason: 'the price of a ride; the first sense is "an agenda of things to do"' }],
-  ['board', { pos: 'n', sense: 2, reason: 'the length of sawn timber; the first sense is a committee' }],
-  ['breed', { pos: 'v', sense: 3, reason: 'bred as in raised animals; the first sense is "call forth"' }],
-  ['bore', { pos: 'n', sense: 1, reason: 'the dull person; the first verb sense defines bore by bored' }],
+  [
+    'whale',
+    { pos: 'n', sense: 2, reason: 'the sea animal; the first sense is "a very large person"' },
+  ],
+  [
+    'mains',
+    { form: 'main', pos: 'n', sense: 2, reason: 'the supply pipe or cable; the first sense is the sea' },
+  ],
+  [
+    'stake',
+    { pos: 'n', sense: 5, reason: 'the pointed post, against steak; not a legal share or a bet' },
+  ],
+  [
+    'break',
+    { pos: 'v', sense: 2, reason: 'come apart into pieces; the first sense is "terminate"' },
+  ],
+  [
+    'suite',
+    { pos: 'n', sense: 2, reason: 'the rooms in a hotel; the first sense is the musical suite' },
+  ],
+  [
+    'fare',
+    { pos: 'n', sense: 2, reason: 'the price of a ride; the first sense is "an agenda of things to do"' },
+  ],
+  [
+    'board',
+    { pos: 'n', sense: 2, reason: 'the length of sawn timber; the first sense is a committee' },
+  ],
+  [
+    'breed',
+    { pos: 'v', sense: 3, reason: 'bred as in raised animals; the first sense is "call forth"' },
+  ],
+  [
+    'bore',
+    { pos: 'n', sense: 1, reason: 'the dull person; the first verb sense defines bore by bored' },
+  ],
   ['earn', { pos: 'v', sense: 2, reason: 'the first sense defines earn by itself' }],
-  ['wit', { pos: 'n', sense: 2, reason: 'cleverness; the first gloss, a witty message, cannot be cut short' }],
-  ['wrapper', { pos: 'n', sense: 2, reason: 'the covering a thing comes in; the first sense is a dressing gown' }],
+  [
+    'wit',
+    { pos: 'n', sense: 2, reason: 'cleverness; the first gloss, a witty message, cannot be cut short' },
+  ],
+  [
+    'wrapper',
+    { pos: 'n', sense: 2, reason: 'the covering a thing comes in; the first sense is a dressing gown' },
+  ],
   ['pedal', { pos: 'n', sense: 2, reason: 'the foot lever; the first sense is a bass note' }],
-  ['dissent', { pos: 'n', sense: 2, reason: "a difference of opinion; the first sense is a judge's in law" }],
+  [
+    'dissent',
+    { pos: 'n', sense: 2, reason: "a difference of opinion; the first sense is a judge's in law" },
+  ],
   ['berth', { pos: 'n', sense: 3, reason: 'the bed on a ship or train; the first sense is a job' }],
   ['levee', { pos: 'n', sense: 3, reason: 'the river bank; the first sense is a royal reception' }],
   ['fir', { pos: 'n', sense: 2, reason: 'the tree; the first sense is its wood' }],
-  ['yoke', { pos: 'n', sense: 7, reason: 'the gear that joins two draught animals; the first is a part of a garment' }],
-  ['shear', { pos: 'v', sense: 1, reason: 'cut, as wool; the first sense is the deformation in physics' }],
-  ['flue', { pos: 'n', sense: 3, reason: 'the smoke conduit; the first sense is a part of an anchor' }],
+  [
+    'yoke',
+    { pos: 'n', sense: 7, reason: 'the gear that joins two draught animals; the first is a part of a garment' },
+  ],
+  [
+    'shear',
+    { pos: 'v', sense: 1, reason: 'cut, as wool; the first sense is the deformation in physics' },
+  ],
+  [
+    'flue',
+    { pos: 'n', sense: 3, reason: 'the smoke conduit; the first sense is a part of an anchor' },
+  ],
   ['lute', { pos: 'n', sense: 2, reason: 'the instrument; the first sense is a sealing paste' }],
   ['pique', { pos: 'n', sense: 2, reason: 'a fit of anger; the first sense is a fabric' }],
-  ['bald', { pos: 'a', sense: 2, reason: 'without hair; the first sense is "with no effort to conceal"' }],
+  [
+    'bald',
+    { pos: 'a', sense: 2, reason: 'without hair; the first sense is "with no effort to conceal"' },
+  ],
   ['ail', { pos: 'v', sense: 1, reason: 'be ill; the noun is garlic' }],
   ['straight', { pos: 'a', sense: 2, reason: 'without bends; the first sense is "successive"' }],
   ['nit', { pos: 'n', sense: 2, reason: "a louse's egg; the first sense is a unit of luminance" }],
   ['spade', { pos: 'n', sense: 2, reason: 'the shovel; the first sense is the playing card' }],
   ['lichen', { pos: 'n', sense: 2, reason: 'the plant; the first sense is a skin disease' }],
-  ['dyed', { form: 'dye', pos: 'v', sense: 1, reason: 'the past of dye; the adjective says only "artificially produced"' }],
-  ['ways', { form: 'way', pos: 'n', sense: 1, reason: 'the plural of way; the own entry is a shipbuilding slipway' }],
+  [
+    'dyed',
+    { form: 'dye', pos: 'v', sense: 1, reason: 'the past of dye; the adjective says only "artificially produced"' },
+  ],
+  [
+    'ways',
+    { form: 'way', pos: 'n', sense: 1, reason: 'the plural of way; the own entry is a shipbuilding slipway' },
+  ],
+]);
+
+// WordNet glosses that run just past the limit and lose their point however they are cut, said
+// shorter by hand: "word part-of-speech sense-number" (the sense of that word in WordNet 3.0)
+// to the meaning, with the reason.
+export const SHORT_GLOSSES = new Map([
+  [
+    'dead a 1',
+    {
+      text: 'no longer having life',
+      reason: '"no longer having or seeming to have or expecting to have life" is 61 characters',
+    },
+  ],
+  [
+    'loss n 6',
+    {
+      text: 'the amount by which costs exceed revenue',
+      reason: '"... the cost of a business exceeds its revenue" is 62; cut, it stops at "the cost"',
+    },
+  ],
+  [
+    'gain n 4',
+    {
+      text: 'the amount by which revenue exceeds costs',
+      reason: '"... the revenue of a business exceeds its cost" is 62; cut, it stops at "the revenue"',
+    },
+  ],
 ]);

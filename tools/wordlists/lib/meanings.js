@@ -5,7 +5,7 @@
 //
 // The meanings file sits next to its list (antonyms.meanings.txt beside antonyms.txt): one line
 // per level, in the list's order, "given-answer<TAB>meaning of given<TAB>meaning of answer".
-import { HAND_MEANINGS, SENSE_CHOICES } from '../hand-meanings.js';
+import { HAND_MEANINGS, SENSE_CHOICES, SHORT_GLOSSES } from '../hand-meanings.js';
 import { everydayAntonymLinks, everydaySynsets, mainPos } from './acceptance.js';
 import { sharedSynsets } from './rules.js';
 import { POS_FILES } from './wordnet.js';
@@ -24,7 +24,7 @@ const DANGLING = new Set(
   more most less rather few many much several all own other another relating belonging according
   due prior owing means below above beyond behind near beside until since unless after before
   during through across along among around about against like because if having consisting
-  including containing been`.split(/\s+/),
+  including containing been used seeming`.split(/\s+/),
 );
 // Adjectives that need their noun after them ("under a single" [government]), though not after a
 // verb of being ("the state of being certain"); any word used mostly as an adjective counts too.
@@ -33,9 +33,12 @@ const DANGLING_ADJECTIVES = new Set('single common previous certain specific par
 // large body" [of salt water], "a specific piece" [of information], "the courses" [of action]).
 const PARTITIVES = new Set(
   `body part piece set kind number amount series sort type group member unit division portion
-  quantity collection pair combination growth course courses mass lump state terms form means`.split(/\s+/),
+  quantity collection pair combination growth course courses mass lump state terms form
+  means`.split(/\s+/),
 );
-const BEING = new Set('be is are was were being been become becomes becoming seem seems feel feels'.split(' '));
+const BEING = new Set(
+  'be is are was were being been become becomes becoming seem seems feel feels'.split(' '),
+);
 
 // Where a long definition may end early, with the text after it left out: a clause or list
 // boundary, a word that only narrows the meaning down, a relative clause or a prepositional
@@ -136,13 +139,19 @@ const SCORE = {
   bracket: -10, // an aside in brackets kept in a cut
   laterClause: -70, // each clause of the gloss before this one that says what the word is
 };
-// A meaning cut early keeps at least this much.
+// A meaning cut early keeps at least this much; one cut back to a word that ends it plainly, this
+// much ("have a beginning" [, in a temporal, spatial, or evaluative sense]).
 const MIN_CUT_CHARS = 20;
+const MIN_PLAIN_CHARS = 16;
 
 // Usage labels that open a definition and say nothing of the meaning: "informal term for a youth
 // or man", "archaic terms for a wedding", "a general name for beer made with ...".
 const LABEL_PREFIX =
-  /^(?:an? )?(?:(?:informal|formal|archaic|obsolete|old-fashioned|colloquial|literary|slang|general|familiar|British|United States) )?(?:terms?|names?|words?) for (?=\S)/i;
+  new RegExp(
+    '^(?:an? )?(?:(?:informal|formal|archaic|obsolete|old-fashioned|colloquial|literary|slang|' +
+      'general|familiar|British|United States) )?(?:terms?|names?|words?) for (?=\\S)',
+    'i',
+  );
 // A clause that is only a usage label: "used of physical heat", "primarily temporal sense",
 // "used as intensifiers".
 const LABEL_ONLY = [
@@ -150,7 +159,8 @@ const LABEL_ONLY = [
   /^(?:(?:sometimes|often|usually|also|chiefly|especially) )?used (?:of|as|for|with|in) (?:\S+ ?){1,3}$/i,
 ];
 // A narrowing word that opens a clause goes ("especially tending to flow").
-const LEADING_NARROWING = /^(?:especially|usually|often|sometimes|typically|also|i\.e\.|e\.g\.) (?=\S)/i;
+const LEADING_NARROWING =
+  /^(?:especially|usually|often|sometimes|typically|also|i\.e\.|e\.g\.) (?=\S)/i;
 
 function tidy(text) {
   return text.replace(/\s+/g, ' ').trim().replace(/[\s,;:(]+$/, '');
@@ -192,11 +202,12 @@ function wordsOf(text) {
 }
 
 // True when the last word would leave a cut meaning unfinished: a little word, an adverb that
-// modifies what was cut away ("partly" [or wholly below ground level]), or an adjective without
-// its noun ("normal physical" [or mental function]) unless it follows a verb of being or is a
-// noun after "the" (the west).
+// modifies what was cut away ("partly" [or wholly below ground level]), a verb form waiting for
+// its object ("expecting" [to have life]), or an adjective without its noun ("normal physical"
+// [or mental function], "from a lower" [to a higher position]) unless it follows a verb of being
+// or is a noun after "the" (the west).
 function dangles(word, wordnet, before = '') {
-  const w = word.toLowerCase();
+  const w = word.toLowerCase().replace(/[^a-z'-]+$/, '');
   if (DANGLING.has(w)) return true;
   if (/[a-z]{3}ly$/.test(w)) {
     return !wordnet || (wordnet.senses(w, 'r').length > 0 && wordnet.senses(w, 'n').length === 0);
@@ -204,19 +215,30 @@ function dangles(word, wordnet, before = '') {
   if (BEING.has(before)) return false;
   if (DANGLING_ADJECTIVES.has(w)) return true;
   if (!wordnet) return false;
+  if (/[a-z]{3}ing$/.test(w) && !/thing$/.test(w) && !wordnet.hasCommonLemma(w)) return true;
+  const determiner = /^(?:a|an|the|some|any|each|every|its|their|his|her|your|our|my)$/.test(before);
+  if (determiner && /er$|est$/.test(w) && wordnet.baseForms(w, 'a').some((b) => b !== w)) return true;
   if (before === 'the' && wordnet.senses(w, 'n').length > 0) return false;
   const tags = (pos) => wordnet.posTagCount(w, pos);
-  const adjective = tags('a') > 0 ? tags('a') > tags('n') + tags('v') : wordnet.senses(w, 'n').length + wordnet.senses(w, 'v').length === 0;
+  const adjective =
+    tags('a') > 0
+      ? tags('a') > tags('n') + tags('v')
+      : wordnet.senses(w, 'n').length + wordnet.senses(w, 'v').length === 0;
   return wordnet.senses(w, 'a').length > 0 && adjective;
 }
 
 function endsUnfinished(text, wordnet) {
   const words = text.split(' ');
-  if (dangles(words[words.length - 1], wordnet, (words[words.length - 2] || '').toLowerCase())) return true;
+  // The word before, past an adverb: "is approximately central" ends as "is central" does.
+  let b = words.length - 2;
+  if (b > 0 && /[a-z]{3}ly$/.test(words[b]) && BEING.has(words[b - 1].toLowerCase())) b -= 1;
+  if (dangles(words[words.length - 1], wordnet, (words[b] || '').toLowerCase())) return true;
+  if (/\bin order$/.test(text)) return true; // [to discover essential features]
   // "relating to or originating in or characteristic" [of another place]: alternatives that
   // share an object the cut left out.
   const or = text.lastIndexOf(' or ');
-  return or > 0 && !text.slice(or + 4).includes(' ') && /\b(?:to|in|of|on|at|from|with|for|toward|into)$/.test(text.slice(0, or));
+  if (or < 0 || text.slice(or + 4).includes(' ')) return false;
+  return /\b(?:to|in|of|on|at|from|with|for|toward|into)$/.test(text.slice(0, or));
 }
 
 function balanced(text) {
@@ -245,6 +267,8 @@ function shortenings(text) {
   };
   add(current.replace(/\s*\([^()]*\)/g, ''), 'bracket');
   add(current.replace(/\b([a-z]+) or \1(er|est)\b/g, '$1$2'), 'comparative');
+  // "spatially or metaphorically from a lower to a higher position": the manner goes.
+  add(current.replace(/^[a-z]+ly or [a-z]+ly (?=\S)/, ''), 'alternative');
   for (let i = 0; i < 2; i++) {
     // Not an adverb: "spatially or metaphorically from a lower ..." is not "metaphorically".
     const lead = /^([a-z]+)(?: [a-z]+)? or (?=\S)/.exec(current);
@@ -291,9 +315,8 @@ export function meaningCandidates(text, wordnet = null) {
       if (head.length < MIN_CUT_CHARS || endsUnfinished(head, wordnet) || !balanced(head)) continue;
       // "between the thorax" [and the pelvis], "either spoken" [or written]: half a pair.
       const phrase = head.slice(head.lastIndexOf(',') + 1);
-      if ((b === ' and ' || b === ' or ') && /\b(?:between|either|whether|both|neither)\b/.test(phrase)) {
-        continue;
-      }
+      const paired = /\b(?:between|either|whether|both|neither)\b/.test(phrase);
+      if ((b === ' and ' || b === ' or ') && paired) continue;
       let score = head.length - variant.cost + kept(head);
       if (STRONG_BREAKS.includes(b)) score += SCORE.strongBreak;
       if (PARTICIPLE_BREAKS.includes(b) || b === ' participle ') score += SCORE.participle;
@@ -314,7 +337,7 @@ export function meaningCandidates(text, wordnet = null) {
     // and irregular or unpredictable" [instances]).
     const plain = [...words];
     while (plain.length > 1 && endsUnfinished(plain.join(' '), wordnet)) plain.pop();
-    let head = (plain.join(' ').length >= MIN_CUT_CHARS ? plain : words).join(' ');
+    let head = (plain.join(' ').length >= MIN_PLAIN_CHARS ? plain : words).join(' ');
     if (!balanced(head)) head = head.slice(0, head.lastIndexOf('('));
     head = tidy(head);
     if (head.length > 0 && head.length <= MEANING_MAX_CHARS) {
@@ -382,7 +405,9 @@ function withoutSelf(clause, word, targets, wordnet) {
     return `${/^[aeiou]/.test(kept) ? 'an' : 'a'} ${kept}`;
   });
   const comma = text.lastIndexOf(', ');
-  if (comma > 0 && names(text.slice(comma)) && !names(text.slice(0, comma))) text = text.slice(0, comma);
+  if (comma > 0 && names(text.slice(comma)) && !names(text.slice(0, comma))) {
+    text = text.slice(0, comma);
+  }
   return tidy(text);
 }
 
@@ -410,7 +435,8 @@ export function meaningOptions(gloss, word, others, wordnet) {
     const before = clauses.filter((x) => x.rank === c.rank && x.order < c.order).length;
     for (const cand of meaningCandidates(c.text, wordnet).slice(0, OPTIONS_PER_CLAUSE)) {
       if (cand.text === '') continue;
-      all.push({ text: cand.text, circular: c.circular, rank: c.rank, score: cand.score + SCORE.laterClause * before });
+      const score = cand.score + SCORE.laterClause * before;
+      all.push({ text: cand.text, circular: c.circular, rank: c.rank, score });
     }
   }
   all.sort((x, y) => x.rank - y.rank || y.score - x.score);
@@ -421,8 +447,18 @@ export function meaningOptions(gloss, word, others, wordnet) {
   return options.length > 0 ? options : [{ text: '', circular: true }];
 }
 
+// The meanings of the word in the sense of the synset `key`: a gloss said shorter by hand
+// (SHORT_GLOSSES) or else the gloss's options.
+function senseOptions(key, word, others, wordnet) {
+  const hand = SHORT_GLOSSES.get(`${word} ${key[0]} ${wordnet.senseNumber(word, key)}`);
+  if (hand) return [{ text: hand.text, circular: false }];
+  return meaningOptions(wordnet.synset(key).gloss, word, others, wordnet);
+}
+
 // Words that tell two meanings apart only in form.
-const FORM_WORDS = new Set('a an the and or of to in on at by for from with as being be is are that which who'.split(' '));
+const FORM_WORDS = new Set(
+  'a an the and or of to in on at by for from with as being be is are that which who'.split(' '),
+);
 
 // True when each of the two meanings names something the other does not, or the two name the
 // same things in another order (night: "the time after sunset and before sunrise", day: "the time
@@ -463,7 +499,8 @@ function fewestSenses(keys, words, wordnet) {
 
 // The parts of speech a word is commonly used in, the one it is used in most first.
 function usedPos(word, wordnet) {
-  return mainPos(word, wordnet).sort((x, y) => wordnet.posTagCount(word, y) - wordnet.posTagCount(word, x));
+  const tags = (pos) => wordnet.posTagCount(word, pos);
+  return mainPos(word, wordnet).sort((x, y) => tags(y) - tags(x));
 }
 
 function ownSenses(form, pos, wordnet) {
@@ -509,10 +546,12 @@ function senseEntry(word, wordnet) {
 export function chosenSense(name, choice, wordnet) {
   const form = choice.form || name;
   const pos = POS_FILES[choice.pos] ? choice.pos : null;
-  const key = pos && ownSenses(form, pos, wordnet).find((k) => wordnet.senseNumber(form, k) === choice.sense);
+  const key =
+    pos && ownSenses(form, pos, wordnet).find((k) => wordnet.senseNumber(form, k) === choice.sense);
   if (!key) {
+    const posName = POS_FILES[choice.pos] || `part of speech "${choice.pos}"`;
     throw new Error(
-      `hand-meanings.js: SENSE_CHOICES "${name}": WordNet has no ${POS_FILES[choice.pos] || `part of speech "${choice.pos}"`} sense ${choice.sense} of "${form}"`,
+      `hand-meanings.js: SENSE_CHOICES "${name}": WordNet has no ${posName} sense ${choice.sense} of "${form}"`,
     );
   }
   return key;
@@ -549,8 +588,8 @@ function rankedAntonymLinks(given, answer, sources) {
     const keys = l.from === given ? [l.fromKey, l.toKey] : [l.toKey, l.fromKey];
     if (seen.has(keys.join(' '))) continue;
     seen.add(keys.join(' '));
-    const optionsG = meaningOptions(wordnet.synset(keys[0]).gloss, given, [answer], wordnet);
-    const optionsA = meaningOptions(wordnet.synset(keys[1]).gloss, answer, [given], wordnet);
+    const optionsG = senseOptions(keys[0], given, [answer], wordnet);
+    const optionsA = senseOptions(keys[1], answer, [given], wordnet);
     const pair = distinctPair(optionsG, optionsA);
     const meanings = pair || [optionsG[0], optionsA[0]];
     const senses = [wordnet.senseNumber(given, keys[0]), wordnet.senseNumber(answer, keys[1])];
@@ -615,7 +654,7 @@ export function levelMeanings(type, given, answer, sources) {
     options = levelSenses(type, given, answer, sources).map((key, i) => {
       if (!key) return null;
       const others = type === 'synonyms' ? [words[1 - i]] : [];
-      return meaningOptions(wordnet.synset(key).gloss, words[i], others, wordnet);
+      return senseOptions(key, words[i], others, wordnet);
     });
   }
   const texts = words.map((word, i) => {

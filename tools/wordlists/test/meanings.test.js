@@ -1,7 +1,7 @@
 // Meanings for the level-complete panel: cut glosses, the sense each type uses, the file check.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
-import { HAND_MEANINGS, SENSE_CHOICES } from '../hand-meanings.js';
+import { HAND_MEANINGS, SENSE_CHOICES, SHORT_GLOSSES } from '../hand-meanings.js';
 import { normaliseRp } from '../lib/speech.js';
 import {
   chosenSense,
@@ -66,7 +66,19 @@ test('a gloss becomes a short meaning that reads complete', () => {
       'a division of an ocean or a large body of salt water partially enclosed by land',
       'a division of an ocean',
     ],
-    // An aside in brackets goes when that lets the rest fit whole.
+    // Nor on a comparative without its noun, "in order" without its aim, a verb waiting for its
+    // object; back to a plain end if that is all there is.
+    [
+      'an area that is approximately central within some larger region',
+      'an area that is approximately central',
+    ],
+    [
+      'consider in detail and subject to an analysis in order to discover essential features or meaning',
+      'consider in detail and subject to an analysis',
+    ],
+    ['have a beginning, in a temporal, spatial, or evaluative sense', 'have a beginning'],
+    // An aside in brackets goes when that lets the rest fit whole; so may a leading manner.
+    ['spatially or metaphorically from a lower to a higher position', 'from a lower to a higher position'],
     [
       'a very young child (birth to 1 year) who has not yet begun to walk or talk',
       'a very young child who has not yet begun to walk or talk',
@@ -216,6 +228,21 @@ test('hand sense choices hold for the word and the forms that inflect it in that
     assert.ok(meaning.length > 0 && meaning.length <= MEANING_MAX_CHARS, word);
   }
   assert.equal(levelMeanings('homophones', 'dear', 'deer', sources)[1], HAND_MEANINGS.get('deer'));
+});
+
+test('a gloss said shorter by hand holds for its sense only', () => {
+  const { wordnet } = sources;
+  assert.equal(levelMeanings('antonyms', 'dead', 'alive', sources)[0], 'no longer having life');
+  // Dead the noun keeps its own gloss.
+  assert.equal(levelMeanings('antonyms', 'living', 'dead', sources)[1], 'people who are no longer living');
+  // Each names a sense WordNet has, whose gloss is too long to keep whole.
+  for (const [id, { text, reason }] of SHORT_GLOSSES) {
+    const [word, pos, n] = id.split(' ');
+    const key = wordnet.senses(word, pos)[Number(n) - 1];
+    assert.ok(key, `${id}: no such sense`);
+    assert.ok(wordnet.synset(key).gloss.split('"')[0].replace(/;\s*$/, '').trim().length > MEANING_MAX_CHARS, id);
+    assert.ok(text.length <= MEANING_MAX_CHARS && reason, id);
+  }
 });
 
 test('the meanings file is checked line by line against its list', () => {
