@@ -154,12 +154,73 @@ export const SENSE_CHOICES = new Map([
     'ways',
     { form: 'way', pos: 'n', sense: 1, reason: 'the plural of way; the own entry is a shipbuilding slipway' },
   ],
+  ['arc', { pos: 'n', sense: 2, reason: 'a part of a circle; the first sense is the electric arc' }],
+  ['hail', { pos: 'n', sense: 1, reason: 'the ice pellets; the first verb sense is "praise"' }],
+  [
+    'hale',
+    { pos: 'a', sense: 1, reason: 'healthy; the verb ("cause to do through pressure") is rare' },
+  ],
+  ['veil', { pos: 'n', sense: 1, reason: 'the garment; the first verb sense is "to obscure"' }],
+  ['holy', { pos: 'a', sense: 1, reason: 'of a divine power; the noun is "a sacred place"' }],
+  ['capital', { pos: 'n', sense: 3, reason: 'the seat of government, against capitol; not assets' }],
+  ['teem', { pos: 'v', sense: 2, reason: 'move in large numbers; the first sense is "be teeming"' }],
+  ['hanger', { pos: 'n', sense: 2, reason: 'what a coat hangs from; the first sense is a worker' }],
+  ['yew', { pos: 'n', sense: 2, reason: 'the tree; the first sense is its wood, "wood of a yew"' }],
 ]);
 
 // WordNet glosses that run just past the limit and lose their point however they are cut, said
 // shorter by hand: "word part-of-speech sense-number" (the sense of that word in WordNet 3.0)
 // to the meaning, with the reason.
 export const SHORT_GLOSSES = new Map([
+  [
+    'designer n 1',
+    {
+      text: 'a person who specializes in designing interiors',
+      reason: '"... designing architectural interiors and their furnishings"; cut, "who specializes"',
+    },
+  ],
+  [
+    'decorator n 1',
+    {
+      text: 'a person who specializes in designing interiors',
+      reason: 'the sense designer shares',
+    },
+  ],
+  [
+    'hardware n 3',
+    {
+      text: 'the components making up a computer system',
+      reason: '"the mechanical, magnetic, electronic, and electrical components ..." cuts in its list',
+    },
+  ],
+  [
+    'offstage a 1',
+    {
+      text: 'in the area of a stage not visible to the audience',
+      reason: '"situated or taking place in the area ..." cut loses the "not visible"',
+    },
+  ],
+  [
+    'analog a 1',
+    {
+      text: 'of a device having an output proportional to the input',
+      reason: '"of a circuit or device having an output that is proportional to the input" is 72',
+    },
+  ],
+  [
+    'dominant a 2',
+    {
+      text: 'producing the same phenotype whatever its allele',
+      reason: '"... whether its allele is identical or dissimilar" cuts after "identical"',
+    },
+  ],
+  [
+    'recessive a 2',
+    {
+      text: 'producing its phenotype only when its allele is identical',
+      reason: '"producing its characteristic phenotype only when its allele is identical" is 73',
+    },
+  ],
   [
     'dead a 1',
     {

@@ -34,7 +34,7 @@ const DANGLING_ADJECTIVES = new Set('single common previous certain specific par
 const PARTITIVES = new Set(
   `body part piece set kind number amount series sort type group member unit division portion
   quantity collection pair combination growth course courses mass lump state terms form
-  means`.split(/\s+/),
+  means consequence result`.split(/\s+/),
 );
 const BEING = new Set(
   'be is are was were being been become becomes becoming seem seems feel feels'.split(' '),
