@@ -173,6 +173,20 @@ export const SENSE_CHOICES = new Map([
 // to the meaning, with the reason.
 export const SHORT_GLOSSES = new Map([
   [
+    'key n 1',
+    {
+      text: 'metal device shaped to turn the mechanism of a lock',
+      reason: '"metal device shaped in such a way that when it is inserted into the appropriate lock ..."',
+    },
+  ],
+  [
+    'levee n 3',
+    {
+      text: 'an embankment built to keep a river from overflowing',
+      reason: '"an embankment that is built in order to prevent a river from overflowing" is 73',
+    },
+  ],
+  [
     'designer n 1',
     {
       text: 'a person who specializes in designing interiors',

@@ -24,7 +24,7 @@ const DANGLING = new Set(
   more most less rather few many much several all own other another relating belonging according
   due prior owing means below above beyond behind near beside until since unless after before
   during through across along among around about against like because if having consisting
-  including containing been used seeming`.split(/\s+/),
+  including containing been used seeming easy able unable likely ready willing`.split(/\s+/),
 );
 // Adjectives that need their noun after them ("under a single" [government]), though not after a
 // verb of being ("the state of being certain"); any word used mostly as an adjective counts too.
@@ -36,6 +36,7 @@ const PARTITIVES = new Set(
   quantity collection pair combination growth course courses mass lump state terms form
   means consequence result`.split(/\s+/),
 );
+const NOMINAL = new Set('opposite left right past future present whole'.split(' '));
 const BEING = new Set(
   'be is are was were being been become becomes becoming seem seems feel feels'.split(' '),
 );
@@ -130,7 +131,8 @@ const NARROWING = / (?:especially|usually|often|typically|chiefly|mainly|as of|e
 const SCORE = {
   strongBreak: 14, // a cut at a clause or list boundary
   participle: -10, // a cut before a participle that opens a phrase ("mammal" [having ...])
-  partitive: -20, // a part or kind left without what it is of
+  partitive: -25, // a part or kind left without what it is of
+  halfPhrase: -20, // one of two nouns after one article
   asIs: 100, // the whole definition as it stands
   whole: 30, // the whole definition, made short enough without a cut
   wordCut: -32, // a cut at a word boundary, not at a break
@@ -218,8 +220,11 @@ function dangles(word, wordnet, before = '') {
   if (/[a-z]{3}ing$/.test(w) && !/thing$/.test(w) && !wordnet.hasCommonLemma(w)) return true;
   const determiner = /^(?:a|an|the|some|any|each|every|its|their|his|her|your|our|my)$/.test(before);
   if (determiner && /er$|est$/.test(w) && wordnet.baseForms(w, 'a').some((b) => b !== w)) return true;
-  if (before === 'the' && wordnet.senses(w, 'n').length > 0) return false;
   const tags = (pos) => wordnet.posTagCount(w, pos);
+  // A noun after "the", as it is used more often than as an adjective (the west, not the oral
+  // [and nasal cavities]), or an adjective often used as a noun (the opposite).
+  const nominal = wordnet.senses(w, 'n').length > 0 && (tags('n') >= tags('a') || NOMINAL.has(w));
+  if (before === 'the' && nominal) return false;
   const adjective =
     tags('a') > 0
       ? tags('a') > tags('n') + tags('v')
@@ -322,6 +327,8 @@ export function meaningCandidates(text, wordnet = null) {
       if (PARTICIPLE_BREAKS.includes(b) || b === ' participle ') score += SCORE.participle;
       if (b === ' by ' && /(?:ed|en)$/.test(last)) score += SCORE.passive;
       if (head.includes('(')) score += SCORE.bracket;
+      // "the act of pairing a male" [and female]: half of one noun phrase.
+      if (b === ' and ' && /\b(?:a|an|the) \S+$/.test(head)) score += SCORE.halfPhrase;
       if (b === ' of ' && PARTITIVES.has(last.toLowerCase())) score += SCORE.partitive;
       offer(head, score);
     }

@@ -77,6 +77,20 @@ test('a gloss becomes a short meaning that reads complete', () => {
       'consider in detail and subject to an analysis',
     ],
     ['have a beginning, in a temporal, spatial, or evaluative sense', 'have a beginning'],
+    // Nor on half of one noun phrase ("a male" [and female]) or an adjective after "the" (the
+    // oral [and nasal cavities]); a noun after it is whole (the opposite).
+    [
+      'the act of pairing a male and female for reproductive purposes',
+      'the act of pairing a male and female',
+    ],
+    [
+      'the upper surface of the mouth that separates the oral and nasal cavities',
+      'the upper surface of the mouth',
+    ],
+    [
+      'of relatively small extent from one surface to the opposite or in cross section',
+      'of relatively small extent from one surface to the opposite',
+    ],
     // An aside in brackets goes when that lets the rest fit whole; so may a leading manner.
     ['spatially or metaphorically from a lower to a higher position', 'from a lower to a higher position'],
     [
