@@ -173,6 +173,55 @@ export const SENSE_CHOICES = new Map([
 // to the meaning, with the reason.
 export const SHORT_GLOSSES = new Map([
   [
+    'humor n 1',
+    {
+      text: 'a message whose ingenuity has the power to evoke laughter',
+      reason: '"a message whose ingenuity or verbal skill or incongruity has the power ..." is 84; cut, it has no verb',
+    },
+  ],
+  [
+    'wit n 1',
+    {
+      text: 'a message whose ingenuity has the power to evoke laughter',
+      reason: 'the sense humor shares',
+    },
+  ],
+  [
+    'state n 1',
+    {
+      text: 'one of the administrative districts of a nation',
+      reason: '"the territory occupied by one of the constituent administrative districts ..." is 83',
+    },
+  ],
+  [
+    'province n 1',
+    {
+      text: 'one of the administrative districts of a nation',
+      reason: 'the sense state shares',
+    },
+  ],
+  [
+    'try n 1',
+    {
+      text: 'earnest activity intended to do or accomplish something',
+      reason: '"earnest and conscientious activity intended to do or accomplish something" is 73',
+    },
+  ],
+  [
+    'attempt n 1',
+    {
+      text: 'earnest activity intended to do or accomplish something',
+      reason: 'the sense try shares',
+    },
+  ],
+  [
+    'upwind r 2',
+    {
+      text: 'in the direction opposite to the way the wind is blowing',
+      reason: '"in the direction opposite to the direction the wind is blowing" is 61',
+    },
+  ],
+  [
     'key n 1',
     {
       text: 'metal device shaped to turn the mechanism of a lock',
