@@ -324,6 +324,7 @@ export const EXCLUSIONS = {
     ['sunrise', 'sunset', 'repeats rise-set'],
     ['obscurity', 'prominence', 'obscurity means unclear to a player'],
     ['weightless', 'weighty', 'weighty means important to a player'],
+    ['continual', 'sporadic', 'continual means again and again, itself irregular'],
   ],
   homophones: [
     ['cars', 'cause', 'alike only without the r'],

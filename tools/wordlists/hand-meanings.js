@@ -64,6 +64,13 @@ export const HAND_MEANINGS = new Map([
 // of speech and sense number in WordNet 3.0 whose gloss gives its meaning instead, with the reason.
 // An entry holds for the word's inflected forms too (chutes takes chute's).
 export const SENSE_CHOICES = new Map([
+  ['aisle', { pos: 'n', sense: 2, reason: 'the passage between seats or shelves; the first sense is in caves and woods' }],
+  [
+    'peaked',
+    { form: 'peak', pos: 'v', sense: 1, reason: 'reached its highest point; peaked as "somewhat ill" is said PEE-kid' },
+  ],
+  ['brakes', { form: 'brake', pos: 'n', sense: 1, reason: 'the brake of a vehicle; the own entry is cut mid-phrase' }],
+  ['pains', { form: 'pain', pos: 'n', sense: 1, reason: 'pain itself; the own entry is "take pains"' }],
   ['chute', { pos: 'n', sense: 2, reason: 'a sloping channel or slide, not the parachute' }],
   [
     'right',
@@ -172,6 +179,20 @@ export const SENSE_CHOICES = new Map([
 // shorter by hand: "word part-of-speech sense-number" (the sense of that word in WordNet 3.0)
 // to the meaning, with the reason.
 export const SHORT_GLOSSES = new Map([
+  [
+    'friendly a 4',
+    {
+      text: 'characteristic of or befitting a friend',
+      reason: 'WordNet links friendly-hostile only for forces; the panel gives the sense a player means (sense 1)',
+    },
+  ],
+  [
+    'hostile a 2',
+    {
+      text: 'characterized by enmity or ill will',
+      reason: 'WordNet links friendly-hostile only for forces; the panel gives the sense a player means (sense 1)',
+    },
+  ],
   [
     'humor n 1',
     {
