@@ -119,6 +119,7 @@ export const EXCLUDED_WORDS = new Map([
   ['bawd', 'a word most players do not know'],
   ['aerie', 'a word most players do not know'],
   ['feted', 'a word most players do not know'],
+  ['sod', 'a mild swear word in British English'],
 ]);
 
 // Pairs, words alphabetical within a pair.
@@ -325,6 +326,14 @@ export const EXCLUSIONS = {
     ['obscurity', 'prominence', 'obscurity means unclear to a player'],
     ['weightless', 'weighty', 'weighty means important to a player'],
     ['continual', 'sporadic', 'continual means again and again, itself irregular'],
+    ['exterior', 'interior', 'repeats internal-external'],
+    ['hardness', 'softness', 'repeats soften-harden'],
+    ['attraction', 'repulsion', 'repeats attract-repel'],
+    ['close', 'distant', 'repeats far-near'],
+    ['happiness', 'sadness', 'repeats joy-sorrow'],
+    ['diminish', 'increase', 'repeats reduced-increased'],
+    ['tasteless', 'tasty', 'repeats tasteful-tasteless'],
+    ['abundant', 'scarce', 'repeats meager-ample'],
   ],
   homophones: [
     ['cars', 'cause', 'alike only without the r'],
@@ -385,6 +394,7 @@ export const EXCLUSIONS = {
     ['mark', 'marque', 'marque is French and rare'],
     ['your', 'yore', 'yore is only in days of yore'],
     ['root', 'route', 'many Americans say route to rhyme with out'],
+    ['starlet', 'starlit', 'their last vowels differ in careful speech'],
   ],
   synonyms: [
     ['ma', 'mommy', 'ma is a clipping; mother words repeat'],
@@ -562,5 +572,17 @@ export const EXCLUSIONS = {
     ['beat', 'vanquish', 'vanquish is formal'],
     ['fear', 'fright', 'repeats scared-frightened'],
     ['preaching', 'sermon', 'a noun against a gerund'],
+    ['apparently', 'seemingly', 'repeats seem-appear in adverbs'],
+    ['jeopardize', 'threaten', 'repeats threat and jeopardy'],
+    ['hazard', 'jeopardy', 'a player does not say a jeopardy'],
+    ['entire', 'total', 'repeats totally-completely'],
+    ['absolutely', 'perfectly', 'perfectly means flawlessly to a player'],
+    ['scoundrel', 'villain', 'repeats rascal-rogue'],
+    ['fancy', 'visualize', 'fancy means ornate to a player'],
+    ['diversion', 'recreation', 'a diversion is a detour or a distraction to a player'],
+    ['presently', 'soon', 'presently means now to many players'],
+    ['alone', 'solely', 'alone means by oneself to a player'],
+    ['slop', 'spill', 'slop is a noun to a player'],
+    ['decorator', 'designer', 'a decorator paints houses in British English'],
   ],
 };

@@ -64,6 +64,9 @@ export const HAND_MEANINGS = new Map([
 // of speech and sense number in WordNet 3.0 whose gloss gives its meaning instead, with the reason.
 // An entry holds for the word's inflected forms too (chutes takes chute's).
 export const SENSE_CHOICES = new Map([
+  ['whine', { pos: 'v', sense: 4, reason: 'to complain; the first sense is of bullets' }],
+  ['censor', { pos: 'n', sense: 2, reason: 'the official who suppresses; the first sense only censures' }],
+  ['reek', { pos: 'v', sense: 2, reason: 'to smell badly; the others are minor' }],
   ['aisle', { pos: 'n', sense: 2, reason: 'the passage between seats or shelves; the first sense is in caves and woods' }],
   [
     'peaked',

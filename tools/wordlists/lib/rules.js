@@ -13,8 +13,8 @@ export const GIVEN_MIN_LETTERS = 2;
 export const GIVEN_MAX_LETTERS = 10;
 
 // The game's three level lists. `rankLimit` is how rare the rarer word of a level may be. With
-// every rule applied, the homophone pairs within the 40000 most frequent words give 399 levels
-// and the antonym pairs within 20000 give 264, so those lists go on, after every level within
+// every rule applied, the homophone pairs within the 40000 most frequent words give 401 levels
+// and the antonym pairs within 20000 give 268, so those lists go on, after every level within
 // those ranks, with rarer pairs.
 export const TYPES = {
   antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
