@@ -10,7 +10,7 @@ import { Exclusions } from './lib/excluded.js';
 import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
-import { arrangeLevels, dropsRepeat, MAX_USES, repetitionFigures, WORD_GAP } from './lib/repeats.js';
+import { arrangeLevels, MAX_USES, repeatReason, repetitionFigures, WORD_GAP } from './lib/repeats.js';
 import { chooseLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 
@@ -53,8 +53,9 @@ function buildList(type, sources, extra) {
     relationFlaw(type, first0, first1, sources);
   if (firstFlaw)
     throw new Error(`${type}: the first level ${first0}-${first1} fails: ${firstFlaw}`);
-  const { wordnet } = sources;
   const asLevel = (p) => ({ given: p.a, answer: p.b });
+  // How many pairs each kind of repeat leaves out, for the figures.
+  const repeats = new Map();
   const ordered = chooseLevels({
     candidates,
     ranks: sources.ranks,
@@ -63,15 +64,20 @@ function buildList(type, sources, extra) {
     count: kind.levels + extra + ARRANGE_MARGIN,
     canGive: (given, answer) => pairShapeFlaw(given, answer, sources.wordnet) === '',
     maxUses: MAX_USES,
-    dropRepeat: (pair, chosen) => dropsRepeat(type, asLevel(pair), chosen.map(asLevel), sources),
+    dropRepeat: (pair, chosen) => {
+      const why = repeatReason(type, asLevel(pair), chosen.map(asLevel), sources);
+      if (why) repeats.set(why, (repeats.get(why) || 0) + 1);
+      return why !== '';
+    },
   });
-  const levels = arrangeLevels(ordered, sources).slice(0, kind.levels + extra);
+  const placed = arrangeLevels(ordered, sources);
+  const levels = placed.slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
     throw new Error(
       `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,
     );
   }
-  return { levels, candidates: candidates.length, rejected };
+  return { levels, candidates: candidates.length, rejected, spare: placed.length - kind.levels - extra, repeats };
 }
 
 async function main() {
@@ -84,7 +90,7 @@ async function main() {
   const sources = await loadSources({ wordnetDir: options.wordnet });
   fs.mkdirSync(options.words, { recursive: true });
   for (const [type, kind] of Object.entries(TYPES)) {
-    const { levels: shipped, candidates } = buildList(type, sources, 0);
+    const { levels: shipped, candidates, spare, repeats } = buildList(type, sources, 0);
     const text = shipped.map((l) => `${l.given}-${l.answer}\n`).join('');
     fs.writeFileSync(path.join(options.words, kind.file), text);
     fs.writeFileSync(
@@ -100,6 +106,10 @@ async function main() {
       }
     }
     console.log(`build: ${kind.file}: ${shipped.length} levels from ${candidates} candidates`);
+    const dropped = [...repeats].map(([why, n]) => `${why} ${n}`).join(', ') || 'none';
+    console.log(
+      `build: ${kind.file}: ${spare} more could be placed; left out as repeats: ${dropped}`,
+    );
     const rarest = Math.max(...shipped.map((l) => rarerRank(l.given, l.answer, sources.ranks)));
     const figures = repetitionFigures(shipped, sources.wordnet);
     console.log(

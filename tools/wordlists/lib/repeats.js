@@ -98,7 +98,8 @@ export function dropsRepeat(type, pair, chosen, sources) {
   return repeatReason(type, pair, chosen, sources) !== '';
 }
 
-// The kind of repeat for which dropsRepeat leaves `pair` out, or '' (for the builder's figures).
+// The kind of repeat for which dropsRepeat leaves `pair` out, or '': the builder prints how many
+// pairs each kind leaves out.
 export function repeatReason(type, pair, chosen, sources) {
   const { wordnet } = sources;
   const worn = wornWords(type, chosen, wordnet);

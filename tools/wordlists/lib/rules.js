@@ -87,6 +87,12 @@ const AMERICAN_SPELLINGS = [
 // holds them or their base forms), or ''. A British player would spell such an answer the other
 // way, so it may only be the given word.
 export function britishSpelling(word, wordnet) {
+  if (!wordnet.britishCache) wordnet.britishCache = new Map();
+  if (!wordnet.britishCache.has(word)) wordnet.britishCache.set(word, findBritishSpelling(word, wordnet));
+  return wordnet.britishCache.get(word);
+}
+
+function findBritishSpelling(word, wordnet) {
   for (const [american, british] of AMERICAN_SPELLINGS) {
     const other = word.replace(american, british);
     if (other === word) continue;
