@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """Writes the game's scene files (scenes/*.json) from one description of the layout.
 
-The layout is authored for a 750 x 1334 reference screen; positions are centre offsets from an
-anchor in the parent, in reference pixels, y up. Run it after changing the layout:
+This file is the source of the scenes: change the layout here, never in the JSON, and run it:
     python3 tools/scenes/make_scenes.py
+The layout is authored for a 750 x 1334 reference screen; positions are centre offsets from an
+anchor in the parent, in reference pixels, y up.
+
+    python3 tools/scenes/make_scenes.py --check [--scenes DIR]
+writes nothing: it exits 1, with a diff, when a file in DIR (default scenes/) differs from what
+this generator makes (the CTest test scenes_match_their_generator runs it).
 """
+import argparse
+import difflib
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # Text colours chosen against the sprites they sit on (all at least 4.5:1, see assets/sprites/README.md).
 WHITE = "#ffffff"
@@ -223,7 +231,7 @@ def game_scene():
         obj("txtWellDone", rect((0.5, 1), (0, -70), (520, 50)), [text("LEVEL COMPLETE", 30, SLATE)]),
         obj("txtGType", rect((0.5, 1), (0, -140), (560, 70)), [text("", 50, INK)]),
         obj("txtConent", rect((0.5, 1), (0, -245), (560, 120)), [text("", 38, SLATE, wrap=True)]),
-        obj("txtMeanings", rect((0.5, 1), (0, -430), (560, 230)),
+        obj("txtMeanings", rect((0.5, 1), (0, -455), (560, 280)),
             [text("", 28, SLATE, wrap=True, align="left")]),
         label_button("btnNext", "NEXT", rect((0.5, 0), (0, 230), (420, 100)), size=44, icon="icon_next"),
         label_button("btnHome", "HOME", rect((0.5, 0), (-110, 100), (200, 90)), sprite="btn_secondary",
@@ -273,15 +281,57 @@ def game_scene():
     return {"objects": run_wide_controllers() + [controller, canvas], "templates": templates}
 
 
-def main():
+def scene_texts():
+    """Each scene file's name and the exact text this generator writes for it."""
     scenes = {"TitleScene": title_scene(), "HomeScene": home_scene(), "GameScene": game_scene()}
-    for name, scene in scenes.items():
-        path = os.path.join(ROOT, "scenes", name + ".json")
+    return {name + ".json": json.dumps(scene, indent=1) + "\n" for name, scene in scenes.items()}
+
+
+def check(folder):
+    """Compares the files in folder with the generator's output; returns the exit code."""
+    texts = scene_texts()
+    differ = 0
+    for name, text in texts.items():
+        path = os.path.join(folder, name)
+        try:
+            with open(path, encoding="utf-8") as f:
+                have = f.read()
+        except OSError as e:
+            print("%s: cannot be read (%s)" % (path, e.strerror))
+            differ += 1
+            continue
+        if have != text:
+            differ += 1
+            sys.stdout.writelines(difflib.unified_diff(
+                have.splitlines(True), text.splitlines(True), path, "make_scenes.py's " + name))
+    extra = sorted(set(n for n in os.listdir(folder) if n.endswith(".json")) - set(texts))
+    for name in extra:
+        print("%s: not made by the generator" % os.path.join(folder, name))
+        differ += 1
+    if differ:
+        print("%d scene file(s) differ from tools/scenes/make_scenes.py: change the generator, "
+              "then run it" % differ)
+        return 1
+    print("the %d scene files are what the generator makes" % len(texts))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes scenes/*.json from the layout above.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 with a diff when the files differ")
+    parser.add_argument("--scenes", default=os.path.join(ROOT, "scenes"),
+                        help="the scene folder (default: the repository's scenes/)")
+    args = parser.parse_args()
+    if args.check:
+        return check(args.scenes)
+    for name, text in scene_texts().items():
+        path = os.path.join(args.scenes, name)
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(scene, f, indent=1)
-            f.write("\n")
+            f.write(text)
         print("wrote", os.path.relpath(path, ROOT))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
