@@ -5,6 +5,7 @@
 #include "frontends/common/data_dir.h"
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/options.h"
+#include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/startup_messages.h"
 
 #ifndef LEXITRAIL_FONT
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const char* data = std::getenv("LEXITRAIL_DATA_DIR");
+  desktop::SkipComposeTable();  // before SDL starts, and any thread
   return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "",
                                               frontend::ExecutableDir(argv[0]), LEXITRAIL_FONT});
 }

@@ -30,6 +30,46 @@ namespace desktop {
 
 namespace {
 
+constexpr const char* kComposeVariable = "XCOMPOSEFILE";
+
+// What XCOMPOSEFILE was before SkipComposeTable() (nothing when it was unset), once it ran.
+struct UserCompose {
+  bool changed = false;
+  std::optional<std::string> value;
+};
+UserCompose& UserComposeSetting() {
+  static UserCompose setting;
+  return setting;
+}
+
+}  // namespace
+
+void SkipComposeTable() {
+#if defined(__linux__)
+  UserCompose& user = UserComposeSetting();
+  if (user.changed) return;
+  if (const char* value = std::getenv(kComposeVariable)) user.value = value;
+  user.changed = setenv(kComposeVariable, "/dev/null", 1) == 0;
+#endif
+}
+
+std::vector<std::string> ChildEnvironment() {
+  const UserCompose& user = UserComposeSetting();
+  const std::string prefix = std::string(kComposeVariable) + "=";
+  std::vector<std::string> out;
+#if defined(__linux__)
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (user.changed && entry.rfind(prefix, 0) == 0) continue;
+    out.push_back(entry);
+  }
+#endif
+  if (user.changed && user.value) out.push_back(prefix + *user.value);
+  return out;
+}
+
+namespace {
+
 #if defined(__linux__)
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -234,8 +274,12 @@ void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string program = *opener, address = url;
   char* argv[] = {program.data(), address.data(), nullptr};
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp;
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {
     if (failed) failed("cannot run " + program + ": " + std::strerror(err));

@@ -1,11 +1,12 @@
-// The platform services the engine asks of the desktop: sound through SDL_mixer and web
-// addresses in the browser.
+// The platform services the engine asks of the desktop: sound through SDL_mixer, web addresses
+// in the browser, and the environment SDL starts in.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -14,6 +15,17 @@
 struct Mix_Chunk;
 
 namespace desktop {
+
+// The game takes keys but never text, so the X input method SDL opens in SDL_Init needs no
+// Compose table; libX11 reading the locale's (thousands of lines) is most of SDL_Init's time.
+// Points XCOMPOSEFILE at an empty file for this process only: the programs it starts (the web
+// browser) get the user's own setting back through ChildEnvironment(). Call it before SDL_Init,
+// while no other thread runs.
+void SkipComposeTable();
+
+// The environment for a program the game starts: this process's, with what SkipComposeTable()
+// changed put back as the user had it.
+std::vector<std::string> ChildEnvironment();
 
 // Plays assets/sounds/<clip>.wav. Without a sound device the game plays silently and says so
 // in one log line.

@@ -426,6 +426,10 @@ def play(args, env, work):
         expect(s["notice"] == "NO WEB BROWSER TO OPEN THE STORE PAGE", "notice: %r" % s["notice"])
         time.sleep(0.2)
         run.screenshot(s, os.path.join(shots, "rate-no-browser.png"))
+        with open(os.path.join(work, "bin", "xdg-open.compose")) as f:
+            given = f.read().strip()
+        expect(given == env["XCOMPOSEFILE"], "xdg-open was given the Compose file %r, not the "
+               "player's %r" % (given, env["XCOMPOSEFILE"]))
         run.keys("Return")
         s = run.wait_for("level 3 by keyboard", lambda s: s["scene"] == "GameScene" and
                          s["caption"] == "ANTONYMS-LEVEL 3/344")
@@ -510,8 +514,12 @@ def main():
     # A machine without a web browser: xdg-open finds none (its exit status 3).
     fake_bin = os.path.join(work, "bin")
     os.makedirs(fake_bin)
+    # It notes the Compose file it was given: the game keeps the input method's table empty for
+    # itself only, and the programs it starts get the player's own.
     with open(os.path.join(fake_bin, "xdg-open"), "w") as f:
-        f.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n")
+        f.write("#!/bin/sh\necho \"${XCOMPOSEFILE-unset}\" > \"$0.compose\"\n"
+                "echo 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n")
+    env["XCOMPOSEFILE"] = os.path.join(work, "player.XCompose")
     os.chmod(os.path.join(fake_bin, "xdg-open"), 0o755)
     env["PATH"] = fake_bin + os.pathsep + env.get("PATH", "/usr/bin:/bin")
     try:
