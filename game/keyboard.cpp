@@ -105,7 +105,7 @@ bool Success::OnKeyDown(engine::Key key) {
 
 void GameScene::ShowKeyCursor() {
   if (!OnBoard(keyCursorAt.row, keyCursorAt.col) || !keyCursor) return;
-  PlaceKeyMarker(*keyCursor, *CellAt(keyCursorAt.row, keyCursorAt.col).button);
+  PlaceKeyMarker(*keyCursor, *CellObject(keyCursorAt));
   keyCursorShown = true;
 }
 
@@ -139,10 +139,10 @@ bool GameScene::OnKeyDown(engine::Key key) {
       return true;
     }
     case engine::Key::Backspace:
-      if (!dragging || selection.empty()) return true;
+      if (!dragging || puzzle.Picked().empty()) return true;
       // Going back into the cell before the last one is how a drag drops the last cell.
-      if (selection.size() >= 2) {
-        const GridPos before = selection[selection.size() - 2];
+      if (puzzle.Picked().size() >= 2) {
+        const GridPos before = puzzle.Picked()[puzzle.Picked().size() - 2];
         PointerMove(CellName(before.row, before.col));
       } else {
         dragging = false;

@@ -38,7 +38,7 @@ class PuzzleDrag : public ::testing::Test {
   static std::string SpriteOf(const engine::Object& o) {
     return o.GetComponentInChildren<engine::Image>()->sprite();
   }
-  const game::BoardCell& Cell(int r, int c) const {
+  game::BoardCell Cell(int r, int c) const {
     return scene->GetBoard()[static_cast<size_t>(r)][static_cast<size_t>(c)];
   }
   std::string Sprite(int r, int c) const { return SpriteOf(*Cell(r, c).button); }

@@ -10,30 +10,33 @@ namespace game {
 
 void GameScene::PointerUp() {
   dragging = false;
-  if (IsAnswerCorrect()) {
-    // The level completes once per scene; a second right release must not pay twice.
-    if (completionStarted) return;
-    completionStarted = true;
-    touchAllowed = false;
-    engine::Engine::Current().log().Info("Done.");
-    ShowRight();
-    StartRoutine(CompleteLevelAfter(2.5f));
-    return;
+  const std::vector<GridPos> released = puzzle.Picked();
+  switch (puzzle.Try()) {
+    case PuzzleState::Verdict::Solved:
+      touchAllowed = false;
+      engine::Engine::Current().log().Info("Done.");
+      ShowRight();
+      StartRoutine(CompleteLevelAfter(2.5f));
+      return;
+    case PuzzleState::Verdict::SolvedBefore:
+      // The level completes once per scene; a second right release must not pay twice.
+      return;
+    case PuzzleState::Verdict::Wrong:
+      // The state has dropped the picks; the cells, the lines and the prompt follow.
+      ShowPicksCleared(released);
+      ShowWrong(released);
+      return;
   }
-  const std::vector<GridPos> released = selection;
-  ClearSelection();
-  ShowWrong(released);
 }
 
 void GameScene::ClearSelection() {
-  Reset(selection);
-  selection.clear();
-  HideLines();
-  txtSliding->SetText(promptText);
+  ShowPicksCleared(puzzle.ClearPicks());
 }
 
-bool GameScene::IsAnswerCorrect() const {
-  return !answerWord.empty() && Lower(txtSliding->text()) == Lower(answerWord);
+void GameScene::ShowPicksCleared(const std::vector<GridPos>& dropped) {
+  Reset(dropped);
+  HideLines();
+  txtSliding->SetText(promptText);
 }
 
 engine::Routine GameScene::CompleteLevelAfter(float seconds) {
@@ -42,7 +45,7 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             const int32_t level = Common::GetCurrLevel();
             // Always 0 to 2: an out-of-range saved type reads as the nearest one.
             const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
-            std::string text = sourceWord + " vs. " + answerWord;
+            std::string text = sourceWord + " vs. " + puzzle.Answer();
             // The new level and its pay are saved together: a kill between two saves would
             // otherwise keep the level and lose the coins.
             Common::WriteTogether([&] {
@@ -56,7 +59,8 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             });
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
-                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text, meaningLines);
+                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text,
+                                  meaningLines);
             StartRoutine(ShowAdsAfter(0.1f));
           }};
 }

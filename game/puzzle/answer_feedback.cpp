@@ -20,10 +20,9 @@ constexpr float kShakeHz = 11.0f;
 void GameScene::ShowRight() {
   EndFeedback();
   feedback = Feedback::Right;
-  feedbackCells = selection;
+  feedbackCells = puzzle.Picked();
   ++feedbackRun;
-  for (const GridPos& p : feedbackCells)
-    ApplyHighlightSkin(*CellAt(p.row, p.col).button, *btnSkinSolvedPrefab);
+  for (const GridPos& p : feedbackCells) ApplyHighlightSkin(*CellObject(p), *btnSkinSolvedPrefab);
   for (auto& line : lineRenderers)
     if (line) line->color = solvedLineColor;
   Common::RightSound();
@@ -36,8 +35,7 @@ void GameScene::ShowWrong(const std::vector<GridPos>& cells) {
   feedbackCells = cells;
   const uint64_t run = ++feedbackRun;
   feedbackStartMicros = engine::Engine::Current().nowMicros();
-  for (const GridPos& p : feedbackCells)
-    ApplyNormalSkin(*CellAt(p.row, p.col).button, *btnSkinWrongPrefab);
+  for (const GridPos& p : feedbackCells) ApplyNormalSkin(*CellObject(p), *btnSkinWrongPrefab);
   Common::WrongSound();
   StartRoutine(ShakeStep(run));
   StartRoutine(EndWrongAfter(kWrongSeconds, run));
@@ -55,7 +53,7 @@ engine::Routine GameScene::ShakeStep(uint64_t run) {
             const auto dx = static_cast<float>(kShakeAmplitude * fade *
                                                std::sin(2.0 * std::numbers::pi * kShakeHz * t));
             for (const GridPos& p : feedbackCells)
-              if (engine::Object* cell = CellAt(p.row, p.col).button.get()) cell->layout.pos.x = dx;
+              if (engine::Object* cell = CellObject(p)) cell->layout.pos.x = dx;
             StartRoutine(ShakeStep(run));
           }};
 }
@@ -69,7 +67,7 @@ engine::Routine GameScene::EndWrongAfter(float seconds, uint64_t run) {
 void GameScene::EndFeedback() {
   if (feedback == Feedback::None) return;
   for (const GridPos& p : feedbackCells) {
-    if (engine::Object* cell = CellAt(p.row, p.col).button.get()) cell->layout.pos = {};
+    if (engine::Object* cell = CellObject(p)) cell->layout.pos = {};
     Reset(p.row, p.col);
   }
   if (feedback == Feedback::Right)

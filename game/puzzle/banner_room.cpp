@@ -9,7 +9,7 @@ engine::Routine GameScene::CheckBannerRoomAfter(float seconds) {
   return {seconds, [this] {
             if (!OnBoard(4, 4)) return;
             auto& engine = engine::Engine::Current();
-            const float y = CellAt(4, 4).button->ScreenPosition().y;
+            const float y = CellObject({4, 4})->ScreenPosition().y;
             const float w = static_cast<float>(engine.screen().width);
             const float h = static_cast<float>(engine.screen().height);
             const float margin = y + (h / 1334.0f + w / 750.0f) * (-0.5f) * 45.0f;

@@ -8,18 +8,6 @@
 
 namespace game {
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 std::string CellName(int32_t row, int32_t col) {
   return "btn_" + std::to_string(row) + "_" + std::to_string(col);
 }
@@ -87,6 +75,17 @@ Board BuildBoard(engine::Object& frame, const engine::Object& cellTemplate, int3
     cell.letter = letter;
   }
   return board;
+}
+
+PuzzleState::Letters LettersOf(const Board& board) {
+  PuzzleState::Letters letters;
+  letters.reserve(board.size());
+  for (const auto& row : board) {
+    std::vector<std::string>& out = letters.emplace_back();
+    out.reserve(row.size());
+    for (const BoardCell& cell : row) out.push_back(cell.letter);
+  }
+  return letters;
 }
 
 }  // namespace game

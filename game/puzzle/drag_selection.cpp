@@ -30,25 +30,37 @@ std::array<int32_t, 2> GameScene::ParseCellName(const std::string& name) {
 }
 
 bool GameScene::IsNeighbour(int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
-  const int32_t dr = std::abs(row1 - row2), dc = std::abs(col1 - col2);
-  return (dr == 1 && dc == 1) || (dr == 0 && dc == 1) || (dr == 1 && dc == 0);
+  return Touching({row1, col1}, {row2, col2});
 }
 
 bool GameScene::OnBoard(int32_t row, int32_t col) const {
-  return row >= 0 && col >= 0 && static_cast<size_t>(row) < board.size() &&
-         static_cast<size_t>(col) < board[static_cast<size_t>(row)].size() &&
-         board[static_cast<size_t>(row)][static_cast<size_t>(col)].button.alive();
+  return puzzle.OnBoard({row, col}) && CellObject({row, col}) != nullptr;
 }
 
-BoardCell& GameScene::CellAt(int32_t row, int32_t col) {
-  return board[static_cast<size_t>(row)][static_cast<size_t>(col)];
+engine::Object* GameScene::CellObject(GridPos cell) const {
+  if (cell.row < 0 || cell.col < 0 || static_cast<size_t>(cell.row) >= cellObjects.size())
+    return nullptr;
+  const auto& row = cellObjects[static_cast<size_t>(cell.row)];
+  if (static_cast<size_t>(cell.col) >= row.size()) return nullptr;
+  return row[static_cast<size_t>(cell.col)].get();
+}
+
+Board GameScene::GetBoard() const {
+  Board board;
+  for (size_t r = 0; r < cellObjects.size(); ++r) {
+    auto& cells = board.emplace_back();
+    for (size_t c = 0; c < cellObjects[r].size(); ++c) {
+      const GridPos at(static_cast<int32_t>(r), static_cast<int32_t>(c));
+      BoardCell& cell =
+          cells.emplace_back(cellObjects[r][c], puzzle.IsPicked(at), puzzle.IsHinted(at) ? 1 : 0);
+      cell.letter = puzzle.LetterAt(at);
+    }
+  }
+  return board;
 }
 
 std::string GameScene::SelectionText(const std::vector<GridPos>& cells) const {
-  std::string text;
-  for (const GridPos& p : cells)
-    text += board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].letter;
-  return text;
+  return puzzle.WordOf(cells);
 }
 
 void GameScene::CopySkinSprite(engine::Object& cell, const engine::Object& skin) {
@@ -69,12 +81,10 @@ void GameScene::ApplyNormalSkin(engine::Object& cell, const engine::Object& skin
 }
 
 void GameScene::Reset(int32_t row, int32_t col) {
-  BoardCell& cell = CellAt(row, col);
-  cell.selected = false;
-  if (cell.hinted == 1)
-    ApplyNormalSkin(*cell.button, *btnSkinHintPrefab);
-  else if (cell.hinted == 0)
-    ApplyNormalSkin(*cell.button, *btnSkinNormalPrefab);
+  // The state has let go of the cell already; its look follows.
+  engine::Object* cell = CellObject({row, col});
+  if (cell == nullptr) return;
+  ApplyNormalSkin(*cell, puzzle.IsHinted({row, col}) ? *btnSkinHintPrefab : *btnSkinNormalPrefab);
 }
 
 void GameScene::Reset(const std::vector<GridPos>& cells) {
@@ -91,7 +101,7 @@ void GameScene::DrawLine(const std::vector<GridPos>& cells) {
   auto& engine = engine::Engine::Current();
   for (int i = 0; i < 2; ++i) {
     const GridPos& p = cells[n - 2 + static_cast<size_t>(i)];
-    const engine::Vec2 at = CellAt(p.row, p.col).button->ScreenPosition();
+    const engine::Vec2 at = CellObject(p)->ScreenPosition();
     const engine::Vec3 world = engine.camera().ScreenToWorldPoint(engine.screen(), {at.x, at.y, 0});
     line->SetPosition(i, {world.x, world.y, 0});
   }
@@ -115,45 +125,36 @@ void GameScene::PointerDown(const std::string& name) {
   // A new press ends what the last release showed, then starts afresh.
   EndFeedback();
   dragging = true;
-  // What an earlier press left selected (a solved word) goes first, so that the cells, the
-  // lines and the selection always agree.
-  Reset(selection);
+  // What an earlier press left picked (a solved word) goes first, so that the cells, the lines
+  // and the picks always agree.
+  Reset(puzzle.ClearPicks());
   HideLines();
-  selection.clear();
-  selection.emplace_back(row, col);
-  BoardCell& cell = CellAt(row, col);
-  cell.selected = true;
-  ApplyHighlightSkin(*cell.button, *btnSkinHLPrefab);
-  txtSliding->SetText(Upper(SelectionText(selection)));
+  puzzle.Pick({row, col});
+  ApplyHighlightSkin(*CellObject({row, col}), *btnSkinHLPrefab);
+  txtSliding->SetText(Upper(SelectionText(puzzle.Picked())));
 }
 
 void GameScene::PointerMove(const std::string& name) {
   if (!dragging) return;
   const auto [row, col] = ParseCellName(name);
   if (row < 0 || !OnBoard(row, col)) return;
-  BoardCell& cell = CellAt(row, col);
-  if (cell.selected) {
-    size_t k = 0;
-    while (k < selection.size() && !(selection[k].row == row && selection[k].col == col)) ++k;
-    if (k == selection.size()) return;
-    const size_t n = selection.size();
-    // Coming back to an earlier cell cuts the selection back to it.
-    for (size_t i = 0; i + 1 + k < n; ++i) {
-      const GridPos last = selection.back();
-      selection.pop_back();
-      Reset(last.row, last.col);
-      txtSliding->SetText(Upper(SelectionText(selection)));
-      HideLines(static_cast<int32_t>(n - 2 - i));
+  const GridPos cell(row, col);
+  if (puzzle.IsPicked(cell)) {
+    // Coming back to an earlier cell cuts the picks back to it.
+    const std::vector<GridPos> before = puzzle.Picked();
+    const std::vector<GridPos> dropped = puzzle.CutBackTo(cell);
+    for (size_t i = 0; i < dropped.size(); ++i) {
+      Reset(dropped[i].row, dropped[i].col);
+      const std::vector<GridPos> left(before.begin(), before.end() - static_cast<long>(i + 1));
+      txtSliding->SetText(Upper(SelectionText(left)));
+      HideLines(static_cast<int32_t>(before.size() - 2 - i));
     }
     return;
   }
-  const GridPos last = selection.back();
-  if (!IsNeighbour(last.row, last.col, row, col)) return;
-  cell.selected = true;
-  selection.emplace_back(row, col);
-  ApplyHighlightSkin(*cell.button, *btnSkinHLPrefab);
-  txtSliding->SetText(Upper(SelectionText(selection)));
-  DrawLine(selection);
+  if (!puzzle.Pick(cell)) return;  // it does not touch the last picked cell
+  ApplyHighlightSkin(*CellObject(cell), *btnSkinHLPrefab);
+  txtSliding->SetText(Upper(SelectionText(puzzle.Picked())));
+  DrawLine(puzzle.Picked());
 }
 
 }  // namespace game

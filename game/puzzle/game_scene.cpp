@@ -93,7 +93,7 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   return true;
 }
 
-void GameScene::LoadMeanings(int32_t type, int32_t level) {
+void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& answer) {
   meaningLines.clear();
   const std::string path = MeaningsPathOf(texAssets[static_cast<size_t>(type)]);
   auto text = engine::Engine::Current().resources().Text(path);
@@ -101,7 +101,7 @@ void GameScene::LoadMeanings(int32_t type, int32_t level) {
   if (!text) {
     error = path + ": the meanings file cannot be read";
   } else if (auto meanings = MeaningsOfLevel(*text, path, static_cast<size_t>(level), sourceWord,
-                                             answerWord, error)) {
+                                             answer, error)) {
     meaningLines = MeaningLines(*meanings);
     return;
   }
@@ -127,26 +127,33 @@ void GameScene::Start() {
                Upper(given) + "'";
   txtSliding->SetText(promptText);
   sourceWord = given;
-  answerWord = answer;
   engine.log().Info(given + " - " + answer);
-  LoadMeanings(type, level);
+  LoadMeanings(type, level, answer);
 
-  const auto length = static_cast<int32_t>(answerWord.size());
-  if (!MakeAcceptedAnswerPath(length, kRows, kCols, kAnswerPathRetries, answerPath)) {
+  std::vector<GridPos> path;
+  if (!MakeAcceptedAnswerPath(static_cast<int32_t>(answer.size()), kRows, kCols, kAnswerPathRetries,
+                              path)) {
     // Start the level afresh; a board from a short path would be thrown away anyway.
     engine.LoadScene("GameScene");
     return;
   }
+  puzzle = PuzzleState(answer, path);
 
-  std::vector<std::string> fillers = FillerLetters(answerWord);
+  std::vector<std::string> fillers = FillerLetters(answer);
 
   if (level == 0) {
     touchAllowed = false;
     ShowDef();
   }
 
-  board = BuildBoard(*frPlayAsBoard, *btnAsBoardChildPrefab, kRows, kCols, answerPath, answerWord,
-                     fillers);
+  const Board built =
+      BuildBoard(*frPlayAsBoard, *btnAsBoardChildPrefab, kRows, kCols, path, answer, fillers);
+  puzzle.SetLetters(LettersOf(built));
+  cellObjects.clear();
+  for (const auto& row : built) {
+    auto& objects = cellObjects.emplace_back();
+    for (const BoardCell& cell : row) objects.push_back(cell.button);
+  }
 
   lineRenderers.clear();
   const float w = static_cast<float>(engine.screen().width);

@@ -1,4 +1,6 @@
-// GameScene: the controller of the puzzle screen and the state of the level being played.
+// GameScene: the view and controller of the puzzle screen. The level being played is a
+// PuzzleState; the controller turns pointer events and keys into its operations and shows what
+// they change: cell skins, the joining lines, the picked letters, the answer's feedback.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,9 @@
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
+#include "game/puzzle/board_builder.h"
 #include "game/puzzle/grid.h"
+#include "game/puzzle/puzzle_state.h"
 
 namespace game {
 
@@ -57,7 +61,7 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void RewardSuccess();
 
   // True when a hint would have nothing left to mark: every cell of the answer is marked.
-  bool AllLettersShown() const { return !answerPath.empty() && UnhintedPathCells().empty(); }
+  bool AllLettersShown() const { return puzzle.AllLettersShown(); }
 
   bool GetTouchAllowedState() const { return touchAllowed; }
   void SetTouchAllowedState(bool value) { touchAllowed = value; }
@@ -71,16 +75,18 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   static constexpr float kWrongSeconds = 0.35f;
 
   // Read-only views for the screens, the driver and tests.
-  const std::vector<GridPos>& AnswerPath() const { return answerPath; }
-  const std::vector<GridPos>& Selection() const { return selection; }
-  const Board& GetBoard() const { return board; }
+  const PuzzleState& State() const { return puzzle; }
+  const std::vector<GridPos>& AnswerPath() const { return puzzle.AnswerPath(); }
+  const std::vector<GridPos>& Selection() const { return puzzle.Picked(); }
+  // Each cell's object with what the state says of it; empty until the board is built.
+  Board GetBoard() const;
   bool BannerFits() const { return bannerFits; }
   // The cell under the keyboard cursor, once a key has shown it.
   std::optional<GridPos> KeyCursor() const {
     return keyCursorShown ? std::optional<GridPos>(keyCursorAt) : std::nullopt;
   }
   bool Dragging() const { return dragging; }
-  const std::string& AnswerWord() const { return answerWord; }
+  const std::string& AnswerWord() const { return puzzle.Answer(); }
   const std::string& SourceWord() const { return sourceWord; }
   const std::vector<std::string>& Meanings() const { return meaningLines; }
   const std::string& PromptText() const { return promptText; }
@@ -97,7 +103,7 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // Start sequence helpers.
   bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);
   // Fills meaningLines for the level just loaded (type already checked).
-  void LoadMeanings(int32_t type, int32_t level);
+  void LoadMeanings(int32_t type, int32_t level, const std::string& answer);
 
   // Drag selection.
   std::string SelectionText(const std::vector<GridPos>& cells) const;
@@ -112,12 +118,14 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void HideLines();
   // Un-selects every picked cell, hides the lines and shows the prompt again.
   void ClearSelection();
+  // Shows the cells the state dropped as plain again, hides the lines and shows the prompt.
+  void ShowPicksCleared(const std::vector<GridPos>& dropped);
   void ShowKeyCursor();
-  BoardCell& CellAt(int32_t row, int32_t col);
+  // The cell's object, or nullptr where no cell was built.
+  engine::Object* CellObject(GridPos cell) const;
   bool OnBoard(int32_t row, int32_t col) const;
 
   // Answer check and completion.
-  bool IsAnswerCorrect() const;
   engine::Routine CompleteLevelAfter(float seconds);
   engine::Routine ShowAdsAfter(float seconds);
 
@@ -139,19 +147,16 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void ShowBannerIfFits();
 
   std::vector<engine::Handle<engine::LineRenderer>> lineRenderers;
-  std::vector<GridPos> selection;
-  Board board;
+  PuzzleState puzzle;
+  // The cells' objects, [row][col]; empty until the board is built.
+  std::vector<std::vector<engine::Handle<engine::Object>>> cellObjects;
   bool dragging = false;
   std::string promptText;
-  std::string answerWord;
   std::string sourceWord;
   // What the two words mean, one line each, for the level-complete panel; empty when the meanings
   // file cannot give them (the fault is logged).
   std::vector<std::string> meaningLines;
   bool bannerFits = false;
-  std::vector<GridPos> answerPath;
-  // The level completes once per scene: a second right release during the wait does nothing.
-  bool completionStarted = false;
   Feedback feedback = Feedback::None;
   std::vector<GridPos> feedbackCells;
   // Grows with every new feedback, so the steps of an ended one find they are stale.

@@ -1,12 +1,7 @@
-// The board's records: a position and a cell.
+// A position on the board, and which positions touch.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include "engine/handle.h"
-#include "engine/object.h"
 
 namespace game {
 
@@ -17,16 +12,8 @@ struct GridPos {
   bool operator==(const GridPos&) const = default;
 };
 
-struct BoardCell {
-  engine::Handle<engine::Object> button;  // the cell's object on screen
-  bool selected = false;
-  std::string letter;  // one character once the board builder has written it
-  int32_t hinted = 0;  // 1 after a hint revealed this cell
-  BoardCell() = default;
-  BoardCell(engine::Handle<engine::Object> b, bool s, int32_t h)
-      : button(std::move(b)), selected(s), hinted(h) {}
-};
-
-using Board = std::vector<std::vector<BoardCell>>;
+// True when the two cells are side by side or diagonal neighbours; a cell does not touch itself
+// and nothing wraps round the board's edges.
+bool Touching(GridPos a, GridPos b);
 
 }  // namespace game

@@ -32,25 +32,21 @@ void GameScene::Hint() {
 }
 
 std::vector<GridPos> GameScene::UnhintedPathCells() const {
-  std::vector<GridPos> cells;
-  for (const GridPos& p : answerPath)
-    if (board[static_cast<size_t>(p.row)][static_cast<size_t>(p.col)].hinted == 0)
-      cells.emplace_back(p.row, p.col);
-  return cells;
+  return puzzle.UnhintedPathCells();
 }
 
 engine::Routine GameScene::RevealHintAfter(float seconds, GridPos cell) {
   return {seconds, [this, cell] {
             // A level solved while the mark was pending keeps the buttons locked: settings or
             // home during the completion wait would leave the solved level unpaid.
-            if (!completionStarted) touchAllowed = true;
-            BoardCell& target = CellAt(cell.row, cell.col);
-            target.hinted = 1;
+            if (!puzzle.Solved()) touchAllowed = true;
+            puzzle.MarkHint(cell);
             // A cell of the solved trail keeps the solved look; the mark shows if it clears.
             const bool solved =
                 feedback == Feedback::Right &&
                 std::find(feedbackCells.begin(), feedbackCells.end(), cell) != feedbackCells.end();
-            if (!solved) ApplyHintSkin(*target.button, *btnSkinHintPrefab);
+            if (engine::Object* target = CellObject(cell); target != nullptr && !solved)
+              ApplyHintSkin(*target, *btnSkinHintPrefab);
           }};
 }
 
