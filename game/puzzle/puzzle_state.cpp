@@ -25,7 +25,8 @@ void PuzzleState::SetLetters(Letters letters) {
 }
 
 bool PuzzleState::OnBoard(GridPos cell) const {
-  return cell.row >= 0 && cell.col >= 0 && static_cast<size_t>(cell.row) < letters_.size() &&
+  // A negative row or column turns into an index past every end.
+  return static_cast<size_t>(cell.row) < letters_.size() &&
          static_cast<size_t>(cell.col) < letters_[static_cast<size_t>(cell.row)].size();
 }
 
