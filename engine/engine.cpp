@@ -313,17 +313,21 @@ void Engine::PointerDown(Vec2 p) {
   // A press that comes while another is held (a second finger, a script) first ends the held one
   // where it began, without a click: every press gets its one release, so a drag it started is
   // never left open under a panel.
-  if (Object* held = press_target_.get()) {
-    press_target_.reset();
-    if (held->activeInHierarchy() && !held->pendingDestroy())
-      for (const auto& h : PointerHandlersOf(*held)) h->OnPointerUp();
-    Flush();
-  }
+  if (press_target_.alive()) PointerDrop();
   Object* target = PointerTargetAt(p);
   if (target != hover_target_.get()) SendEnter(target);
   press_target_ = target != nullptr ? target->handle() : Handle<Object>();
   if (target != nullptr)
     for (const auto& h : PointerHandlersOf(*target)) h->OnPointerDown();
+  Flush();
+}
+
+void Engine::PointerDrop() {
+  Object* held = press_target_.get();
+  press_target_.reset();
+  if (held != nullptr) Touch();
+  if (held != nullptr && held->activeInHierarchy() && !held->pendingDestroy())
+    for (const auto& h : PointerHandlersOf(*held)) h->OnPointerUp();
   Flush();
 }
 

@@ -128,6 +128,8 @@ class Engine {
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);
+  // Ends the held press where it began, without a click.
+  void PointerDrop();
   // The topmost pointer target under the point, or nullptr.
   Object* PointerTargetAt(Vec2 p) const;
   bool pointerPressed() const { return press_target_.alive(); }

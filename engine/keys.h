@@ -17,6 +17,10 @@ const char* KeyName(Key key);
 std::optional<Key> KeyFromName(std::string_view name);
 // Every name, for messages: "up, down, ...".
 std::string KeyNames();
+// Whether a held key repeats: the arrows and Backspace do; Space, Enter and Escape act once.
+constexpr bool KeyRepeats(Key key) {
+  return key != Key::Space && key != Key::Enter && key != Key::Escape;
+}
 
 // Receives key presses. The engine offers a key to the active handlers from the topmost
 // object down; the first one that returns true has taken it.

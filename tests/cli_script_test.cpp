@@ -274,21 +274,21 @@ TEST_F(CliSession, ScriptToItsEndExitsZeroAndPrintsEventsInOrder) {
 }
 
 TEST_F(CliSession, SetWritesAndSavesTheStore) {
-  engine::MemoryPrefs store;
+  auto owned = std::make_unique<engine::MemoryPrefs>();
+  engine::MemoryPrefs& store = *owned;
   auto options = Options();
-  options.store = &store;
-  EXPECT_EQ(Run("set TOTAL_COIN 250\nset GAME_TYPE 2", options), 0);
+  options.store = std::move(owned);
+  EXPECT_EQ(Run("set TOTAL_COIN 250\nset GAME_TYPE 2", std::move(options)), 0);
   EXPECT_EQ(store.GetInt("TOTAL_COIN"), 250);
   EXPECT_EQ(store.GetInt("GAME_TYPE"), 2);
   EXPECT_EQ(store.saves(), 2);
 }
 
 TEST_F(CliSession, SetReportsAStoreThatCannotSave) {
-  FailingStore store;
   auto options = Options();
-  options.store = &store;
+  options.store = std::make_unique<FailingStore>();
   options.storeError = [] { return std::string("disk full"); };
-  EXPECT_EQ(Run("set TOTAL_COIN 250\necho after", options), 2);
+  EXPECT_EQ(Run("set TOTAL_COIN 250\necho after", std::move(options)), 2);
   EXPECT_EQ(LastLine(), "error 1: set TOTAL_COIN: the store could not save: disk full");
 }
 
@@ -352,7 +352,7 @@ TEST_F(CliSession, APressThePanelsInterruptedLeavesNoStrayLine) {
     EXPECT_EQ(selected, static_cast<int>(n));
     EXPECT_EQ(lines, n > 0 ? static_cast<int>(n) - 1 : 0);
   };
-  ASSERT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK", options), 0);
+  ASSERT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK", std::move(options)), 0);
   check("start");
   for (const char* step : {"press btn_3_4", "tap btnSettings", "tap btnMoreCoin", "tap btnClose",
                            "press btn_4_4", "enter btn_3_3", "release"}) {

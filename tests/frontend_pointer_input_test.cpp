@@ -14,6 +14,7 @@ struct RecordingSink final : frontend::PointerInput::Sink {
   void Down(engine::Vec2 p) override { Add("down", p); }
   void Move(engine::Vec2 p) override { Add("move", p); }
   void Up(engine::Vec2 p) override { Add("up", p); }
+  void Drop() override { lines.push_back("drop"); }
   void AdClosed() override { lines.push_back("ad closed"); }
   void BannerClicked() override { lines.push_back("banner"); }
   void Add(const char* what, engine::Vec2 p) {

@@ -11,10 +11,8 @@ namespace {
 
 // The page's session with services in memory.
 struct PhonePage {
-  engine::MemoryPrefs prefs;
-  engine::RecordingAudio audio;
-  engine::RecordingUrlOpener urls;
-  web::Session session{prefs, audio, urls};
+  web::Session session{frontend::SessionServices{}};
+  engine::PrefsStore& prefs = session.engine().prefs();
 
   // A phone: 390 x 844 CSS pixels at 3 pixels each, narrower than the layout's narrowest shape.
   void StartOnPhone(uint64_t seed = 7) {
@@ -29,7 +27,7 @@ struct PhonePage {
     session.PointerDown(at->x, at->y);
     session.PointerUp(at->x, at->y);
   }
-  nlohmann::json State() { return nlohmann::json::parse(session.State(0)); }
+  nlohmann::json State() { return nlohmann::json::parse(session.State()); }
 };
 
 struct SessionFixture : ::testing::Test, PhonePage {};

@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
     if (!store) return FailOption("--store", error);
     for (const std::string& warning : store->warnings())
       std::cerr << "lexitrail-cli: " << warning << '\n';
-    options.store = store.get();
     options.storeError = [s = store.get()] { return s->last_error(); };
+    options.store = std::move(store);
   }
 
   try {

@@ -237,28 +237,34 @@ std::optional<Command> ParseLine(std::string_view line) {
   return command;
 }
 
+namespace {
+
+frontend::SessionServices ServicesOf(SessionOptions& options) {
+  frontend::SessionServices services;
+  services.prefs = std::move(options.store);
+  return services;
+}
+
+}  // namespace
+
 Session::Session(SessionOptions options, std::ostream& out)
-    : out_(out), options_(std::move(options)), headless_(engine_) {
+    : out_(out), options_(std::move(options)), session_(ServicesOf(options_)) {
   // Every log line reaches the output as it is written, so it lands between the lines of the
   // commands that caused it.
-  engine_.log().AddSink(
+  engine().log().AddSink(
       [this](engine::LogLevel, const std::string& line) { Print("log " + OneLine(line)); });
-  engine_.random().Seed(options_.seed ? *options_.seed : engine::SeedFromOs());
-  engine_.screen() = options_.screen;
-  engine_.SetAudio(&audio_);
-  engine_.SetPrefs(options_.store != nullptr ? options_.store : &memory_prefs_);
   game::GameOptions game_options;
   game_options.assetsDir = options_.assetsDir;
   game_options.scenesDir = options_.scenesDir;
   game_options.wordsDir = options_.wordsDir;
   game_options.ads = options_.ads;
-  game_ = std::make_unique<game::Game>(engine_, game_options);
-  game_->Start();
+  session_.SetScreen(options_.screen);
+  session_.MakeGame(std::move(game_options), options_.seed ? *options_.seed : engine::SeedFromOs());
+  session_.Start();
   out_.flush();
 }
 
 Session::~Session() {
-  game_.reset();
   out_.flush();
 }
 
@@ -297,7 +303,7 @@ void Session::RunLine(std::string_view line) {
 }
 
 engine::Object& Session::Resolve(const std::string& name, const char* verb) const {
-  const std::vector<engine::Object*> found = engine_.Find(name, true);
+  const std::vector<engine::Object*> found = session_.engine().Find(name, true);
   auto list = [](const std::vector<engine::Object*>& objects) {
     std::string text;
     for (const engine::Object* o : objects) text += (text.empty() ? "" : ", ") + o->Path();
@@ -305,9 +311,10 @@ engine::Object& Session::Resolve(const std::string& name, const char* verb) cons
   };
   if (found.size() == 1) return *found.front();
   const std::string expected = std::string(verb) + ": expected one active object matching " +
-                               Quoted(name) + " in scene " + Quoted(engine_.activeSceneName());
+                               Quoted(name) + " in scene " +
+                               Quoted(session_.engine().activeSceneName());
   if (found.empty()) {
-    const std::vector<engine::Object*> hidden = engine_.Find(name, false);
+    const std::vector<engine::Object*> hidden = session_.engine().Find(name, false);
     if (!hidden.empty())
       throw ScriptError(expected + ", but only hidden ones match: " + list(hidden));
     throw ScriptError(expected + ", but none matches");
@@ -316,47 +323,54 @@ engine::Object& Session::Resolve(const std::string& name, const char* verb) cons
                     " match (give more of the path): " + list(found));
 }
 
-void Session::CheckPressesReachGame(const char* verb) {
-  const std::string refusal = engine_.InputRefusal();
-  if (!refusal.empty())
-    throw ScriptError(
-        std::string(verb) + ": the press would not reach the game: " + refusal +
-        (ads().Screen().fullscreen ? " (close it with 'ad close')" : " (wait first)"));
+engine::Vec2 Session::PressPoint(const engine::Object& object, const char* verb) {
+  const engine::Vec2 at = object.ScreenPosition();
+  std::string why;
+  const auto route = session_.PressRoute(at, &why);
+  if (route == frontend::PointerInput::Route::Game) return at;
+  const char* hint = route == frontend::PointerInput::Route::Gate ? " (wait first)"
+                     : route == frontend::PointerInput::Route::Banner
+                         ? ""
+                         : " (close it with 'ad close')";
+  throw ScriptError(std::string(verb) + ": the press would not reach the game: " + why + hint);
+}
+
+void Session::Press(engine::Vec2 p) {
+  // A press while another is held first lets go of the held one, so every press gets one release.
+  session_.DropPress();
+  pointer_ = p;
+  session_.PointerDown(p);
 }
 
 void Session::Drag(const std::vector<std::string>& names, const char* verb) {
   // Every name must resolve before the pointer goes down, so a bad name leaves no half drag.
   for (const std::string& name : names) Resolve(name, verb);
-  CheckPressesReachGame(verb);
-  headless_.Press(names.front());
+  Press(PressPoint(Resolve(names.front(), verb), verb));
   for (size_t i = 1; i < names.size(); ++i) {
-    Resolve(names[i], verb);
-    headless_.Enter(names[i]);
+    pointer_ = Resolve(names[i], verb).ScreenPosition();
+    session_.PointerMove(pointer_);
   }
-  headless_.Release();
+  session_.PointerUp(pointer_);
 }
 
 void Session::Execute(const Command& command) {
   switch (command.verb) {
     case Verb::Wait:
-      headless_.RunFor(command.seconds);
+      session_.RunFor(command.seconds);
       return;
     case Verb::Tap:
-      Resolve(command.names.front(), "tap");
-      CheckPressesReachGame("tap");
-      headless_.Tap(command.names.front());
+      Press(PressPoint(Resolve(command.names.front(), "tap"), "tap"));
+      session_.PointerUp(pointer_);
       return;
     case Verb::Press:
-      Resolve(command.names.front(), "press");
-      CheckPressesReachGame("press");
-      headless_.Press(command.names.front());
+      Press(PressPoint(Resolve(command.names.front(), "press"), "press"));
       return;
     case Verb::Enter:
-      Resolve(command.names.front(), "enter");
-      headless_.Enter(command.names.front());
+      pointer_ = Resolve(command.names.front(), "enter").ScreenPosition();
+      session_.PointerMove(pointer_);
       return;
     case Verb::Release:
-      headless_.Release();
+      session_.PointerUp(pointer_);
       return;
     case Verb::Drag:
       Drag(command.names, "drag");
@@ -364,7 +378,7 @@ void Session::Execute(const Command& command) {
     case Verb::Solve: {
       if (!game::GameScene::Inst)
         throw ScriptError("solve: expected the puzzle screen, but the scene is " +
-                          Quoted(engine_.activeSceneName()));
+                          Quoted(session_.engine().activeSceneName()));
       const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
       if (path.empty()) throw ScriptError("solve: the puzzle has no answer path");
       std::vector<std::string> names;
@@ -373,7 +387,7 @@ void Session::Execute(const Command& command) {
       return;
     }
     case Verb::Set: {
-      engine::PrefsStore& prefs = engine_.prefs();
+      engine::PrefsStore& prefs = session_.engine().prefs();
       prefs.SetInt(command.key, command.value);
       if (!prefs.Save()) {
         const std::string why = options_.storeError ? options_.storeError() : std::string();
@@ -392,7 +406,7 @@ void Session::Execute(const Command& command) {
         ads().SetNextVideoOutcome(command.video);
       return;
     case Verb::AdClose:
-      if (!game_->inputGuard().CloseAd())
+      if (!session_.game().inputGuard().CloseAd())
         throw ScriptError("ad close: expected a full-screen ad on screen, but none is showing");
       return;
     case Verb::Text: {
@@ -406,13 +420,13 @@ void Session::Execute(const Command& command) {
       return;
     }
     case Verb::Dump:
-      Print("state " + game::StateText(game::StateJson(engine_, ads(), Clicks())));
+      Print("state " + game::StateText(game::StateJson(session_.engine(), ads(), Clicks())));
       return;
     case Verb::Echo:
       Print(command.words.empty() ? "echo" : "echo " + command.words);
       return;
     case Verb::Key:
-      if (const std::string refusal = engine_.KeyDown(command.pressed); !refusal.empty())
+      if (const std::string refusal = session_.Key(command.pressed); !refusal.empty())
         throw ScriptError(std::string("key ") + engine::KeyName(command.pressed) +
                           ": the key would not reach the game: " + refusal);
       return;

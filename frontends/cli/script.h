@@ -14,11 +14,9 @@
 
 #include "adsdk/config.h"
 #include "engine/engine.h"
-#include "engine/headless.h"
 #include "engine/keys.h"
 #include "engine/prefs.h"
-#include "engine/services.h"
-#include "game/game.h"
+#include "frontends/common/game_session.h"
 
 namespace cli {
 
@@ -80,8 +78,8 @@ struct SessionOptions {
   std::optional<uint64_t> seed;         // none: seeded from the operating system
   engine::Screen screen;
   adsdk::BehaviourConfig ads;
-  // The durable store; null keeps the preferences in memory.
-  engine::PrefsStore* store = nullptr;
+  // The durable store, handed to the session; null keeps the preferences in memory.
+  std::unique_ptr<engine::PrefsStore> store;
   // Why the store's last save failed, for the error line of `set`.
   std::function<std::string()> storeError;
 };
@@ -105,26 +103,25 @@ class Session {
   // Runs one command; throws ScriptError when it cannot run.
   void Execute(const Command& command);
 
-  engine::Engine& engine() { return engine_; }
-  adsdk::Simulation& ads() { return game_->ads(); }
+  engine::Engine& engine() { return session_.engine(); }
+  adsdk::Simulation& ads() { return session_.ads(); }
   // Click sounds played since the game started.
-  int Clicks() const { return audio_.Count("click"); }
+  int Clicks() const { return session_.clicks(); }
 
  private:
   // The one active object the name or path matches; throws ScriptError naming what matched.
   engine::Object& Resolve(const std::string& name, const char* verb) const;
   void Drag(const std::vector<std::string>& names, const char* verb);
-  // Throws when a full-screen ad keeps presses off the game now.
-  void CheckPressesReachGame(const char* verb);
+  // Throws unless a press at the object's centre would reach the game now (no ad over it).
+  engine::Vec2 PressPoint(const engine::Object& object, const char* verb);
+  // The pointer goes down at p, first letting go of a press still held, without a click.
+  void Press(engine::Vec2 p);
   void Print(const std::string& line);
 
   std::ostream& out_;
   SessionOptions options_;
-  engine::RecordingAudio audio_;
-  engine::MemoryPrefs memory_prefs_;
-  engine::Engine engine_;
-  engine::Headless headless_;
-  std::unique_ptr<game::Game> game_;
+  frontend::GameSession session_;
+  engine::Vec2 pointer_{-1, -1};  // where the script's pointer is
 };
 
 }  // namespace cli

@@ -28,22 +28,28 @@ ScreenMapping MakeMapping(Size window, Size drawable) {
   return {window, drawable, GameViewport(drawable)};
 }
 
-engine::Vec2 ScreenMapping::WindowToGame(float x, float y) const {
-  const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
-  const float px = (x + 0.5f) * sx, py = (y + 0.5f) * sy;  // pixels from the top-left
+engine::Vec2 ScreenMapping::PixelToGame(float px, float py) const {
   return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - py};
 }
 
+engine::Vec2 ScreenMapping::GameToPixel(engine::Vec2 p) const {
+  return {p.x + static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - p.y};
+}
+
+engine::Vec2 ScreenMapping::WindowToGame(float x, float y) const {
+  const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
+  // The window point at the centre of the window pixel it falls in.
+  return PixelToGame((x + 0.5f) * sx, (y + 0.5f) * sy);
+}
+
 engine::Vec2 ScreenMapping::TouchToGame(float nx, float ny) const {
-  const float px = nx * static_cast<float>(drawable.w), py = ny * static_cast<float>(drawable.h);
-  return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.h) - py};
+  return PixelToGame(nx * static_cast<float>(drawable.w), ny * static_cast<float>(drawable.h));
 }
 
 engine::Vec2 ScreenMapping::GameToWindow(engine::Vec2 p) const {
   const float sx = Ratio(drawable.w, window.w), sy = Ratio(drawable.h, window.h);
-  const float px = p.x + static_cast<float>(viewport.x);
-  const float py = static_cast<float>(viewport.y + viewport.h) - p.y;
-  return {px / sx - 0.5f, py / sy - 0.5f};
+  const engine::Vec2 px = GameToPixel(p);
+  return {px.x / sx - 0.5f, px.y / sy - 0.5f};
 }
 
 PixelRect ScreenMapping::GameToWindow(const engine::Rect& r) const {

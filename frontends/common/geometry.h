@@ -41,6 +41,10 @@ struct ScreenMapping {
 
   // The window point, taken at the centre of the window pixel it falls in, on the game's screen.
   engine::Vec2 WindowToGame(float x, float y) const;
+  // A point in drawable pixels from the top-left (a canvas's) on the game's screen.
+  engine::Vec2 PixelToGame(float px, float py) const;
+  // A point of the game's screen in drawable pixels from the top-left.
+  engine::Vec2 GameToPixel(engine::Vec2 p) const;
   // A touch at 0..1 of the window (SDL's finger events) on the game's screen.
   engine::Vec2 TouchToGame(float nx, float ny) const;
   // A point of the game's screen in window coordinates (the inverse of WindowToGame).

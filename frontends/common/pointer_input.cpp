@@ -24,27 +24,44 @@ bool PointerInput::OverAdClose(engine::Vec2 p) const {
   return LayoutFullscreenAd({s.width, s.height}, s.scale()).close.Contains(p);
 }
 
-void PointerInput::Down(engine::Vec2 p) {
-  if (press_ != Press::None) return;  // one pointer at a time
+PointerInput::Route PointerInput::RouteOf(engine::Vec2 p, std::string* why) const {
   const adsdk::ScreenState screen = ads_.Screen();
   if (screen.fullscreen) {
     // A full-screen ad takes every press; only its close button does anything.
-    press_ =
-        screen.fullscreen->closeOffered && OverAdClose(p) ? Press::AdClose : Press::AdElsewhere;
-    return;
+    if (why != nullptr) *why = engine_.InputRefusal();
+    return OverAdClose(p) ? Route::AdClose : Route::Ad;
   }
   if (OverBanner(p)) {
-    press_ = Press::Banner;
-    return;
+    if (why != nullptr) *why = "the banner is over it";
+    return Route::Banner;
   }
   // Just after an ad has gone, a press aimed at its close button must not land on the game.
-  if (!engine_.InputRefusal().empty()) {
-    press_ = Press::AdElsewhere;
-    return;
+  if (std::string refusal = engine_.InputRefusal(); !refusal.empty()) {
+    if (why != nullptr) *why = std::move(refusal);
+    return Route::Gate;
   }
-  press_ = Press::Game;
-  last_ = p;
-  sink_.Down(p);
+  return Route::Game;
+}
+
+void PointerInput::Down(engine::Vec2 p) {
+  if (press_ != Press::None) return;  // one pointer at a time
+  switch (RouteOf(p)) {
+    case Route::AdClose:
+      press_ = Press::AdClose;
+      return;
+    case Route::Ad:
+    case Route::Gate:
+      press_ = Press::AdElsewhere;
+      return;
+    case Route::Banner:
+      press_ = Press::Banner;
+      return;
+    case Route::Game:
+      press_ = Press::Game;
+      last_ = p;
+      sink_.Down(p);
+      return;
+  }
 }
 
 void PointerInput::DragTo(engine::Vec2 p) {
@@ -99,6 +116,12 @@ void PointerInput::Cancel() {
     return;
   }
   press_ = Press::None;
+}
+
+void PointerInput::Drop() {
+  const Press was = press_;
+  press_ = Press::None;
+  if (was == Press::Game) sink_.Drop();
 }
 
 }  // namespace frontend

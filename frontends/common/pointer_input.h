@@ -5,6 +5,8 @@
 // input gate refuses (just after an ad closed) reaches nothing.
 #pragma once
 
+#include <string>
+
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
 
@@ -20,6 +22,8 @@ class PointerInput {
     virtual void Move(engine::Vec2 p) = 0;
     // The press ends at p; the sink moves the pointer there first.
     virtual void Up(engine::Vec2 p) = 0;
+    // The press ends without a release: what it began on lets go, and nothing is clicked.
+    virtual void Drop() = 0;
     // The player closed the full-screen ad.
     virtual void AdClosed() {}
     // The player tapped the banner.
@@ -32,6 +36,18 @@ class PointerInput {
   // The longest step between the positions the game sees during a drag, in engine pixels.
   void SetDragStep(float pixels) { drag_step_ = pixels > 0 ? pixels : 1.0f; }
 
+  // Where a press goes.
+  enum class Route {
+    Game,     // the game beneath
+    AdClose,  // the full-screen ad's close button
+    Ad,       // the full-screen ad elsewhere: nothing happens
+    Banner,   // the banner
+    Gate,     // nothing: the moment after an ad closed keeps presses off the game
+  };
+  // Where a press at p would go now; `why`, when given, says why a press that is not the game's
+  // does not reach it. Changes nothing.
+  Route RouteOf(engine::Vec2 p, std::string* why = nullptr) const;
+
   // Pointer events in engine screen pixels (from the bottom-left of the game's screen). A press
   // while another is held is ignored; a move without a press is a hover.
   void Down(engine::Vec2 p);
@@ -40,7 +56,11 @@ class PointerInput {
   // The press ends without a release where it was (a touch the browser took over): the game
   // sees a release at the last position it was given.
   void Cancel();
+  // The press ends with no release anywhere: the game lets go of what it pressed, unclicked.
+  void Drop();
   bool pressed() const { return press_ != Press::None; }
+  // Whether the press held now is the game's.
+  bool gameHasPress() const { return press_ == Press::Game; }
 
  private:
   enum class Press { None, Game, AdClose, AdElsewhere, Banner };
@@ -54,21 +74,6 @@ class PointerInput {
   float drag_step_ = 4.0f;
   Press press_ = Press::None;
   engine::Vec2 last_{};
-};
-
-// A sink that hands the pointer straight to the engine's pointer routing.
-class EnginePointerSink final : public PointerInput::Sink {
- public:
-  explicit EnginePointerSink(engine::Engine& engine) : engine_(engine) {}
-  void Down(engine::Vec2 p) override { engine_.PointerDown(p); }
-  void Move(engine::Vec2 p) override { engine_.PointerMove(p); }
-  void Up(engine::Vec2 p) override {
-    engine_.PointerMove(p);
-    engine_.PointerUp(p);
-  }
-
- private:
-  engine::Engine& engine_;
 };
 
 }  // namespace frontend

@@ -130,4 +130,25 @@ std::optional<std::string> SvgAtSize(std::string_view svg, int w, int h, bool st
   return out;
 }
 
+const std::string* SpriteFiles::Svg(const std::string& name) {
+  auto it = texts_.find(name);
+  if (it == texts_.end())
+    it = texts_.emplace(name, resources_.Text("sprites/" + name + ".svg", nullptr, kMaxSvgBytes))
+             .first;
+  return it->second && !it->second->empty() ? &*it->second : nullptr;
+}
+
+float SpriteFiles::Aspect(const std::string& name) {
+  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
+  float aspect = 0;
+  if (const std::string* svg = Svg(name))
+    if (auto size = SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
+  aspects_[name] = aspect;
+  return aspect;
+}
+
+std::string SpriteFiles::PathOf(const std::string& name) const {
+  return resources_.PathOf("sprites/" + name + ".svg");
+}
+
 }  // namespace frontend

@@ -21,10 +21,10 @@
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/common/data_dir.h"
-#include "frontends/common/pointer_input.h"
+#include "frontends/common/frame_pacing.h"
+#include "frontends/common/game_session.h"
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/data_dir.h"
-#include "frontends/common/frame_pacing.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
@@ -33,7 +33,6 @@
 #include "frontends/desktop/startup_messages.h"
 #include "frontends/desktop/state_file.h"
 #include "frontends/desktop/window_limits.h"
-#include "game/camera_fit.h"
 #include "game/config.h"
 #include "game/game.h"
 #include "game/state/state_json.h"
@@ -51,7 +50,7 @@ constexpr float kDragStep = 4.0f;
 constexpr const char* kStoreFile = "progress.db";
 
 // The game's key for an SDL key press: the arrows, Space, Enter, Escape and Backspace without
-// Ctrl, Alt or the system key. Held keys repeat only where repeating makes sense.
+// Ctrl, Alt or the system key.
 std::optional<engine::Key> GameKeyOf(const SDL_KeyboardEvent& e) {
   if ((e.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
   std::optional<engine::Key> key;
@@ -84,9 +83,6 @@ std::optional<engine::Key> GameKeyOf(const SDL_KeyboardEvent& e) {
     default:
       return std::nullopt;
   }
-  const bool repeats =
-      *key != engine::Key::Space && *key != engine::Key::Enter && *key != engine::Key::Escape;
-  if (e.repeat != 0 && !repeats) return std::nullopt;
   return key;
 }
 
@@ -101,10 +97,7 @@ int Fail(int code, const std::string& message, const std::string& forPlayer = {}
 class App {
  public:
   App(const DesktopOptions& options, const InstallPaths& paths)
-      : options_(options),
-        paths_(paths),
-        started_(Clock::now()),
-        log_sink_(engine_.log().AddSink(engine::StderrSink())) {}
+      : options_(options), paths_(paths), started_(Clock::now()) {}
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -113,23 +106,14 @@ class App {
 
  private:
   int Setup();
-  int OpenStore();
+  int OpenStore(std::unique_ptr<engine::SqlitePrefs>& store);
   int OpenWindow();
   void Loop();
   void Handle(const SDL_Event& e);
-  // Fits the game's screen to the window's pixels; refits the camera when they changed.
+  // Fits the game's screen to the window's pixels.
   void UpdateScreen();
   // Grows the window back to the smallest size the game draws in, when it was made smaller.
   void KeepMinimumSize();
-  void PointerDown(engine::Vec2 p);
-  void PointerMove(engine::Vec2 p);
-  void PointerUp(engine::Vec2 p);
-  // kDragStep in pixels of the game's screen.
-  float DragStep() const {
-    return kDragStep * static_cast<float>(mapping_.drawable.w) /
-           static_cast<float>(std::max(mapping_.window.w, 1));
-  }
-  void Advance();
   void Redraw();
   // Shows what the drawer painted.
   void Present(const std::vector<frontend::PixelRect>& painted);
@@ -139,20 +123,18 @@ class App {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
   }
   frontend::Size WindowSize() const;
+  engine::Engine& engine() { return session_->engine(); }
+  const frontend::ScreenMapping& mapping() const { return session_->mapping(); }
 
   DesktopOptions options_;
   InstallPaths paths_;
   Clock::time_point started_;
-  engine::Engine engine_;
-  int log_sink_;
-  std::unique_ptr<engine::SqlitePrefs> prefs_;
-  std::unique_ptr<SdlAudio> audio_;
-  engine::RecordingAudio before_audio_;  // counts what plays before the device is open
-  std::unique_ptr<SdlUrlOpener> urls_;
-  std::unique_ptr<game::Game> game_;
+  std::unique_ptr<frontend::GameSession> session_;
+  // Owned by the session.
+  engine::SqlitePrefs* prefs_ = nullptr;
+  SdlUrlOpener* urls_ = nullptr;
   std::ofstream record_file_;
-  std::unique_ptr<PointerRouter> router_;
-  std::unique_ptr<frontend::PointerInput> pointer_;
+  std::unique_ptr<SessionRecorder> recorder_;
   uint64_t seed_ = 0;
 
   bool sdl_ = false, ttf_ = false;
@@ -162,15 +144,11 @@ class App {
   std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
-  bool dirty_ = true;
   // The software renderer draws into the window's own surface, which keeps its pixels between
   // frames: a frame then repaints and presents only what changed.
   bool window_surface_ = false;
   bool repaint_all_ = true;  // the window's pixels were lost, or its size changed
   uint64_t frames_ = 0;
-  uint64_t last_revision_ = 0;
-  frontend::AdScreenKey last_ads_;
-  frontend::ScreenMapping mapping_;
 
   bool finger_down_ = false;
   SDL_FingerID finger_ = 0;
@@ -179,14 +157,12 @@ class App {
 };
 
 App::~App() {
-  // The engine outlives the services it points at; unplug them first.
-  engine_.SetAudio(nullptr);
-  engine_.SetUrlOpener(nullptr);
-  engine_.SetPrefs(nullptr);
   drawer_.reset();
   sprites_.reset();
-  audio_.reset();
-  game_.reset();
+  if (session_) session_->SetObserver(nullptr);
+  // The game, the engine and then the services they use (the sound device among them) go
+  // before SDL does.
+  session_.reset();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (ttf_) TTF_Quit();
@@ -194,10 +170,9 @@ App::~App() {
     IMG_Quit();
     SDL_Quit();
   }
-  engine_.log().RemoveSink(log_sink_);
 }
 
-int App::OpenStore() {
+int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   std::string folder;
   if (options_.dataDir) {
     folder = *options_.dataDir;
@@ -220,8 +195,8 @@ int App::OpenStore() {
   }
   const std::string path = (fs::path(folder) / kStoreFile).string();
   std::string error;
-  prefs_ = engine::SqlitePrefs::Open(path, &error);
-  if (!prefs_) {
+  store = engine::SqlitePrefs::Open(path, &error);
+  if (!store) {
     std::error_code ec;
     const bool exists = fs::exists(path, ec);
     return Fail(1,
@@ -229,8 +204,6 @@ int App::OpenStore() {
                     " (the file is left as it was)",
                 SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
   }
-  for (const std::string& warning : prefs_->warnings()) engine_.log().Warning(warning);
-  engine_.SetPrefs(prefs_.get());
   return 0;
 }
 
@@ -245,8 +218,8 @@ int App::OpenWindow() {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr)
-      engine_.log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
-                            "); drawing in software");
+      engine().log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
+                             "); drawing in software");
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr)
@@ -254,12 +227,12 @@ int App::OpenWindow() {
   SDL_RendererInfo info;
   window_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                     std::string(info.name) == "software";
-  const std::string icon = engine_.resources().PathOf("sprites/app_icon.png");
+  const std::string icon = engine().resources().PathOf("sprites/app_icon.png");
   if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
-  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine_.log(), paths_.fontPath);
+  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine().log(), paths_.fontPath);
   if (auto why = drawer_->Check()) return Fail(1, *why + " (install fonts-dejavu-core)");
   return 0;
 }
@@ -309,32 +282,37 @@ int App::Setup() {
   }
 
   // The store and the configuration first: their faults are reported without a window.
-  if (int code = OpenStore()) return code;
+  std::unique_ptr<engine::SqlitePrefs> store;
+  if (int code = OpenStore(store)) return code;
+  prefs_ = store.get();
+  auto urls = std::make_unique<SdlUrlOpener>();
+  urls_ = urls.get();
 
   seed_ = options_.seed ? *options_.seed : engine::SeedFromOs();
-  engine_.random().Seed(seed_);
+  frontend::SessionServices services;
+  services.prefs = std::move(store);
+  services.urls = std::move(urls);
+  // Sound comes up after the first frame (Loop): opening the device can take a while.
+  session_ = std::make_unique<frontend::GameSession>(std::move(services));
+  engine().log().AddSink(engine::StderrSink());
+  for (const std::string& warning : prefs_->warnings()) engine().log().Warning(warning);
   try {
-    game_ = std::make_unique<game::Game>(engine_, game_options);
+    session_->MakeGame(std::move(game_options), seed_);
   } catch (const game::ConfigError& e) {
     return Fail(1, e.what());
   }
 
-  engine_.SetAudio(&before_audio_);
-  urls_ = std::make_unique<SdlUrlOpener>();
-  engine_.SetUrlOpener(urls_.get());
-
   // The title screen loads for the window size asked for (the usual case is that the window
   // gets it), and its sprites are rasterised on a worker while SDL opens the window.
-  mapping_ = frontend::MakeMapping({options_.windowWidth, options_.windowHeight},
-                                   {options_.windowWidth, options_.windowHeight});
-  engine_.screen() = {mapping_.viewport.w, mapping_.viewport.h, 0};
+  const frontend::Size wanted{options_.windowWidth, options_.windowHeight};
+  session_->Resize({wanted, wanted, 0, 1});
   try {
-    game_->Start();
+    session_->Start();
   } catch (const engine::SceneError& e) {
     return Fail(1, e.what());
   }
-  sprites_ = std::make_unique<SpriteSource>(engine_.resources());
-  sprites_->Prefetch(engine_);
+  sprites_ = std::make_unique<SpriteSource>(engine().resources(), session_->sprites());
+  sprites_->Prefetch(engine());
 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -362,21 +340,19 @@ int App::Setup() {
   if (int code = OpenWindow()) return code;
   UpdateScreen();
 
-  router_ =
-      std::make_unique<PointerRouter>(engine_, record_file_.is_open() ? &record_file_ : nullptr);
   if (record_file_.is_open()) {
+    recorder_ = std::make_unique<SessionRecorder>(engine(), record_file_);
     RecordHeader header;
     header.seed = seed_;
-    header.screenWidth = engine_.screen().width;
-    header.screenHeight = engine_.screen().height;
-    header.dpi = engine_.screen().dpi;
+    header.screenWidth = engine().screen().width;
+    header.screenHeight = engine().screen().height;
+    header.dpi = engine().screen().dpi;
     header.wordsDir = options_.wordsDir;
     header.adsFile = options_.adsFile;
     header.prefs = prefs_->All();
-    router_->WriteHeader(header);
+    recorder_->WriteHeader(header);
+    session_->SetObserver(recorder_.get());
   }
-  pointer_ = std::make_unique<frontend::PointerInput>(engine_, game_->ads(), *router_);
-  pointer_->SetDragStep(DragStep());
   return 0;
 }
 
@@ -389,7 +365,7 @@ frontend::Size App::WindowSize() const {
 WindowInfo App::Info() {
   WindowInfo info;
   SDL_GetWindowPosition(window_, &info.x, &info.y);
-  info.mapping = mapping_;
+  info.mapping = mapping();
   return info;
 }
 
@@ -404,10 +380,7 @@ void App::KeepMinimumSize() {
 void App::UpdateScreen() {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  mapping_ = frontend::MakeMapping(WindowSize(), {pw, ph});
-  dirty_ = true;
-  repaint_all_ = true;
-  const int w = mapping_.viewport.w, h = mapping_.viewport.h;
+  const frontend::Size window = WindowSize();
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window_);
   // Whole dots per inch, so that a recorded session replays with the very same density.
@@ -415,30 +388,8 @@ void App::UpdateScreen() {
       display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
           ? std::round(ddpi)
           : 0.0f;
-  engine::Screen& screen = engine_.screen();
-  if (screen.width == w && screen.height == h && screen.dpi == dpi) return;
-  screen = {w, h, dpi};
-  // Keep a world unit at 100 pixels so new selection lines land on the cells.
-  game::FitCameraToScreen();
-  engine_.Touch();
-  if (router_)
-    router_->Comment("the window changed to " + std::to_string(w) + "x" + std::to_string(h) +
-                     " pixels; the replay keeps the first size");
-}
-
-void App::PointerDown(engine::Vec2 p) {
-  pointer_->Down(p);
-}
-
-void App::PointerMove(engine::Vec2 p) {
-  pointer_->Move(p);
-}
-
-void App::PointerUp(engine::Vec2 p) {
-  if (!pointer_->pressed()) return;
-  pointer_->Up(p);
-  // What the close or tap queued is due at once (AdsDueMicros), so the next frame runs now.
-  dirty_ = true;
+  session_->Resize({window, {pw, ph}, dpi, static_cast<float>(pw) / std::max(window.w, 1)});
+  repaint_all_ = true;
 }
 
 void App::Handle(const SDL_Event& e) {
@@ -450,8 +401,7 @@ void App::Handle(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
         running_ = false;
       } else if (const std::optional<engine::Key> key = GameKeyOf(e.key)) {
-        router_->Key(*key);
-        dirty_ = true;
+        session_->Key(*key, e.key.repeat != 0);
       }
       break;
     case SDL_WINDOWEVENT:
@@ -460,71 +410,68 @@ void App::Handle(const SDL_Event& e) {
         KeepMinimumSize();
         UpdateScreen();
       }
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED)
-        dirty_ = repaint_all_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_MOVED) {
+        session_->Invalidate();
+        repaint_all_ = true;
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       drawer_->DropTextures();
-      dirty_ = repaint_all_ = true;
+      session_->Invalidate();
+      repaint_all_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
           !finger_down_)
-        PointerDown(
-            mapping_.WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        session_->PointerDown(
+            mapping().WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID && !finger_down_)
-        PointerMove(
-            mapping_.WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        session_->PointerMove(
+            mapping().WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
           !finger_down_)
-        PointerUp(
-            mapping_.WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        session_->PointerUp(
+            mapping().WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_FINGERDOWN:
       // The first finger drives the pointer; others are ignored until it lifts.
-      if (!finger_down_ && !pointer_->pressed()) {
+      if (!finger_down_ && !session_->pointerPressed()) {
         finger_down_ = true;
         finger_ = e.tfinger.fingerId;
-        PointerDown(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
+        session_->PointerDown(mapping().TouchToGame(e.tfinger.x, e.tfinger.y));
       }
       break;
     case SDL_FINGERMOTION:
       if (finger_down_ && e.tfinger.fingerId == finger_)
-        PointerMove(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
+        session_->PointerMove(mapping().TouchToGame(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (finger_down_ && e.tfinger.fingerId == finger_) {
         finger_down_ = false;
-        PointerUp(mapping_.TouchToGame(e.tfinger.x, e.tfinger.y));
+        session_->PointerUp(mapping().TouchToGame(e.tfinger.x, e.tfinger.y));
       }
       break;
     default:
       if (urls_->wakeEvent() != 0 && e.type == urls_->wakeEvent()) {
         urls_->Deliver();
-        engine_.Touch();
+        engine().Touch();
       }
       break;
   }
 }
 
-void App::Advance() {
-  // The engine clock follows real time since the start.
-  const int64_t now = RealMicros();
-  if (now > engine_.nowMicros()) engine_.Frame(now - engine_.nowMicros());
-}
-
 void App::WriteState() {
   if (!options_.stateFile) return;
-  const int clicks = before_audio_.Count("click") + (audio_ ? audio_->Count("click") : 0);
-  const nlohmann::json state = DesktopState(engine_, game_->ads(), clicks, Info(), frames_);
+  const nlohmann::json state =
+      DesktopState(engine(), session_->ads(), session_->clicks(), Info(), frames_);
   if (auto why = WriteFileAtomically(*options_.stateFile, game::StateText(state) + "\n")) {
     // Say it once, not on every frame.
-    if (*why != state_error_) engine_.log().Warning("state file: " + *why);
+    if (*why != state_error_) engine().log().Warning("state file: " + *why);
     state_error_ = *why;
   } else {
     state_error_.clear();
@@ -546,23 +493,19 @@ void App::Present(const std::vector<frontend::PixelRect>& painted) {
 
 void App::Redraw() {
   const Clock::time_point begin = Clock::now();
-  const adsdk::ScreenState ads = game_->ads().Screen();
   const std::vector<frontend::PixelRect> painted =
-      drawer_->Draw(engine_, ads, mapping_.viewport, window_surface_ && !repaint_all_);
+      drawer_->Paint(session_->TakeFrame(), mapping().viewport, window_surface_ && !repaint_all_);
   Present(painted);
   repaint_all_ = false;
   if (options_.stats)
-    stats_.Add(engine_.activeSceneName(),
+    stats_.Add(engine().activeSceneName(),
                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count());
   ++frames_;
   if (frames_ == 1) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count();
-    engine_.log().Info("first frame after " + std::to_string(ms) + " ms");
+    engine().log().Info("first frame after " + std::to_string(ms) + " ms");
   }
-  last_revision_ = engine_.revision();
-  last_ads_ = frontend::KeyOf(ads);
-  dirty_ = false;
   WriteState();
 }
 
@@ -570,23 +513,18 @@ void App::Loop() {
   Redraw();
   sprites_->ForgetPrefetched();
   // Sound comes up after the first frame: opening the device can take a while.
-  audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
-  engine_.SetAudio(audio_.get());
+  session_->SetAudio(std::make_unique<SdlAudio>(engine().resources(), engine().log()));
   while (running_) {
     // Sleeps until a routine or the ads need a frame, or until input.
-    frontend::PacingInput pacing;
-    pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
-    pacing.adsDue = frontend::AdsDueMicros(game_->ads());
-    const int wait = frontend::WaitMillis(frontend::NextFrameDue(pacing), RealMicros());
+    const int wait = frontend::WaitMillis(session_->NextFrameDue(), RealMicros());
     SDL_Event e;
     const int got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
-    Advance();
+    // The engine clock follows real time since the start.
+    session_->AdvanceTo(RealMicros());
     if (got != 0) Handle(e);
     while (running_ && SDL_PollEvent(&e) != 0) Handle(e);
     if (!running_) break;
-    if (dirty_ || engine_.revision() != last_revision_ ||
-        frontend::KeyOf(game_->ads().Screen()) != last_ads_)
-      Redraw();
+    if (session_->Changed()) Redraw();
   }
 }
 

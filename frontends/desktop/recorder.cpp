@@ -48,19 +48,17 @@ std::string UniqueName(const engine::Engine& engine, const engine::Object& objec
   return suffix;
 }
 
-void PointerRouter::Line(const std::string& text) {
-  if (out_ == nullptr) return;
-  *out_ << text << '\n';
+void SessionRecorder::Line(const std::string& text) {
+  out_ << text << '\n';
   // Flushed line by line, so the script survives a crash of the game it records.
-  out_->flush();
+  out_.flush();
 }
 
-void PointerRouter::Comment(const std::string& text) {
+void SessionRecorder::Comment(const std::string& text) {
   Line("# " + text);
 }
 
-void PointerRouter::WriteHeader(const RecordHeader& h) {
-  if (out_ == nullptr) return;
+void SessionRecorder::WriteHeader(const RecordHeader& h) {
   std::string replay = "lexitrail-cli --seed " + std::to_string(h.seed) + " --screen " +
                        std::to_string(h.screenWidth) + "x" + std::to_string(h.screenHeight) +
                        " --dpi " + std::to_string(static_cast<int>(std::lround(h.dpi)));
@@ -82,7 +80,7 @@ void PointerRouter::WriteHeader(const RecordHeader& h) {
   written_us_ = engine_.nowMicros();
 }
 
-void PointerRouter::WaitUntilNow() {
+void SessionRecorder::WaitUntilNow() {
   const int64_t now = engine_.nowMicros();
   if (now > written_us_) {
     Line("wait " + Seconds(now - written_us_));
@@ -90,7 +88,7 @@ void PointerRouter::WaitUntilNow() {
   }
 }
 
-void PointerRouter::CheckCentre(const engine::Object& o) {
+void SessionRecorder::CheckCentre(const engine::Object& o) {
   // The driver aims at an object's centre; say so when the centre is covered by another one.
   engine::Object* at_centre = engine_.PointerTargetAt(o.ScreenPosition());
   if (at_centre != &o)
@@ -99,7 +97,7 @@ void PointerRouter::CheckCentre(const engine::Object& o) {
             "; the replay may differ here");
 }
 
-void PointerRouter::FlushPress() {
+void SessionRecorder::FlushPress() {
   if (!press_) return;
   if (press_->at > written_us_) {
     Line("wait " + Seconds(press_->at - written_us_));
@@ -110,7 +108,7 @@ void PointerRouter::FlushPress() {
   wrote_since_down_ = true;
 }
 
-void PointerRouter::RecordEnter(engine::Object* target) {
+void SessionRecorder::RecordEnter(engine::Object* target) {
   FlushPress();
   WaitUntilNow();
   wrote_since_down_ = true;
@@ -136,70 +134,64 @@ void PointerRouter::RecordEnter(engine::Object* target) {
     Comment("the pointer left every object; the replay keeps it on the last one");
 }
 
-void PointerRouter::Down(engine::Vec2 p) {
+void SessionRecorder::PointerDown(engine::Vec2 p) {
   engine::Object* target = engine_.PointerTargetAt(p);
   down_ = true;
   wrote_since_down_ = false;
   hover_ = target != nullptr ? target->handle() : engine::Handle<engine::Object>();
-  if (out_ != nullptr && target != nullptr) {
+  if (target != nullptr) {
     press_ =
         Press{Name(*target), target->handle(), engine_.nowMicros(), engine_.nextRoutineDueMicros()};
     CheckCentre(*target);
   }
-  engine_.PointerDown(p);
 }
 
-void PointerRouter::Move(engine::Vec2 p) {
+void SessionRecorder::PointerMove(engine::Vec2 p) {
   engine::Object* target = engine_.PointerTargetAt(p);
-  if (target != hover_.get()) {
-    hover_ = target != nullptr ? target->handle() : engine::Handle<engine::Object>();
-    if (out_ != nullptr && down_) RecordEnter(target);
-  }
-  engine_.PointerMove(p);
+  if (target == hover_.get()) return;
+  hover_ = target != nullptr ? target->handle() : engine::Handle<engine::Object>();
+  if (down_) RecordEnter(target);
 }
 
-void PointerRouter::Up(engine::Vec2 p) {
+void SessionRecorder::PointerUp(engine::Vec2 p) {
   if (!down_) return;
-  Move(p);
-  if (out_ != nullptr) {
-    engine::Object* under = engine_.PointerTargetAt(p);
-    const int64_t now = engine_.nowMicros();
-    // A press and release on one button with nothing between them, and no timed step due
-    // in between, replays as a tap at the release time.
-    const bool tap = press_ && under != nullptr && press_->target.get() == under &&
-                     under->GetComponent<engine::Button>() != nullptr &&
-                     (press_->routineDue < 0 || now < press_->routineDue);
-    if (tap) {
-      WaitUntilNow();
-      Line("tap " + press_->name);
-      press_.reset();
-    } else if (press_ || wrote_since_down_) {
-      FlushPress();
-      WaitUntilNow();
-      Line("release");
-    }
-  }
   down_ = false;
-  engine_.PointerUp(p);
+  engine::Object* under = engine_.PointerTargetAt(p);
+  const int64_t now = engine_.nowMicros();
+  // A press and release on one button with nothing between them, and no timed step due
+  // in between, replays as a tap at the release time.
+  const bool tap = press_ && under != nullptr && press_->target.get() == under &&
+                   under->GetComponent<engine::Button>() != nullptr &&
+                   (press_->routineDue < 0 || now < press_->routineDue);
+  if (tap) {
+    WaitUntilNow();
+    Line("tap " + press_->name);
+    press_.reset();
+  } else if (press_ || wrote_since_down_) {
+    FlushPress();
+    WaitUntilNow();
+    Line("release");
+  }
 }
 
-void PointerRouter::BannerClicked() {
+void SessionRecorder::BannerClicked() {
   Comment("the player tapped the banner here (the driver has no command for it)");
 }
 
-std::string PointerRouter::Key(engine::Key key) {
+void SessionRecorder::KeyDelivered(engine::Key key) {
   FlushPress();
-  std::string refusal = engine_.KeyDown(key);
-  if (out_ != nullptr && refusal.empty()) {
-    WaitUntilNow();
-    Line(std::string("key ") + engine::KeyName(key));
-  }
-  return refusal;
+  WaitUntilNow();
+  Line(std::string("key ") + engine::KeyName(key));
 }
 
-void PointerRouter::AdClosed() {
+void SessionRecorder::AdClosed() {
   WaitUntilNow();
   Line("ad close");
+}
+
+void SessionRecorder::ScreenChanged(const engine::Screen& screen) {
+  Comment("the window changed to " + std::to_string(screen.width) + "x" +
+          std::to_string(screen.height) + " pixels; the replay keeps the first size");
 }
 
 }  // namespace desktop

@@ -1,6 +1,6 @@
-// Pointer input for the engine, optionally written down as a lexitrail-cli script that replays
-// the session: `wait S` between events, `press`/`enter`/`release` by object path, `tap` for a
-// click on one object, `key NAME`, `ad close`. With the same seed, screen and store the replay
+// The player's input written down, as it reaches the game, as a lexitrail-cli script that
+// replays the session: `wait S` between events, `press`/`enter`/`release` by object path, `tap` for
+// a click on one object, `key NAME`, `ad close`. With the same seed, screen and store the replay
 // reaches the same result. The waits are the engine clock between events; the window advances that
 // clock once per frame, so an event is stamped with the frame it was handled in.
 #pragma once
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frontends/common/pointer_input.h"
+#include "frontends/common/game_session.h"
 
 namespace desktop {
 
@@ -30,24 +30,23 @@ struct RecordHeader {
 // its whole path when no suffix is unique.
 std::string UniqueName(const engine::Engine& engine, const engine::Object& object);
 
-class PointerRouter final : public frontend::PointerInput::Sink {
+// Watches the input at the session's edge and writes the script; it sends nothing anywhere.
+class SessionRecorder final : public frontend::InputObserver {
  public:
-  // `script` may be null: the router then only forwards to the engine.
-  PointerRouter(engine::Engine& engine, std::ostream* script) : engine_(engine), out_(script) {}
+  SessionRecorder(const engine::Engine& engine, std::ostream& script)
+      : engine_(engine), out_(script) {}
 
   void WriteHeader(const RecordHeader& header);
-  // The pointer events, in engine screen pixels. Up moves the pointer to p first.
-  void Down(engine::Vec2 p) override;
-  void Move(engine::Vec2 p) override;
-  void Up(engine::Vec2 p) override;
-  bool down() const { return down_; }
-  // The player closed the full-screen ad.
+  void PointerDown(engine::Vec2 p) override;
+  void PointerMove(engine::Vec2 p) override;
+  void PointerUp(engine::Vec2 p) override;
+  // Written as `key NAME`.
+  void KeyDelivered(engine::Key key) override;
   void AdClosed() override;
-  // The player tapped the banner: a comment only (the driver has no command for it).
+  // A comment only (the driver has no command for it).
   void BannerClicked() override;
-  // A key press for the engine, written as `key NAME` when it reached the game (or closed an
-  // ad). Returns why it was refused, or empty.
-  std::string Key(engine::Key key);
+  // A comment: the replay keeps the first size.
+  void ScreenChanged(const engine::Screen& screen) override;
   // A line for the reader of the script that the driver skips.
   void Comment(const std::string& text);
 
@@ -60,8 +59,8 @@ class PointerRouter final : public frontend::PointerInput::Sink {
   std::string Name(const engine::Object& o) const { return UniqueName(engine_, o); }
   void CheckCentre(const engine::Object& o);
 
-  engine::Engine& engine_;
-  std::ostream* out_;
+  const engine::Engine& engine_;
+  std::ostream& out_;
   int64_t written_us_ = 0;  // the engine time the script has reached
   bool down_ = false;
   bool wrote_since_down_ = false;  // a press or enter of this press is in the script

@@ -177,16 +177,6 @@ void SceneDrawer::Line(const frontend::DrawCommand& c) {
                      indices.data(), static_cast<int>(indices.size()));
 }
 
-std::vector<frontend::PixelRect> SceneDrawer::Draw(engine::Engine& engine,
-                                                   const adsdk::ScreenState& ads,
-                                                   const frontend::PixelRect& viewport,
-                                                   bool partial) {
-  return Paint(
-      frontend::BuildFrame(engine, ads,
-                           [this](const std::string& name) { return sprite_source_.Aspect(name); }),
-      viewport, partial);
-}
-
 void SceneDrawer::PaintCommand(const frontend::DrawCommand& c) {
   switch (c.kind) {
     case frontend::DrawKind::Fill:

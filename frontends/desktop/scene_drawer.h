@@ -33,11 +33,6 @@ class SceneDrawer {
 
   // Checks that the font opens; the reason on failure.
   std::optional<std::string> Check();
-  // Draws the frame the engine and the ads make now (without presenting it).
-  // The game's screen is the viewport (pixels from the top-left); the rest of the window is
-  // left dark. See Paint for `partial` and what it returns.
-  std::vector<frontend::PixelRect> Draw(engine::Engine& engine, const adsdk::ScreenState& ads,
-                                        const frontend::PixelRect& viewport, bool partial = false);
   // Paints a frame into the viewport: all of it, or (partial, for a target that keeps its
   // pixels between frames) only where it differs from the frame painted last. Returns the
   // rectangles painted, in the renderer's output pixels; empty when nothing changed.

@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
@@ -17,34 +15,7 @@ SpriteSource::~SpriteSource() {
 }
 
 std::string SpriteSource::PathOf(const std::string& name) const {
-  return resources_.PathOf("sprites/" + name + ".svg");
-}
-
-const std::string* SpriteSource::Svg(const std::string& name) {
-  auto it = svgs_.find(name);
-  if (it == svgs_.end()) {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    it = svgs_.emplace(name, text.str()).first;
-  }
-  return it->second.empty() ? nullptr : &it->second;
-}
-
-float SpriteSource::Aspect(const std::string& name) {
-  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
-  float aspect = 0;
-  if (const std::string* svg = Svg(name)) {
-    if (auto size = frontend::SvgNaturalSize(*svg); size && size->h > 0) aspect = size->w / size->h;
-  } else {
-    const std::string path = resources_.PathOf("sprites/" + name + ".png");
-    if (SDL_Surface* s = IMG_Load(path.c_str())) {
-      aspect = s->h > 0 ? static_cast<float>(s->w) / static_cast<float>(s->h) : 0.0f;
-      SDL_FreeSurface(s);
-    }
-  }
-  aspects_[name] = aspect;
-  return aspect;
+  return files_.PathOf(name);
 }
 
 SDL_Surface* SpriteSource::Rasterize(const std::string& svg, const std::string& pngPath, int w,
@@ -74,7 +45,7 @@ SDL_Surface* SpriteSource::Surface(const std::string& name, int w, int h, bool s
       return ready;
     }
   }
-  const std::string* svg = Svg(name);
+  const std::string* svg = files_.Svg(name);
   return Rasterize(svg != nullptr ? *svg : std::string(),
                    resources_.PathOf("sprites/" + name + ".png"), w, h, stretch);
 }
@@ -89,14 +60,14 @@ void SpriteSource::ForgetPrefetched() {
 void SpriteSource::Prefetch(engine::Engine& engine) {
   ForgetPrefetched();
   // Build the frame here, on the main thread; the worker only reads files and rasterises.
-  const frontend::Frame frame =
-      frontend::BuildFrame(engine, {}, [this](const std::string& name) { return Aspect(name); });
+  const frontend::Frame frame = frontend::BuildFrame(
+      engine, {}, [this](const std::string& name) { return files_.Aspect(name); });
   std::set<Key> seen;
   for (const frontend::DrawCommand& c : frame.commands) {
     if (c.kind != frontend::DrawKind::Sprite) continue;
     Key key{c.name, c.rect.w, c.rect.h, c.stretch};
     if (!seen.insert(key).second) continue;
-    const std::string* svg = Svg(c.name);
+    const std::string* svg = files_.Svg(c.name);
     jobs_.push_back({key, svg != nullptr ? *svg : std::string(),
                      resources_.PathOf("sprites/" + c.name + ".png"), nullptr});
   }

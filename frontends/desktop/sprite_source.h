@@ -10,6 +10,7 @@
 
 #include "base/background_task.h"
 #include "engine/engine.h"
+#include "frontends/common/svg_sizing.h"
 
 struct SDL_Surface;
 
@@ -17,13 +18,13 @@ namespace desktop {
 
 class SpriteSource {
  public:
-  explicit SpriteSource(const engine::Resources& resources) : resources_(resources) {}
+  // `files` is the session's cache of the SVG files; it must outlive this source.
+  SpriteSource(const engine::Resources& resources, frontend::SpriteFiles& files)
+      : resources_(resources), files_(files) {}
   ~SpriteSource();
   SpriteSource(const SpriteSource&) = delete;
   SpriteSource& operator=(const SpriteSource&) = delete;
 
-  // The picture's width / height, or 0 when it cannot be read.
-  float Aspect(const std::string& name);
   // A new surface of the sprite at w x h pixels (stretched, or keeping its aspect), or null.
   // Uses a picture rasterised ahead of time when there is one.
   SDL_Surface* Surface(const std::string& name, int w, int h, bool stretch);
@@ -43,14 +44,12 @@ class SpriteSource {
     std::string pngPath;  // read when there is no SVG
     SDL_Surface* surface = nullptr;
   };
-  const std::string* Svg(const std::string& name);
   static SDL_Surface* Rasterize(const std::string& svg, const std::string& pngPath, int w, int h,
                                 bool stretch);
   void FinishPrefetch();
 
   const engine::Resources& resources_;
-  std::map<std::string, std::string> svgs_;  // name -> file text ("" when there is none)
-  std::map<std::string, float> aspects_;
+  frontend::SpriteFiles& files_;
   std::vector<Job> jobs_;
   base::BackgroundTask worker_;
   bool prefetching_ = false;

@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@
 
 namespace {
 
-// --- the page's services (window.lexitrailHost in app.js) ---
+// --- the page's services (the `host` object app.js hands the module as Module.host) ---
 
 // Each returns a string from malloc that the caller frees.
 EM_JS(char*, HostStorageRead, (const char* key), {
@@ -66,20 +65,12 @@ class PageStorage final : public web::TextStorage {
   }
 };
 
-// Sounds through Web Audio in the page, counted for the test hook.
+// Sounds through Web Audio in the page.
 class PageAudio final : public engine::AudioOutput {
  public:
   void PlayOneShot(const std::string& clip, float volume) override {
-    ++counts_[clip];
     HostPlay(clip.c_str(), volume);
   }
-  int Count(const std::string& clip) const {
-    auto it = counts_.find(clip);
-    return it == counts_.end() ? 0 : it->second;
-  }
-
- private:
-  std::map<std::string, int> counts_;
 };
 
 // Web addresses open in a new tab, with no handle back to this page.
@@ -91,9 +82,7 @@ class PageUrlOpener final : public engine::UrlOpener {
 
 struct Page {
   PageStorage storage;
-  std::unique_ptr<web::WebPrefs> prefs;
-  PageAudio audio;
-  PageUrlOpener urls;
+  web::WebPrefs* prefs = nullptr;  // owned by the session
   std::unique_ptr<web::Session> session;
   std::string notice;      // what the page shows the player over the game, when not empty
   std::string out;         // the last string handed to the page
@@ -153,8 +142,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   Page& page = ThePage();
   if (page.session) return 0;
-  page.prefs = std::make_unique<web::WebPrefs>(page.storage);
-  page.session = std::make_unique<web::Session>(*page.prefs, page.audio, page.urls);
+  auto prefs = std::make_unique<web::WebPrefs>(page.storage);
+  page.prefs = prefs.get();
+  frontend::SessionServices services;
+  services.prefs = std::move(prefs);
+  services.audio = std::make_unique<PageAudio>();
+  services.urls = std::make_unique<PageUrlOpener>();
+  page.session = std::make_unique<web::Session>(std::move(services));
   engine::Engine& engine = page.session->engine();
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
     HostLog(static_cast<int>(level), line.c_str());
@@ -215,10 +209,12 @@ EMSCRIPTEN_KEEPALIVE void lt_pointer(int kind, float x, float y) {
 }
 
 // A key by its game name ("up", "down", "left", "right", "space", "enter", "escape",
-// "backspace"). Returns 1 when the game knows the key.
-EMSCRIPTEN_KEEPALIVE int lt_key(const char* name) {
+// "backspace"); `repeat` is 1 for the browser's repeat of a held key. Returns 1 when the game
+// knows the key.
+EMSCRIPTEN_KEEPALIVE int lt_key(const char* name, int repeat) {
   int known = 0;
-  Guarded([&](web::Session& s) { known = s.Key(name != nullptr ? name : "") ? 1 : 0; });
+  Guarded(
+      [&](web::Session& s) { known = s.Key(name != nullptr ? name : "", repeat != 0) ? 1 : 0; });
   return known;
 }
 
@@ -252,7 +248,7 @@ EMSCRIPTEN_KEEPALIVE const char* lt_frame() {
 // The test hook's state: the headless driver's `dump`.
 EMSCRIPTEN_KEEPALIVE const char* lt_state() {
   std::string state = "{}";
-  Guarded([&](web::Session& s) { state = s.State(ThePage().audio.Count("click")); });
+  Guarded([&](web::Session& s) { state = s.State(); });
   return Hand(std::move(state));
 }
 

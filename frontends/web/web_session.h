@@ -1,20 +1,14 @@
-// The game as the page runs it, with no browser call in it: the engine, the game and its
-// pointer input, on a canvas the page sizes. The page (web_main.cpp and the JavaScript layer)
-// feeds it time, pointer events and the canvas size, and paints the frames it makes.
+// The game as the page runs it, with no browser call in it: the shared game session on a
+// canvas the page sizes. The page (web_main.cpp and the JavaScript layer) feeds it time, pointer
+// events, keys and the canvas size, and paints the frames it makes.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
-#include "frontends/common/frame_pacing.h"
-#include "frontends/common/geometry.h"
-#include "frontends/common/pointer_input.h"
-#include "game/game.h"
+#include "frontends/common/game_session.h"
 
 namespace web {
 
@@ -28,11 +22,8 @@ struct SessionOptions {
 
 class Session {
  public:
-  // The services stay the caller's and must outlive the session.
-  Session(engine::PrefsStore& prefs, engine::AudioOutput& audio, engine::UrlOpener& urls);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  // The page's services, handed to the session.
+  explicit Session(frontend::SessionServices services) : session_(std::move(services)) {}
 
   // Shows the title screen on a canvas of this many pixels, at this many pixels per CSS pixel.
   // Returns what went wrong, or nothing.
@@ -45,51 +36,36 @@ class Session {
   void PointerDown(float x, float y);
   void PointerMove(float x, float y);
   void PointerUp(float x, float y);
-  void PointerCancel();
-  // A key the page mapped to one of the game's keys, by its script name ("up", "space", ...).
-  // False when the name is none of them.
-  bool Key(std::string_view name);
+  void PointerCancel() { session_.PointerCancel(); }
+  // A key the page mapped to one of the game's keys, by its script name ("up", "space", ...);
+  // `repeat` when the key is held. False when the name is none of them.
+  bool Key(std::string_view name, bool repeat = false);
 
   // Runs one frame `dtMicros` of game time after the last one (the page's time while shown).
   void Advance(int64_t dtMicros);
   // The game time (engine microseconds) at which the next frame must run, or -1 when only
   // input can change anything.
-  int64_t NextFrameDue() const;
+  int64_t NextFrameDue() const { return session_.NextFrameDue(); }
   // Whether what the frame shows has changed since the last Frame().
-  bool Changed() const;
+  bool Changed() const { return session_.Changed(); }
   // The frame to paint now, as frame_json.h describes, with the game's place on the canvas.
   std::string Frame();
-  // The same JSON as the headless driver's `dump`; `clicks` is how many click sounds played.
-  std::string State(int clicks);
+  // The same JSON as the headless driver's `dump`.
+  std::string State();
 
   // The centre of the one shown object the path ("btn_2_3", "panel/btnOK") names, in canvas
   // pixels from the top-left; nothing when it names none or more than one. For the test hook.
   std::optional<engine::Vec2> CentreOf(std::string_view path) const;
-  // The centre of the full-screen ad's close button in canvas pixels, while it is offered.
+  // The centre of the full-screen ad's close button in canvas pixels, while it is up.
   std::optional<engine::Vec2> AdCloseCentre();
 
-  engine::Engine& engine() { return engine_; }
-  frontend::PixelRect viewport() const { return viewport_; }
+  engine::Engine& engine() { return session_.engine(); }
+  frontend::PixelRect viewport() const { return session_.mapping().viewport; }
 
  private:
-  engine::Vec2 ToGame(float x, float y) const;
   engine::Vec2 ToCanvas(const engine::Rect& r) const;
-  float Aspect(const std::string& sprite);
 
-  engine::Engine engine_;
-  engine::PrefsStore& prefs_;
-  engine::AudioOutput& audio_;
-  engine::UrlOpener& urls_;
-  std::unique_ptr<game::Game> game_;
-  std::unique_ptr<frontend::EnginePointerSink> sink_;
-  std::unique_ptr<frontend::PointerInput> pointer_;
-  frontend::Size canvas_;
-  frontend::PixelRect viewport_;
-  float pixel_ratio_ = 1;
-  std::map<std::string, float> aspects_;
-  bool dirty_ = true;
-  uint64_t drawn_revision_ = 0;
-  frontend::AdScreenKey drawn_ads_;
+  frontend::GameSession session_;
 };
 
 }  // namespace web

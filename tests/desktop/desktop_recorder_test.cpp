@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/widgets.h"
+#include "frontends/common/game_session.h"
 #include "frontends/desktop/recorder.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
@@ -13,16 +14,46 @@
 
 namespace {
 
-using desktop::PointerRouter;
+using desktop::SessionRecorder;
 using engine::Vec2;
 using testing_support::GameHarness;
 
+// The window's game: the shared session on a 750 x 1334 window, in memory, with the small lists.
+struct WindowGame {
+  WindowGame() {
+    game::GameOptions options;
+    options.assetsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/assets";
+    options.scenesDir = std::string(LEXITRAIL_SOURCE_DIR) + "/scenes";
+    options.wordsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/words";
+    session.MakeGame(options, 1);
+    session.Resize({{750, 1334}, {750, 1334}, 320, 1});
+    game = &session.game();
+  }
+  static frontend::SessionServices Services(std::unique_ptr<engine::MemoryPrefs> prefs) {
+    frontend::SessionServices services;
+    services.prefs = std::move(prefs);
+    return services;
+  }
+  void StartAtTitle() { session.Start(); }
+  void Load(const std::string& scene) { engine.LoadSceneNow(scene); }
+
+  std::unique_ptr<engine::MemoryPrefs> owned = std::make_unique<engine::MemoryPrefs>();
+  engine::MemoryPrefs& prefs = *owned;
+  frontend::GameSession session{Services(std::move(owned))};
+  engine::Engine& engine = session.engine();
+  engine::MemoryLog log{engine.log()};
+  engine::Headless headless{engine};
+  game::Game* game = nullptr;
+};
+
 // The desktop's side of a session: frames of uneven length, as a window that wakes for input
-// and timers gets them, and pointer events at pixel positions.
+// and timers gets them, and pointer events at pixel positions, recorded at the session's edge.
 struct Desk {
-  GameHarness h;
+  Desk() { h.session.SetObserver(&recorder); }
+  WindowGame h;
   std::ostringstream script;
-  PointerRouter router{h.engine, &script};
+  SessionRecorder recorder{h.engine, script};
+  frontend::GameSession& router = h.session;
 
   void Frames(double seconds) {
     static const int64_t kSteps[] = {7000, 23000, 16000, 41000, 3000, 12500};
@@ -35,24 +66,24 @@ struct Desk {
     return {c.x + offset.x, c.y + offset.y};
   }
   void Click(const std::string& path, Vec2 offset = {3, -2}) {
-    router.Down(At(path, offset));
+    router.PointerDown(At(path, offset));
     Frames(0.09);
-    router.Up(At(path, offset));
+    router.PointerUp(At(path, offset));
   }
   // Drags through the centres of the cells with small steps in between, like a hand.
   void Drag(const std::vector<game::GridPos>& cells) {
     Vec2 p = At(game::CellName(cells[0].row, cells[0].col), {2, 3});
-    router.Down(p);
+    router.PointerDown(p);
     for (size_t i = 1; i < cells.size(); ++i) {
       const Vec2 to = At(game::CellName(cells[i].row, cells[i].col));
       for (int s = 1; s <= 8; ++s) {
-        router.Move({p.x + (to.x - p.x) * s / 8.0f, p.y + (to.y - p.y) * s / 8.0f});
+        router.PointerMove({p.x + (to.x - p.x) * s / 8.0f, p.y + (to.y - p.y) * s / 8.0f});
         if (s % 3 == 0) Frames(0.011);
       }
       p = to;
     }
     Frames(0.05);
-    router.Up(p);
+    router.PointerUp(p);
   }
 };
 
@@ -93,6 +124,10 @@ std::string State(GameHarness& h) {
   return game::StateJson(h.engine, h.game->ads(), h.Clicks()).dump();
 }
 
+std::string State(WindowGame& h) {
+  return game::StateJson(h.engine, h.game->ads(), h.session.clicks()).dump();
+}
+
 // What a recorded session ended with, kept after its engine is gone (one engine at a time).
 struct Ending {
   std::string script, state;
@@ -111,7 +146,7 @@ TEST(SessionRecorder, AWholeLevelReplaysToTheSameGame) {
   Desk& desk = *owned;
   desk.h.prefs.SetInt("TOTAL_COIN", 120);
   desk.h.StartAtTitle();
-  desk.router.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
+  desk.recorder.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
   desk.Frames(0.4);
   desk.Click("btnPlay");
   desk.Frames(0.5);
@@ -120,10 +155,10 @@ TEST(SessionRecorder, AWholeLevelReplaysToTheSameGame) {
   desk.Click("canvasRequests/panel/btnOK");
   desk.Frames(0.3);
   // Press the hint button, think better of it and slide off into empty space: no click.
-  desk.router.Down(desk.At("HUD/btnHint"));
-  desk.router.Move(desk.At("txtSrc"));
+  desk.router.PointerDown(desk.At("HUD/btnHint"));
+  desk.router.PointerMove(desk.At("txtSrc"));
   desk.Frames(0.2);
-  desk.router.Up(desk.At("txtSrc"));
+  desk.router.PointerUp(desk.At("txtSrc"));
   EXPECT_FALSE(desk.h.engine.Find("canvasRequests", true).size() == 1);
   desk.Frames(0.3);
   // A wrong word first, then the answer.
@@ -133,8 +168,13 @@ TEST(SessionRecorder, AWholeLevelReplaysToTheSameGame) {
   desk.Drag(path);
   desk.Frames(2.7);
   ASSERT_TRUE(desk.h.game->ads().Screen().fullscreen) << "the interstitial after the panel";
-  ASSERT_TRUE(desk.h.game->ads().CloseFullscreen());
-  desk.router.AdClosed();
+  // The player's press on the ad's close button.
+  const engine::Screen& screen = desk.h.engine.screen();
+  const Vec2 close =
+      frontend::LayoutFullscreenAd({screen.width, screen.height}, screen.scale()).close.center();
+  desk.router.PointerDown(close);
+  desk.router.PointerUp(close);
+  ASSERT_FALSE(desk.h.game->ads().Screen().fullscreen);
   desk.Frames(0.5);
   desk.Click("canvasSuccess/panel/btnNext");
   desk.Frames(0.25);
@@ -163,7 +203,7 @@ TEST(SessionRecorder, APressThatOutlastsATimedStepIsNotATap) {
   desk.h.prefs.SetInt("TOTAL_COIN", 300);
   desk.h.prefs.SetInt("CURRENT_LEVEL_0", 1);
   desk.h.Load("GameScene");
-  desk.router.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
+  desk.recorder.WriteHeader({1, 750, 1334, 320, std::nullopt, std::nullopt, desk.h.prefs.All()});
   desk.Frames(0.2);
   desk.Click("HUD/btnHint");
   desk.Frames(0.2);
@@ -172,9 +212,9 @@ TEST(SessionRecorder, APressThatOutlastsATimedStepIsNotATap) {
   desk.Frames(0.1);
   const auto path = game::GameScene::Inst->AnswerPath();
   const std::string cell = game::CellName(path[2].row, path[2].col);
-  desk.router.Down(desk.At(cell));
+  desk.router.PointerDown(desk.At(cell));
   desk.Frames(0.5);
-  desk.router.Up(desk.At(cell));
+  desk.router.PointerUp(desk.At(cell));
   desk.Frames(0.3);
   const Ending ending = Finish(owned);
   const std::string& script = ending.script;
@@ -190,25 +230,12 @@ TEST(SessionRecorder, APressThatOutlastsATimedStepIsNotATap) {
   EXPECT_EQ(replay.log.lines(), ending.log);
 }
 
-TEST(SessionRecorder, WithoutAScriptItOnlyForwards) {
-  GameHarness h;
-  h.StartAtTitle();
-  PointerRouter router(h.engine, nullptr);
-  const Vec2 play = h.headless.Find("btnPlay").ScreenPosition();
-  router.Down(play);
-  EXPECT_TRUE(router.down());
-  router.Up(play);
-  h.engine.Flush();
-  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
-  EXPECT_FALSE(router.down());
-}
-
 // The saved progress comes first as `set` lines; a key that a script line cannot carry (a line
 // break would add a command of its own to the replay) is left out and named in a comment.
 TEST(SessionRecorder, SavedKeysThatAreNotPlainNamesAreLeftOut) {
   GameHarness h;
   std::ostringstream script;
-  PointerRouter router{h.engine, &script};
+  SessionRecorder router{h.engine, script};
   desktop::RecordHeader header;
   header.prefs = {
       {"TOTAL_COIN", 5}, {"X\ntap btnHome", 1}, {"spaced key", 2}, {std::string("bin\xff"), 3}};

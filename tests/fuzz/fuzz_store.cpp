@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<engine::SqlitePrefs> store = engine::SqlitePrefs::Open(file.string(), &error);
   if (!store) return 0;
   cli::SessionOptions options = fuzz::GameOptions(7);
-  options.store = store.get();
+  options.store = std::move(store);
   std::ostringstream out;
   cli::Session session(std::move(options), out);
   fuzz::RunScript(session,

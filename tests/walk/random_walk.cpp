@@ -178,7 +178,7 @@ WalkResult RunWalk(const WalkOptions& options, const std::string& dataDir,
   session_options.seed = options.seed;
   // The game's own output is not looked at; only the state after each step is.
   std::ostringstream discard;
-  cli::Session session(session_options, discard);
+  cli::Session session(std::move(session_options), discard);
   Dice dice(options.seed ^ 0x5eed5eed5eed5eedULL);
   Snapshot before = Take(session.engine());
   for (result.steps = 1; result.steps <= options.steps; ++result.steps) {

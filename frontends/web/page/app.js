@@ -113,7 +113,7 @@
       ["lt_start", "number", ["string", "number", "number", "number"]],
       ["lt_resize", null, ["number", "number", "number"]],
       ["lt_pointer", null, ["number", "number", "number"]],
-      ["lt_key", "number", ["string"]],
+      ["lt_key", "number", ["string", "number"]],
       ["lt_advance", null, ["number"]],
       ["lt_next_due_ms", "number", []],
       ["lt_changed", "number", []],
@@ -254,15 +254,14 @@
     ArrowUp: "up", ArrowDown: "down", ArrowLeft: "left", ArrowRight: "right",
     " ": "space", Enter: "enter", Escape: "escape", Backspace: "backspace",
   };
-  const repeatingKeys = new Set(["up", "down", "left", "right", "backspace"]);
+  // Which held keys repeat is the game's rule: it is told of the repeats and drops the others.
   window.addEventListener("keydown", (e) => {
     const name = gameKeys[e.key];
     if (!name || e.ctrlKey || e.altKey || e.metaKey || !game) return;
     e.preventDefault();  // no page scrolling on Space or the arrows
-    if (e.repeat && !repeatingKeys.has(name)) return;
     sounds.unlock();
     advance();
-    call.key(name);
+    call.key(name, e.repeat ? 1 : 0);
     paintIfChanged();
     schedule();
   });

@@ -1,0 +1,184 @@
+#include "frontends/common/game_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/camera_fit.h"
+
+namespace frontend {
+
+GameSession::GameSession(SessionServices services)
+    : prefs_(std::move(services.prefs)),
+      urls_(std::move(services.urls)),
+      headless_(engine_),
+      sprites_(engine_.resources()) {
+  audio_.out = std::move(services.audio);
+  if (prefs_) engine_.SetPrefs(prefs_.get());
+  engine_.SetAudio(&audio_);
+  if (urls_) engine_.SetUrlOpener(urls_.get());
+}
+
+GameSession::~GameSession() {
+  // The routing and the game go before the engine; the services outlive all three.
+  pointer_.reset();
+  game_.reset();
+}
+
+void GameSession::MakeGame(game::GameOptions options, uint64_t seed) {
+  engine_.random().Seed(seed);
+  game_ = std::make_unique<game::Game>(engine_, std::move(options));
+  pointer_ = std::make_unique<PointerInput>(engine_, game_->ads(), static_cast<Sink&>(*this));
+  SetDragStep();
+}
+
+void GameSession::Start() {
+  game_->Start();
+}
+
+void GameSession::SetAudio(std::unique_ptr<engine::AudioOutput> audio) {
+  audio_.out = std::move(audio);
+}
+
+void GameSession::CountingAudio::PlayOneShot(const std::string& clip, float volume) {
+  if (clip == "click") ++clicks;
+  if (out) out->PlayOneShot(clip, volume);
+}
+
+bool GameSession::Resize(const Surface& surface) {
+  surface_ = surface;
+  mapping_ = MakeMapping(surface.window, surface.drawable);
+  SetDragStep();
+  return ApplyScreen(
+      {std::max(mapping_.viewport.w, 1), std::max(mapping_.viewport.h, 1), surface.dpi});
+}
+
+void GameSession::SetScreen(const engine::Screen& screen) {
+  const Size size{screen.width, screen.height};
+  surface_ = {size, size, screen.dpi, 0};
+  mapping_ = MakeMapping(size, size);
+  mapping_.viewport = {0, 0, size.w, size.h};
+  SetDragStep();
+  ApplyScreen(screen);
+}
+
+void GameSession::SetDragStep() {
+  if (!pointer_) return;
+  pointer_->SetDragStep(surface_.pixelsPerPoint > 0 ? kDragStepPoints * surface_.pixelsPerPoint
+                                                    : std::numeric_limits<float>::infinity());
+}
+
+bool GameSession::ApplyScreen(const engine::Screen& next) {
+  dirty_ = true;
+  engine::Screen& screen = engine_.screen();
+  if (screen.width == next.width && screen.height == next.height && screen.dpi == next.dpi)
+    return false;
+  screen = next;
+  // Keep a world unit at 100 pixels so new selection lines land on the cells.
+  if (game_) game::FitCameraToScreen();
+  engine_.Touch();
+  if (observer_ != nullptr) observer_->ScreenChanged(screen);
+  return true;
+}
+
+void GameSession::PointerDown(engine::Vec2 p) {
+  if (pointer_) pointer_->Down(p);
+}
+
+void GameSession::PointerMove(engine::Vec2 p) {
+  if (pointer_) pointer_->Move(p);
+}
+
+void GameSession::PointerUp(engine::Vec2 p) {
+  if (!pointer_ || !pointer_->pressed()) return;
+  pointer_->Up(p);
+  // What the close or tap queued is due at once (AdsDueMicros), so the next frame runs now.
+  dirty_ = true;
+}
+
+void GameSession::PointerCancel() {
+  if (!pointer_ || !pointer_->pressed()) return;
+  pointer_->Cancel();
+  dirty_ = true;
+}
+
+PointerInput::Route GameSession::PressRoute(engine::Vec2 p, std::string* why) {
+  return pointer_->RouteOf(p, why);
+}
+
+void GameSession::DropPress() {
+  if (!pointer_ || !pointer_->pressed()) return;
+  pointer_->Drop();
+  dirty_ = true;
+}
+
+std::string GameSession::Key(engine::Key key, bool repeat) {
+  if (!game_) return "the game has not started";
+  if (repeat && !engine::KeyRepeats(key)) return {};
+  dirty_ = true;
+  std::string refusal = engine_.KeyDown(key);
+  if (observer_ != nullptr && refusal.empty()) observer_->KeyDelivered(key);
+  return refusal;
+}
+
+void GameSession::Down(engine::Vec2 p) {
+  if (observer_ != nullptr) observer_->PointerDown(p);
+  engine_.PointerDown(p);
+}
+
+void GameSession::Move(engine::Vec2 p) {
+  if (observer_ != nullptr) observer_->PointerMove(p);
+  engine_.PointerMove(p);
+}
+
+void GameSession::Up(engine::Vec2 p) {
+  Move(p);
+  if (observer_ != nullptr) observer_->PointerUp(p);
+  engine_.PointerUp(p);
+}
+
+void GameSession::Drop() {
+  engine_.PointerDrop();
+}
+
+void GameSession::AdClosed() {
+  if (observer_ != nullptr) observer_->AdClosed();
+}
+
+void GameSession::BannerClicked() {
+  if (observer_ != nullptr) observer_->BannerClicked();
+}
+
+void GameSession::AdvanceTo(int64_t micros) {
+  if (micros > engine_.nowMicros()) engine_.Frame(micros - engine_.nowMicros());
+}
+
+void GameSession::Advance(int64_t dtMicros) {
+  engine_.Frame(std::max<int64_t>(dtMicros, 0));
+}
+
+int64_t GameSession::NextFrameDue() const {
+  if (!game_) return -1;
+  PacingInput pacing;
+  pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
+  pacing.adsDue = AdsDueMicros(game_->ads());
+  return frontend::NextFrameDue(pacing);
+}
+
+bool GameSession::Changed() const {
+  if (!game_) return false;
+  return dirty_ || engine_.revision() != drawn_revision_ ||
+         KeyOf(game_->ads().Screen()) != drawn_ads_;
+}
+
+Frame GameSession::TakeFrame() {
+  const adsdk::ScreenState ads = game_ ? game_->ads().Screen() : adsdk::ScreenState{};
+  Frame frame =
+      BuildFrame(engine_, ads, [this](const std::string& name) { return sprites_.Aspect(name); });
+  drawn_revision_ = engine_.revision();
+  drawn_ads_ = KeyOf(ads);
+  dirty_ = false;
+  return frame;
+}
+
+}  // namespace frontend
