@@ -1,0 +1,326 @@
+// The game session every frontend drives: its services outlive the game, the screen and camera
+// follow the surface, input goes through the pointer routing and the ad guard once and is seen
+// at the edge, and a frame is asked for exactly when what it shows changed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontends/common/game_session.h"
+#include "game/config.h"
+
+namespace {
+
+using engine::Key;
+using engine::Vec2;
+using frontend::GameSession;
+using frontend::PointerInput;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// What reaches the game at the session's edge, one line per event.
+struct Watcher final : frontend::InputObserver {
+  void PointerDown(Vec2) override { seen.push_back("down"); }
+  void PointerMove(Vec2) override { seen.push_back("move"); }
+  void PointerUp(Vec2) override { seen.push_back("up"); }
+  void KeyDelivered(Key key) override {
+    seen.push_back(std::string("key ") + engine::KeyName(key));
+  }
+  void AdClosed() override { seen.push_back("ad closed"); }
+  void BannerClicked() override { seen.push_back("banner"); }
+  void ScreenChanged(const engine::Screen& s) override {
+    seen.push_back("screen " + std::to_string(s.width) + "x" + std::to_string(s.height));
+  }
+  std::vector<std::string> seen;
+};
+
+// Notes whether the engine was still there when it went, and counts what it was asked to play.
+struct Speaker final : engine::AudioOutput {
+  explicit Speaker(bool* engineAtEnd, int* plays) : engine_at_end(engineAtEnd), plays(plays) {}
+  ~Speaker() override { *engine_at_end = engine::Engine::HasCurrent(); }
+  void PlayOneShot(const std::string&, float) override { ++*plays; }
+  bool* engine_at_end;
+  int* plays;
+};
+
+struct Browser final : engine::UrlOpener {
+  explicit Browser(bool* engineAtEnd) : engine_at_end(engineAtEnd) {}
+  ~Browser() override { *engine_at_end = engine::Engine::HasCurrent(); }
+  void Open(const std::string&, engine::UrlFailed) override {}
+  bool* engine_at_end;
+};
+
+frontend::Surface Window(int w, int h, float pixelsPerPoint = 1) {
+  return {{w, h},
+          {static_cast<int>(w * pixelsPerPoint), static_cast<int>(h * pixelsPerPoint)},
+          320,
+          pixelsPerPoint};
+}
+
+game::GameOptions TestGame() {
+  game::GameOptions options;
+  options.assetsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/assets";
+  options.scenesDir = std::string(LEXITRAIL_SOURCE_DIR) + "/scenes";
+  options.wordsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/words";
+  return options;
+}
+
+class GameSessionTest : public ::testing::Test {
+ protected:
+  // On the title screen in a 750 x 1334 window, watched from here on.
+  void StartGame(frontend::Surface surface = Window(750, 1334)) {
+    session.MakeGame(TestGame(), 7);
+    session.Resize(surface);
+    session.Start();
+    session.SetObserver(&watcher);
+  }
+  Vec2 Centre(const char* path) {
+    const auto found = session.engine().Find(path);
+    EXPECT_EQ(found.size(), 1u) << path;
+    return found.empty() ? Vec2{} : found.front()->ScreenPosition();
+  }
+  void Tap(Vec2 p) {
+    session.PointerDown(p);
+    session.PointerUp(p);
+  }
+  void Tap(const char* path) { Tap(Centre(path)); }
+  // The puzzle with a rewarded video playing over it, the watcher's lines cleared.
+  void VideoUp() {
+    StartGame();
+    session.RunFor(1.0);
+    session.engine().prefs().SetInt("GAME_TYPE", 0);
+    session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
+    session.engine().prefs().SetInt("TOTAL_COIN", 0);
+    session.engine().LoadSceneNow("GameScene");
+    Tap("btnHint");
+    session.RunFor(1.0);
+    Tap("btnOK");
+    session.RunFor(0.1);
+    ASSERT_TRUE(session.ads().Screen().fullscreen);
+    watcher.seen.clear();
+  }
+  Vec2 CloseButton() {
+    const engine::Screen& s = session.engine().screen();
+    return frontend::LayoutFullscreenAd({s.width, s.height}, s.scale()).close.center();
+  }
+  std::string Scene() { return session.engine().activeSceneName(); }
+
+  GameSession session{frontend::SessionServices{}};
+  Watcher watcher;
+};
+
+TEST(GameSessionServices, OutliveTheEngineAndTheGameAndHearEverySound) {
+  bool engine_at_first_end = false, engine_at_last_end = true, engine_at_urls_end = true;
+  int first_plays = 0, last_plays = 0;
+  {
+    frontend::SessionServices services;
+    services.audio = std::make_unique<Speaker>(&engine_at_first_end, &first_plays);
+    services.urls = std::make_unique<Browser>(&engine_at_urls_end);
+    GameSession session(std::move(services));
+    session.MakeGame(TestGame(), 7);
+    session.Resize(Window(750, 1334));
+    session.Start();
+    const Vec2 play = session.engine().Find("btnPlay").front()->ScreenPosition();
+    session.PointerDown(play);
+    session.PointerUp(play);
+    EXPECT_EQ(session.clicks(), 1);
+    EXPECT_EQ(first_plays, 1);
+    // A new output (the sound device opened late) takes over; the clicks keep counting.
+    session.SetAudio(std::make_unique<Speaker>(&engine_at_last_end, &last_plays));
+    EXPECT_TRUE(engine_at_first_end);
+    session.engine().audio().PlayOneShot("click", 1);
+    session.engine().audio().PlayOneShot("right", 1);
+    EXPECT_EQ(session.clicks(), 2);
+    EXPECT_EQ(last_plays, 2);
+    EXPECT_EQ(first_plays, 1);
+  }
+  EXPECT_FALSE(engine_at_last_end);
+  EXPECT_FALSE(engine_at_urls_end);
+}
+
+TEST_F(GameSessionTest, TheScreenFollowsTheSurfaceBetweenBarsAndTheCameraFitsIt) {
+  StartGame(Window(1000, 1000));
+  // A square window is wider than the layout allows: bars at the sides.
+  EXPECT_EQ(session.mapping().viewport, (frontend::PixelRect{205, 0, 590, 1000}));
+  EXPECT_EQ(session.engine().screen().width, 590);
+  EXPECT_EQ(session.engine().screen().height, 1000);
+  EXPECT_FLOAT_EQ(session.engine().camera().orthographicSize, 5.0f);
+
+  EXPECT_TRUE(session.Resize(Window(450, 800, 2)));
+  EXPECT_EQ(session.engine().screen().width, 900);
+  EXPECT_EQ(session.engine().screen().height, 1600);
+  EXPECT_FLOAT_EQ(session.engine().camera().orthographicSize, 8.0f);
+  // A window point lands on the game where it is drawn.
+  const Vec2 play = Centre("btnPlay");
+  const Vec2 window = session.mapping().GameToWindow(play);
+  const Vec2 back = session.mapping().WindowToGame(window.x, window.y);
+  EXPECT_NEAR(back.x, play.x, 0.01f);
+  EXPECT_NEAR(back.y, play.y, 0.01f);
+
+  session.TakeFrame();
+  EXPECT_FALSE(session.Resize(Window(450, 800, 2)));  // the same again: no change...
+  EXPECT_TRUE(session.Changed());                     // ...but a new frame all the same
+  EXPECT_THAT(watcher.seen, ElementsAre("screen 900x1600"));
+}
+
+TEST_F(GameSessionTest, DragsAreCutIntoStepsOfFourPoints) {
+  StartGame(Window(450, 800, 2));
+  const Vec2 from = Centre("btnPlay");
+  session.PointerDown(from);
+  session.PointerMove({from.x + 80, from.y});  // 40 points: ten steps of 8 pixels
+  EXPECT_EQ(std::count(watcher.seen.begin(), watcher.seen.end(), "move"), 10);
+
+  // A script's pointer jumps as written.
+  session.PointerUp({from.x + 80, from.y});
+  session.SetScreen({750, 1334, 320});
+  EXPECT_EQ(session.mapping().viewport, (frontend::PixelRect{0, 0, 750, 1334}));
+  watcher.seen.clear();
+  session.PointerDown(from);
+  session.PointerMove({from.x, from.y - 400});
+  EXPECT_THAT(watcher.seen, ElementsAre("down", "move"));
+}
+
+TEST_F(GameSessionTest, APlayersTapReachesTheGameThroughTheEdge) {
+  StartGame();
+  Tap("btnPlay");
+  EXPECT_EQ(Scene(), "HomeScene");
+  EXPECT_THAT(watcher.seen, ElementsAre("down", "move", "move", "up"));
+  EXPECT_EQ(session.clicks(), 1);
+}
+
+TEST_F(GameSessionTest, AFullScreenAdTakesThePressesAndItsCloseButtonClosesIt) {
+  VideoUp();
+  std::string why;
+  EXPECT_EQ(session.PressRoute(Centre("btn_2_2"), &why), PointerInput::Route::Ad);
+  EXPECT_EQ(why, "the rewarded video of the second network is on screen");
+  EXPECT_EQ(session.PressRoute(CloseButton(), nullptr), PointerInput::Route::AdClose);
+  Tap("btn_2_2");
+  EXPECT_THAT(watcher.seen, IsEmpty());
+
+  Tap(CloseButton());
+  EXPECT_FALSE(session.ads().Screen().fullscreen);
+  EXPECT_THAT(watcher.seen, ElementsAre("ad closed"));
+  // For a moment after, a press aimed at the close button lands on nothing.
+  EXPECT_EQ(session.PressRoute(Centre("btn_2_2"), &why), PointerInput::Route::Gate);
+  EXPECT_THAT(why, HasSubstr("closed 0.000 s ago"));
+  Tap("btn_2_2");
+  EXPECT_THAT(watcher.seen, ElementsAre("ad closed"));
+  session.RunFor(0.3);
+  EXPECT_EQ(session.PressRoute(Centre("btn_2_2"), &why), PointerInput::Route::Game);
+}
+
+TEST_F(GameSessionTest, KeysReachTheGameOnceAndOnlyArrowsAndBackspaceRepeat) {
+  StartGame();
+  EXPECT_EQ(session.Key(Key::Enter, true), "");  // a held Enter's repeat does nothing
+  EXPECT_EQ(Scene(), "TitleScene");
+  EXPECT_EQ(session.Key(Key::Enter), "");
+  EXPECT_EQ(Scene(), "HomeScene");
+  EXPECT_EQ(session.Key(Key::Down, true), "");
+  EXPECT_THAT(watcher.seen, ElementsAre("key enter", "key down"));
+}
+
+TEST_F(GameSessionTest, KeysUnderAnAdAreRefusedUnseenAndEscapeClosesIt) {
+  VideoUp();
+  EXPECT_EQ(session.Key(Key::Enter), "the rewarded video of the second network is on screen");
+  EXPECT_THAT(watcher.seen, IsEmpty());
+  EXPECT_EQ(session.Key(Key::Escape), "");
+  EXPECT_FALSE(session.ads().Screen().fullscreen);
+  EXPECT_THAT(watcher.seen, ElementsAre("key escape"));
+}
+
+TEST_F(GameSessionTest, AHeldPressIsDroppedWithoutAClick) {
+  StartGame();
+  session.PointerDown(Centre("btnPlay"));
+  ASSERT_TRUE(session.pointerPressed());
+  session.DropPress();
+  EXPECT_FALSE(session.pointerPressed());
+  EXPECT_FALSE(session.engine().pointerPressed());
+  session.PointerUp(Centre("btnPlay"));
+  EXPECT_EQ(Scene(), "TitleScene");
+  EXPECT_EQ(session.clicks(), 0);
+  Tap("btnPlay");  // the next press is a press like any other
+  EXPECT_EQ(Scene(), "HomeScene");
+}
+
+TEST_F(GameSessionTest, AFrameIsAskedForExactlyWhenWhatItShowsChanged) {
+  StartGame();
+  EXPECT_TRUE(session.Changed());
+  const frontend::Frame first = session.TakeFrame();
+  EXPECT_EQ(first.size, (frontend::Size{750, 1334}));
+  EXPECT_FALSE(first.commands.empty());
+  EXPECT_FALSE(session.Changed());
+
+  session.Invalidate();  // the window was exposed
+  EXPECT_TRUE(session.Changed());
+  session.TakeFrame();
+  session.engine().Touch();  // the game changed something
+  EXPECT_TRUE(session.Changed());
+  session.TakeFrame();
+  session.Key(Key::Down);
+  EXPECT_TRUE(session.Changed());
+  session.TakeFrame();
+  // The ad networks start up on the title screen: each due frame runs on time, and once they
+  // are done only input wakes the game.
+  while (session.NextFrameDue() >= 0) {
+    const int64_t due = session.NextFrameDue();
+    ASSERT_GE(due, session.engine().nowMicros());
+    session.AdvanceTo(due);
+    ASSERT_EQ(session.engine().nowMicros(), due);
+    ASSERT_LT(session.engine().now(), 30.0) << "the title screen never settles";
+  }
+  session.TakeFrame();
+  session.AdvanceTo(session.engine().nowMicros() - 5);  // the clock never runs back
+  EXPECT_FALSE(session.Changed());
+}
+
+TEST_F(GameSessionTest, TheAdsOnScreenAloneAskForAFrame) {
+  VideoUp();
+  session.TakeFrame();
+  // The video's countdown changes each whole second, though the game does not.
+  const int64_t due = frontend::AdsDueMicros(session.ads());
+  ASSERT_GT(due, session.engine().nowMicros());
+  session.AdvanceTo(due - 1);
+  const uint64_t revision = session.engine().revision();
+  session.TakeFrame();
+  session.AdvanceTo(due);
+  EXPECT_TRUE(session.Changed());
+  EXPECT_EQ(session.engine().revision(), revision);
+}
+
+TEST(GameSessionWithoutGame, AsksForNothingAndTakesNoInput) {
+  GameSession session{frontend::SessionServices{}};
+  game::GameOptions options = TestGame();
+  options.assetsDir = "/nonexistent";
+  EXPECT_THROW(session.MakeGame(options, 7), game::ConfigError);
+  session.Resize(Window(750, 1334));
+  EXPECT_FALSE(session.hasGame());
+  EXPECT_FALSE(session.Changed());
+  EXPECT_EQ(session.NextFrameDue(), -1);
+  session.PointerDown({10, 10});
+  EXPECT_FALSE(session.pointerPressed());
+  EXPECT_NE(session.Key(Key::Enter), "");
+}
+
+TEST(SpriteFiles, ReadEachFileOnceAndGiveItsShape) {
+  engine::Resources resources;
+  resources.SetText("sprites/wide.svg", R"(<svg width="200" height="100"></svg>)");
+  resources.SetText("sprites/boxed.svg", R"(<svg viewBox="0 0 30 60"></svg>)");
+  resources.SetText("sprites/empty.svg", "");
+  frontend::SpriteFiles files(resources);
+  EXPECT_FLOAT_EQ(files.Aspect("wide"), 2.0f);
+  EXPECT_FLOAT_EQ(files.Aspect("boxed"), 0.5f);
+  EXPECT_EQ(files.Aspect("missing"), 0.0f);
+  EXPECT_EQ(files.Svg("missing"), nullptr);
+  EXPECT_EQ(files.Svg("empty"), nullptr);
+  // Read once: a later change of the file is not seen.
+  resources.SetText("sprites/wide.svg", R"(<svg width="100" height="100"></svg>)");
+  EXPECT_FLOAT_EQ(files.Aspect("wide"), 2.0f);
+  ASSERT_NE(files.Svg("wide"), nullptr);
+  EXPECT_THAT(*files.Svg("wide"), HasSubstr("200"));
+}
+
+}  // namespace
