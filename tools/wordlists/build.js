@@ -6,6 +6,8 @@ import path from 'node:path';
 import { acceptanceFlaw } from './lib/acceptance.js';
 import { antonymCandidates, homophoneCandidates, synonymCandidates } from './lib/candidates.js';
 import { checkLists } from './lib/check.js';
+import { familyFigures, familyRules } from './lib/families.js';
+import { giveawayFigures, giveawayRules } from './lib/giveaways.js';
 import { Exclusions } from './lib/excluded.js';
 import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText } from './lib/meanings.js';
@@ -15,7 +17,7 @@ import { chooseLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 
 const USAGE =
-  'usage: node build.js [--words DIR] [--wordnet DIR] [--extra N]\n' +
+  'usage: node build.js [--words DIR] [--wordnet DIR] [--dict DIR] [--extra N]\n' +
   '  --extra N  also print the N levels that would follow the last one (for reviewing)';
 
 // How many more levels than needed the builder chooses before putting them in play order.
@@ -56,7 +58,9 @@ function buildList(type, sources, extra) {
   const asLevel = (p) => ({ given: p.a, answer: p.b });
   // How many pairs each kind of repeat leaves out, for the figures.
   const repeats = new Map();
+  const families = familyRules(type, sources);
   const ordered = chooseLevels({
+    families: families.families,
     candidates,
     ranks: sources.ranks,
     first: kind.first,
@@ -70,7 +74,7 @@ function buildList(type, sources, extra) {
       return why !== '';
     },
   });
-  const placed = arrangeLevels(ordered, sources);
+  const placed = arrangeLevels(ordered, sources, { ...families, ...giveawayRules(type, kind.levels) });
   const levels = placed.slice(0, kind.levels + extra);
   if (levels.length < kind.levels) {
     throw new Error(
@@ -87,7 +91,7 @@ async function main() {
     return 0;
   }
   const started = Date.now();
-  const sources = await loadSources({ wordnetDir: options.wordnet });
+  const sources = await loadSources({ wordnetDir: options.wordnet, dictDir: options.dict });
   fs.mkdirSync(options.words, { recursive: true });
   for (const [type, kind] of Object.entries(TYPES)) {
     const { levels: shipped, candidates, spare, repeats } = buildList(type, sources, 0);
@@ -118,6 +122,19 @@ async function main() {
         `${figures.mostUses === 1 ? 'one level' : `${figures.mostUses} levels`} at most`,
     );
     console.log(`build: ${kind.file}: repeats (distance): ${figures.repeats.join('; ') || 'none'}`);
+    if (type === 'antonyms') {
+      const swaps = giveawayFigures(shipped);
+      console.log(`build: ${kind.file}: ${swaps.length} affix pairs: ${swaps.join('; ') || 'none'}`);
+    }
+    if (type === 'homophones') {
+      const f = familyFigures(shipped, sources);
+      const c = f.closest;
+      console.log(
+        `build: ${kind.file}: ${f.families} sound families, ${f.later} second levels, ` +
+          `at most ${f.largest} levels of one family; closest second level ` +
+          (c ? `${c.from.given}-${c.from.answer} > ${c.to.given}-${c.to.answer} ${c.distance}` : 'none'),
+      );
+    }
   }
   const { failures, notes } = checkLists(options.words, sources);
   for (const n of notes) console.log(`build: note: ${n}`);

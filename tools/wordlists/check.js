@@ -5,7 +5,7 @@ import { checkLists } from './lib/check.js';
 import { parseOptions } from './lib/cli.js';
 import { loadSources } from './lib/sources.js';
 
-const USAGE = 'usage: node check.js [--words DIR] [--wordnet DIR]';
+const USAGE = 'usage: node check.js [--words DIR] [--wordnet DIR] [--dict DIR]';
 
 async function main() {
   const options = parseOptions(process.argv.slice(2), USAGE);
@@ -14,7 +14,7 @@ async function main() {
     return 0;
   }
   const started = Date.now();
-  const sources = await loadSources({ wordnetDir: options.wordnet });
+  const sources = await loadSources({ wordnetDir: options.wordnet, dictDir: options.dict });
   const { failures, counts, notes } = checkLists(options.words, sources);
   for (const n of notes) console.log(`check: note: ${n}`);
   for (const f of failures) console.error(f);

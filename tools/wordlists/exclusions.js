@@ -125,6 +125,11 @@ export const EXCLUDED_WORDS = new Map([
 // Pairs, words alphabetical within a pair.
 export const EXCLUSIONS = {
   antonyms: [
+    ['friend', 'stranger', 'the everyday opposite of friend is enemy'],
+    ['income', 'spending', 'not what people call opposites; income is set against expenses'],
+    ['hardware', 'software', 'two kinds of one thing, not opposites'],
+    ['flora', 'fauna', 'two kinds of living things, not opposites'],
+    ['capitalism', 'socialism', 'two kinds of economy, not opposites'],
     ['all', 'no', 'quantifier sense; a player expects yes'],
     ['all', 'some', 'quantifier sense; a player expects none'],
     ['have', 'miss', 'obscure sense (miss = lack)'],

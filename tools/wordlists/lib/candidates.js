@@ -73,7 +73,7 @@ export function homophoneCandidates(sources, rankLimit) {
   const fit = (word) => wordCheck(word) && isKnownSpelling(word, sources);
   const bySound = new Map();
   for (const [word, phones] of pronunciations) {
-    if (!SINGLE_WORD.test(word) || !(ranks.get(word) <= rankLimit) || !fit(word)) continue;
+    if (!SINGLE_WORD.test(word) || !ranks.has(word) || !fit(word)) continue;
     for (const p of phones.map(soundKey)) {
       if (!bySound.has(p)) bySound.set(p, []);
       bySound.get(p).push(word);

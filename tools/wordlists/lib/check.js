@@ -12,6 +12,8 @@ import {
 } from './rules.js';
 import { acceptanceFlaw } from './acceptance.js';
 import { Exclusions } from './excluded.js';
+import { familyFaults, familyRules } from './families.js';
+import { giveawayFaults, giveawayRules } from './giveaways.js';
 import { meaningsFaults, meaningsFileName } from './meanings.js';
 import { arrangeLevels, repetitionFaults } from './repeats.js';
 import { orderLevels } from './select.js';
@@ -83,7 +85,7 @@ export function checkListText(type, text, sources, fileLabel) {
   if (lines[0] !== `${firstGiven}-${firstAnswer}`) {
     fail(1, `the first level is "${lines[0]}", it must be "${firstGiven}-${firstAnswer}"`);
   }
-  for (const [line, message] of repetitionFaults(type, levels, sources)) {
+  for (const [line, message] of [...repetitionFaults(type, levels, sources), ...familyFaults(type, levels, sources), ...giveawayFaults(type, levels, kind.levels)]) {
     const l = levels[line - 1];
     fail(l.line, `"${l.given}-${l.answer}": ${message}`);
   }
@@ -91,7 +93,10 @@ export function checkListText(type, text, sources, fileLabel) {
   // before it and an inflected repeat comes late enough (arrangeLevels).
   const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
   if (ranked.length === levels.length && levels.length > 0) {
-    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources);
+    const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources, {
+      ...familyRules(type, sources),
+      ...giveawayRules(type, kind.levels),
+    });
     const at = levels.findIndex((l, i) => !expected[i] || expected[i].given !== l.given);
     if (at >= 0) {
       const want = expected[at] ? `"${expected[at].given}-${expected[at].answer}"` : 'no level';

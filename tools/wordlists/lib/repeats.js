@@ -227,7 +227,7 @@ function attributeOf(a, b, wordnet) {
 
 // True when one word is a form of the other, starts with the other, shares its stem, or WordNet
 // derives one from the other (explicit, explicitly; simple, simplicity; danger, dangerous).
-function related(a, b, wordnet) {
+export function related(a, b, wordnet) {
   if (!wordnet.relatedCache) wordnet.relatedCache = new Map();
   const key = a < b ? `${a} ${b}` : `${b} ${a}`;
   if (!wordnet.relatedCache.has(key)) {
@@ -280,22 +280,39 @@ function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
 // easiest level left that shares no word with the `gap` levels before it and, when it inflects
 // or derives from a level already placed or names the third pair of three words two placed
 // levels name, comes at least `spacing` levels after it.
+// Of each of `families` ({of(level), spacing}), a level of a family already placed comes at
+// least `spacing` levels after the family's last one.
 // Levels that find no place are left out; the result may be shorter than the input.
-export function arrangeLevels(levels, sources, { spacing = REPEAT_SPACING, gap = WORD_GAP } = {}) {
+export function arrangeLevels(
+  levels,
+  sources,
+  { spacing = REPEAT_SPACING, gap = WORD_GAP, families = [], rationed = null } = {},
+) {
   const { wordnet } = sources;
   const [head, ...rest] = levels;
   const placed = [head];
   const pending = rest;
+  const lastOfFamily = families.map((f) => new Map([[f.of(head), 0]]));
+  const near = (l, at) =>
+    families.some((f, k) => lastOfFamily[k].has(f.of(l)) && at - lastOfFamily[k].get(f.of(l)) < f.spacing);
+  // A rationed level (an affix antonym) comes at least `rationed.every` levels after the last one
+  // and not from line `rationed.from` on.
+  let lastRationed = rationed && rationed.is(head) ? 0 : -Infinity;
+  const rationedOut = (l, at) => rationed && rationed.is(l) && (at >= rationed.from || at - lastRationed < rationed.every);
   while (pending.length > 0) {
     const at = placed.length;
     const i = pending.findIndex((l) => {
+      if (near(l, at) || rationedOut(l, at)) return false;
       if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
       if (placed.some((p, j) => tooClose(p, l, at - j, spacing, wordnet))) return false;
       const triangle = triangleWith(l, placed);
       return triangle === null || at - triangle[1] >= spacing;
     });
     if (i < 0) break;
-    placed.push(pending.splice(i, 1)[0]);
+    const next = pending.splice(i, 1)[0];
+    families.forEach((f, k) => lastOfFamily[k].set(f.of(next), at));
+    if (rationed && rationed.is(next)) lastRationed = at;
+    placed.push(next);
   }
   return placed;
 }

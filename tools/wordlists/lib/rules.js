@@ -12,12 +12,13 @@ export const ANSWER_MAX_LETTERS = 10;
 export const GIVEN_MIN_LETTERS = 2;
 export const GIVEN_MAX_LETTERS = 10;
 
-// The game's three level lists. `rankLimit` is how rare the rarer word of a level may be. With
-// every rule applied, the homophone pairs within the 40000 most frequent words give 401 levels
-// and the antonym pairs within 20000 give 268, so those lists go on, after every level within
-// those ranks, with rarer pairs.
+// The game's three level lists. `rankLimit` is how rare the rarer word of a level may be in
+// SUBTLEX, unless both small word lists know it (wordFlaw). With every rule applied, the
+// antonym pairs need every word both word lists know, whatever its rank, and the homophones
+// every word within the 65000 most frequent, so those lists go on, after the common levels,
+// with rarer pairs, the easiest first.
 export const TYPES = {
-  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: 50000 },
+  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: Infinity },
   homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000 },
   synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
 };
@@ -26,14 +27,25 @@ export function pairKey(a, b) {
   return a < b ? `${a}-${b}` : `${b}-${a}`;
 }
 
+// Why the word is not one every player knows, or '': it must be in both the American and the
+// British SCOWL lists of size 50 (wamerican, wbritish), so a spelling only one side uses (gray,
+// center, colour) and a word neither knows, however often subtitles say it, are out.
+export function knownWordFlaw(word, { wordLists }) {
+  if (wordLists.known.has(word)) return '';
+  return `"${word}" is not in both the American and the British word lists (wamerican, wbritish)`;
+}
+
 // Why `word` may not appear in a level, or '' when it may.
 export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT) {
   const { wordnet, ranks, profanity } = sources;
   if (!/^[a-z]+$/.test(word)) return `"${word}" is not lower-case letters a to z`;
   const rank = ranks.get(word);
   if (rank === undefined) return `"${word}" is not in SUBTLEX`;
-  if (rank > rankLimit) {
-    return `"${word}" is not among the ${rankLimit} most frequent words in SUBTLEX (rank ${rank})`;
+  // A word in the smaller lists of both sides is one nearly everyone knows, however seldom
+  // subtitles say it (steeple, hoarse).
+  if (rank > rankLimit && !sources.wordLists.common.has(word)) {
+    return `"${word}" is not among the ${rankLimit} most frequent words in SUBTLEX (rank ${rank}) ` +
+      'nor in both small word lists';
   }
   const bases = wordnet.allBaseForms(word);
   if (profanity.has(word)) return `"${word}" is on the profanity list`;
@@ -41,6 +53,8 @@ export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT) {
   if (profaneBase) return `"${word}" is a form of "${profaneBase}", which is on the profanity list`;
   if (!/[aeiouy]/.test(word)) return `"${word}" has no vowel: an abbreviation`;
   if (ARCHAIC_WORDS.has(word)) return `"${word}" is archaic (${ARCHAIC_WORDS.get(word)})`;
+  const lists = knownWordFlaw(word, sources);
+  if (lists) return lists;
   if (FUNCTION_WORDS.has(word)) return '';
   if (wordnet.hasFitSense(word)) return '';
   if (bases.some((b) => b !== word && wordnet.hasFitSense(b))) return '';

@@ -20,7 +20,10 @@ function byDifficulty(ranks) {
 // that some orientation of the chosen pairs could take). `canGive(given, answer)` says whether a
 // direction is allowed at all; the more frequent word is preferred as the given word. `first` is
 // the fixed first level [given, answer]. No word joins more than `maxUses` levels, and a pair for
-// which `dropRepeat(pair, chosen)` holds is left out. Stops once `count` levels are chosen.
+// which `dropRepeat(pair, chosen)` holds is left out. Each of `families` ({of(pair), cap}) gives
+// at most `cap` levels of one family, and the list is filled first with one level of each family
+// of the first of them, the easiest families first, then with second levels, and so on. Stops
+// once `count` levels are chosen.
 export function chooseLevels({
   candidates,
   ranks,
@@ -29,6 +32,7 @@ export function chooseLevels({
   canGive,
   maxUses = Infinity,
   dropRepeat = () => false,
+  families = [],
 }) {
   const pairs = candidates
     .map((c) => ({ a: c.a, b: c.b, rank: rarerRank(c.a, c.b, ranks) }))
@@ -67,14 +71,29 @@ export function chooseLevels({
     return false;
   };
 
-  for (const pair of pairs) {
-    if (chosen.length >= count) break;
-    if (`${pair.a}-${pair.b}` === firstKey) continue;
-    if ((uses.get(pair.a) || 0) >= maxUses || (uses.get(pair.b) || 0) >= maxUses) continue;
-    if (dropRepeat(pair, chosen)) continue;
-    if (assign(pair, new Set())) {
-      chosen.push(pair);
-      for (const w of [pair.a, pair.b]) uses.set(w, (uses.get(w) || 0) + 1);
+  // Levels chosen per family, one map for each kind of family.
+  const inFamily = families.map((f) => new Map([[f.of(fixed), 1]]));
+  const familyCount = (k, pair) => inFamily[k].get(families[k].of(pair)) || 0;
+  const taken = new Set();
+  // One pass without families; with them, pass n takes the n-th level of each family, until a
+  // pass adds none.
+  for (let pass = 1, added = 1; added > 0 && chosen.length < count; pass++) {
+    added = 0;
+    if (families.length === 0 && pass > 1) break;
+    for (const pair of pairs) {
+      if (chosen.length >= count) break;
+      if (taken.has(pair) || `${pair.a}-${pair.b}` === firstKey) continue;
+      if (families.length > 0 && familyCount(0, pair) >= pass) continue;
+      if (families.some((f, k) => familyCount(k, pair) >= f.cap)) continue;
+      if ((uses.get(pair.a) || 0) >= maxUses || (uses.get(pair.b) || 0) >= maxUses) continue;
+      if (dropRepeat(pair, chosen)) continue;
+      if (assign(pair, new Set())) {
+        chosen.push(pair);
+        taken.add(pair);
+        added++;
+        for (const w of [pair.a, pair.b]) uses.set(w, (uses.get(w) || 0) + 1);
+        families.forEach((f, k) => inFamily[k].set(f.of(pair), familyCount(k, pair) + 1));
+      }
     }
   }
   return orderLevels(

@@ -27,7 +27,7 @@ test('antonyms hold in senses a player thinks of, as one part of speech, in plai
     ['extinct', 'active', /minor sense|narrow use/],
     ['profit', 'lose', /"lose" has this meaning only as a minor sense/],
     ['deficit', 'lead', /"deficit" is mostly a noun, "lead" a verb/],
-    ['chronic', 'acute', /jargon of medicine/],
+    ['chronic', 'acute', ''], // filed under medicine, but an everyday opposite by hand
     ['defendant', 'plaintiff', /jargon of law/],
     ['start', 'stop', ''], // start's sense against stop is not its first, but well used
     ['like', 'dislike', /"dislike" is "like" with the prefix dis-/],

@@ -41,7 +41,7 @@ test('each faulty line is named with its file and line number', () => {
       /^a\.txt:6: "damn-bless": "damn" is on the profanity list/,
     ],
     ['a proper noun', (l) => (l[5] = 'mary-john'), /^a\.txt:6: "mary-john": "mary"/],
-    ['a rare word', (l) => (l[5] = 'sagacious-foolish'), /^a\.txt:6: .*not among the 50000/],
+    ['a word one side spells another way', (l) => (l[5] = 'criticize-praise'), /^a\.txt:6: .*not in both the American and the British word lists/],
     [
       'the same pair reversed',
       (l) => (l[5] = l[0].split('-').reverse().join('-')),

@@ -15,22 +15,36 @@ test('words a level may use', () => {
   }
 });
 
+test('a word both small word lists know may be rarer than the limit', () => {
+  // steeple (rank 26825) is in both SCOWL size-35 lists; quixotic (40578) only in the size-50.
+  assert.equal(wordFlaw('steeple', sources), '');
+  assert.equal(wordFlaw('grey', sources), '');
+  assert.match(wordFlaw('quixotic', sources), /not among the 20000/);
+});
+
 test('words no level may use, with the reason', () => {
   const cases = [
     ['Good', /lower-case/],
-    ['mary', /proper noun|not a common English word/],
+    ['mary', /not in both the American and the British word lists/], // a name: capitals only
+    // Spellings only one side uses, and a word only one list knows.
+    ['gray', /not in both the American and the British word lists/],
+    ['colour', /not in both/],
+    ['criticize', /not in both/],
     ['mr', /no vowel/],
     ['thee', /archaic/],
     ['damn', /profanity/],
     ['cocks', /profanity/],
-    ['bountiful', /SUBTLEX/], // rank 19,999: only just common
-    ['quixotic', /not among the 20000/],
+    ['bountiful', /SUBTLEX/], // rank 20,000: only just common
+    ['quixotic', /not among the 20000 .* nor in both small word lists/],
     ['xyzzyq', /not in SUBTLEX/],
   ];
   for (const [word, reason] of cases) {
     if (word === 'bountiful') {
-      assert.equal(wordFlaw(word, sources), '', 'rank 19999 is inside the limit');
-      assert.match(wordFlaw(word, sources, 19998), reason);
+      // Rank 20000: inside the limit; and in both small lists, so inside any limit.
+      assert.equal(wordFlaw(word, sources), '', 'rank 20000 is inside the limit');
+      assert.equal(wordFlaw(word, sources, 19999), '');
+      assert.equal(wordFlaw('quixotic', sources, 40578), '', 'quixotic at its own rank');
+      assert.match(wordFlaw('quixotic', sources, 40577), /SUBTLEX/);
       continue;
     }
     assert.match(wordFlaw(word, sources), reason, word);
