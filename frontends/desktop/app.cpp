@@ -311,7 +311,8 @@ int App::Setup() {
   } catch (const engine::SceneError& e) {
     return Fail(1, e.what());
   }
-  sprites_ = std::make_unique<SpriteSource>(engine().resources(), session_->sprites());
+  sprites_ =
+      std::make_unique<SpriteSource>(engine().resources(), session_->sprites(), &engine().log());
   sprites_->Prefetch(engine());
 
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch

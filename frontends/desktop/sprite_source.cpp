@@ -3,12 +3,63 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
 
 namespace desktop {
+
+namespace {
+
+std::string RasterizerVersion() {
+  const SDL_version* v = IMG_Linked_Version();
+  return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+         std::to_string(v->patch);
+}
+
+// A new surface with the cached pixels, or null when they are of no 32-bit format.
+SDL_Surface* SurfaceOf(const Raster& raster) {
+  if (SDL_BYTESPERPIXEL(raster.format) != 4 || SDL_ISPIXELFORMAT_INDEXED(raster.format))
+    return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, raster.w, raster.h, 32, raster.format);
+  if (s == nullptr) return nullptr;
+  const size_t row = static_cast<size_t>(raster.w) * 4;
+  for (int y = 0; y < raster.h; ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                raster.pixels.data() + static_cast<size_t>(y) * row, row);
+  return s;
+}
+
+Raster RasterOf(const SDL_Surface* s) {
+  Raster raster;
+  if (s->format->BytesPerPixel != 4) return raster;
+  raster.w = s->w;
+  raster.h = s->h;
+  raster.format = s->format->format;
+  const size_t row = static_cast<size_t>(s->w) * 4;
+  raster.pixels.resize(row * static_cast<size_t>(s->h));
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(raster.pixels.data() + static_cast<size_t>(y) * row,
+                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, row);
+  return raster;
+}
+
+}  // namespace
+
+SpriteSource::SpriteSource(const engine::Resources& resources, frontend::SpriteFiles& files,
+                           engine::Log* log)
+    : resources_(resources), files_(files) {
+  if (auto folder = SpriteCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"))) {
+    cache_ = std::make_unique<SpriteCache>(*folder);
+    if (!cache_->usable()) {
+      if (log != nullptr) log->Warning(cache_->problem());
+      cache_.reset();
+    }
+  }
+}
 
 SpriteSource::~SpriteSource() {
   ForgetPrefetched();
@@ -18,14 +69,19 @@ std::string SpriteSource::PathOf(const std::string& name) const {
   return files_.PathOf(name);
 }
 
-SDL_Surface* SpriteSource::Rasterize(const std::string& svg, const std::string& pngPath, int w,
-                                     int h, bool stretch) {
+SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string& svg,
+                                     const std::string& pngPath, int w, int h, bool stretch) {
   if (svg.empty()) return IMG_Load(pngPath.c_str());  // drawn scaled to the rectangle
+  const SpriteKey key{name, svg, w, h, stretch, RasterizerVersion()};
+  if (cache_)
+    if (std::optional<Raster> kept = cache_->Find(key))
+      if (SDL_Surface* surface = SurfaceOf(*kept)) return surface;
   auto sized = frontend::SvgAtSize(svg, w, h, stretch);
   if (!sized) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
   SDL_Surface* surface = IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
+  if (surface != nullptr && cache_) cache_->Store(key, RasterOf(surface));
   return surface;
 }
 
@@ -46,7 +102,7 @@ SDL_Surface* SpriteSource::Surface(const std::string& name, int w, int h, bool s
     }
   }
   const std::string* svg = files_.Svg(name);
-  return Rasterize(svg != nullptr ? *svg : std::string(),
+  return Rasterize(name, svg != nullptr ? *svg : std::string(),
                    resources_.PathOf("sprites/" + name + ".png"), w, h, stretch);
 }
 
@@ -75,8 +131,8 @@ void SpriteSource::Prefetch(engine::Engine& engine) {
   prefetching_ = true;
   worker_ = base::BackgroundTask([this] {
     for (Job& job : jobs_)
-      job.surface = Rasterize(job.svg, job.pngPath, std::get<1>(job.key), std::get<2>(job.key),
-                              std::get<3>(job.key));
+      job.surface = Rasterize(std::get<0>(job.key), job.svg, job.pngPath, std::get<1>(job.key),
+                              std::get<2>(job.key), std::get<3>(job.key));
   });
 }
 

@@ -1,5 +1,7 @@
-// The sprites' pictures: SVG files read once, rasterised at the pixel size they are drawn. The
-// first screen's sprites can be rasterised on a worker thread while the window is being made.
+// The sprites' pictures: SVG files read once, rasterised at the pixel size they are drawn, and
+// kept in the user's sprite cache for the next start (sprite_cache.h). The first screen's
+// sprites can be rasterised (or read from the cache) on a worker thread while the window is
+// being made.
 #pragma once
 
 #include <map>
@@ -11,6 +13,7 @@
 #include "base/background_task.h"
 #include "engine/engine.h"
 #include "frontends/common/svg_sizing.h"
+#include "frontends/desktop/sprite_cache.h"
 
 struct SDL_Surface;
 
@@ -18,9 +21,11 @@ namespace desktop {
 
 class SpriteSource {
  public:
-  // `files` is the session's cache of the SVG files; it must outlive this source.
-  SpriteSource(const engine::Resources& resources, frontend::SpriteFiles& files)
-      : resources_(resources), files_(files) {}
+  // `files` is the session's cache of the SVG files; it must outlive this source. Rasterised
+  // sprites are kept in the user's cache folder; a cache folder that cannot be used is said in
+  // the log, when there is one, and the sprites are rasterised every time.
+  SpriteSource(const engine::Resources& resources, frontend::SpriteFiles& files,
+               engine::Log* log = nullptr);
   ~SpriteSource();
   SpriteSource(const SpriteSource&) = delete;
   SpriteSource& operator=(const SpriteSource&) = delete;
@@ -44,12 +49,14 @@ class SpriteSource {
     std::string pngPath;  // read when there is no SVG
     SDL_Surface* surface = nullptr;
   };
-  static SDL_Surface* Rasterize(const std::string& svg, const std::string& pngPath, int w, int h,
-                                bool stretch);
+  // Reads the PNG, or gives the SVG at w x h from the cache or else rasterised (and cached).
+  SDL_Surface* Rasterize(const std::string& name, const std::string& svg,
+                         const std::string& pngPath, int w, int h, bool stretch);
   void FinishPrefetch();
 
   const engine::Resources& resources_;
   frontend::SpriteFiles& files_;
+  std::unique_ptr<SpriteCache> cache_;
   std::vector<Job> jobs_;
   base::BackgroundTask worker_;
   bool prefetching_ = false;

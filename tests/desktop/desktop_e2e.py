@@ -498,6 +498,48 @@ def startup_message_box(args, env, work):
         expect(f.read() == content, "the damaged save was changed")
 
 
+def sprite_cache(args, env, work):
+    """A first start keeps the title's sprites in the cache folder and the next draws them from
+    there, the same picture; entries damaged in between are drawn anew, alike, and rewritten."""
+    cache = os.path.join(work, "cache", "lexitrail")
+    cache_env = dict(env, XDG_CACHE_HOME=os.path.dirname(cache))
+    words = os.path.join(args.source, "tests", "data", "words")
+    shots, kept = [], None
+    for attempt in ("first", "cached", "damaged"):
+        if attempt == "damaged":
+            for name in kept:
+                with open(os.path.join(cache, name), "r+b") as f:
+                    f.seek(60)
+                    f.write(b"\x5a" * 16)
+        run = GameRun(args.game, cache_env, os.path.join(work, "cache-data"),
+                      os.path.join(work, "cache-state.json"), words, 7,
+                      os.path.join(work, "cache-%s.log" % attempt))
+        try:
+            s = run.wait_for("the title screen, %s" % attempt,
+                             lambda s: s["scene"] == "TitleScene" and s["window"]["frames"] >= 1)
+            time.sleep(0.3)
+            shots.append(os.path.join(work, "title-%s.png" % attempt))
+            run.screenshot(s, shots[-1])
+            expect(run.quit() == 0, "the %s start failed; its log:\n%s" % (attempt, run.log()))
+        finally:
+            run.kill()
+        entries = {}
+        for name in sorted(os.listdir(cache)):
+            with open(os.path.join(cache, name), "rb") as f:
+                entries[name] = f.read()
+        if kept is None:
+            expect(len(entries) >= 3, "the title's sprites were not kept: %s" % sorted(entries))
+            kept = entries
+        else:
+            expect(entries == kept, "after the %s start the cache holds %s, not what the first "
+                   "start kept" % (attempt, sorted(entries)))
+    for shot in shots[1:]:
+        differ = subprocess.run(["compare", "-metric", "AE", shots[0], shot, "null:"],
+                                capture_output=True, text=True).stderr.strip()
+        expect(differ == "0", "%s differs from the first start's title in %s pixels"
+               % (os.path.basename(shot), differ))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True, help="the lexitrail program")
