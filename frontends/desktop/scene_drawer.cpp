@@ -113,7 +113,8 @@ void SceneDrawer::Fill(const frontend::DrawCommand& c) {
 }
 
 void SceneDrawer::Sprite(const frontend::DrawCommand& c) {
-  Cached* t = SpriteTexture(c.name, c.rect.w, c.rect.h, c.stretch);
+  const frontend::Size size = sprite_source_.RasterSize(c, screen_);
+  Cached* t = SpriteTexture(c.name, size.w, size.h, c.stretch);
   if (t == nullptr) return;
   SDL_SetTextureColorMod(t->texture, c.color.r, c.color.g, c.color.b);
   SDL_SetTextureAlphaMod(t->texture, c.color.a);
@@ -198,6 +199,7 @@ std::vector<frontend::PixelRect> SceneDrawer::Paint(const frontend::Frame& frame
                                                     const frontend::PixelRect& viewport,
                                                     bool partial) {
   ++frame_;
+  screen_ = frame.size;
   std::vector<frontend::PixelRect> extents;
   extents.reserve(frame.commands.size());
   for (const frontend::DrawCommand& c : frame.commands) extents.push_back(Extent(c));

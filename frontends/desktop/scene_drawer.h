@@ -70,7 +70,8 @@ class SceneDrawer {
   std::map<std::tuple<std::string, int, int, int, bool, int>, Cached> texts_;
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
   std::vector<std::string> missing_reported_;
-  uint64_t frame_ = 0;  // frames painted
+  uint64_t frame_ = 0;     // frames painted
+  frontend::Size screen_;  // the game's screen in the frame being painted
   // The frame painted last, where each of its commands painted, and where on the target.
   frontend::Frame last_;
   std::vector<frontend::PixelRect> last_extents_;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -69,6 +71,21 @@ std::string SpriteSource::PathOf(const std::string& name) const {
   return files_.PathOf(name);
 }
 
+frontend::Size SpriteSource::RasterSize(const frontend::DrawCommand& c, frontend::Size screen) {
+  const frontend::Size drawn{c.rect.w, c.rect.h};
+  const bool backdrop = c.stretch && c.rect.x <= 0 && c.rect.y <= 0 &&
+                        c.rect.x + c.rect.w >= screen.w && c.rect.y + c.rect.h >= screen.h;
+  const std::string* svg = backdrop ? files_.Svg(c.name) : nullptr;
+  if (svg == nullptr) return drawn;
+  const auto natural = frontend::SvgNaturalSize(*svg);
+  if (!natural || natural->w < 1 || natural->h < 1) return drawn;
+  const double area = static_cast<double>(natural->w) * natural->h;
+  const double scale = std::sqrt(area / (static_cast<double>(drawn.w) * drawn.h));
+  if (scale >= 1) return drawn;
+  return {std::max(1, static_cast<int>(std::lround(drawn.w * scale))),
+          std::max(1, static_cast<int>(std::lround(drawn.h * scale)))};
+}
+
 SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string& svg,
                                      const std::string& pngPath, int w, int h, bool stretch) {
   if (svg.empty()) return IMG_Load(pngPath.c_str());  // drawn scaled to the rectangle
@@ -121,7 +138,8 @@ void SpriteSource::Prefetch(engine::Engine& engine) {
   std::set<Key> seen;
   for (const frontend::DrawCommand& c : frame.commands) {
     if (c.kind != frontend::DrawKind::Sprite) continue;
-    Key key{c.name, c.rect.w, c.rect.h, c.stretch};
+    const frontend::Size size = RasterSize(c, frame.size);
+    Key key{c.name, size.w, size.h, c.stretch};
     if (!seen.insert(key).second) continue;
     const std::string* svg = files_.Svg(c.name);
     jobs_.push_back({key, svg != nullptr ? *svg : std::string(),

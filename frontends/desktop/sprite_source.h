@@ -12,6 +12,7 @@
 
 #include "base/background_task.h"
 #include "engine/engine.h"
+#include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
 #include "frontends/desktop/sprite_cache.h"
 
@@ -33,6 +34,11 @@ class SpriteSource {
   // A new surface of the sprite at w x h pixels (stretched, or keeping its aspect), or null.
   // Uses a picture rasterised ahead of time when there is one.
   SDL_Surface* Surface(const std::string& name, int w, int h, bool stretch);
+  // The pixel size the sprite a command draws is rasterised at, on a screen of that size: the
+  // command's own, but a backdrop (stretched over the whole screen) larger than its picture is
+  // rasterised at the picture's size and scaled up as it is drawn, its gradients keeping their
+  // look at a fraction of the memory (a 1440 x 2560 backdrop is 14 MB).
+  frontend::Size RasterSize(const frontend::DrawCommand& c, frontend::Size screen);
   // The file the sprite is read from, for messages.
   std::string PathOf(const std::string& name) const;
 
