@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const char* data = std::getenv("LEXITRAIL_DATA_DIR");
-  desktop::SkipComposeTable();  // before SDL starts, and any thread
+  desktop::PrepareProcess();  // before SDL starts, and any thread
   return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "",
                                               frontend::ExecutableDir(argv[0]), LEXITRAIL_FONT});
 }

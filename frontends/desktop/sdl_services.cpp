@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,7 +35,7 @@ namespace {
 
 constexpr const char* kComposeVariable = "XCOMPOSEFILE";
 
-// What XCOMPOSEFILE was before SkipComposeTable() (nothing when it was unset), once it ran.
+// What XCOMPOSEFILE was before PrepareProcess() (nothing when it was unset), once it ran.
 struct UserCompose {
   bool changed = false;
   std::optional<std::string> value;
@@ -44,12 +47,15 @@ UserCompose& UserComposeSetting() {
 
 }  // namespace
 
-void SkipComposeTable() {
+void PrepareProcess() {
 #if defined(__linux__)
   UserCompose& user = UserComposeSetting();
   if (user.changed) return;
   if (const char* value = std::getenv(kComposeVariable)) user.value = value;
   user.changed = setenv(kComposeVariable, "/dev/null", 1) == 0;
+#endif
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // glibc's first threshold, kept
 #endif
 }
 

@@ -16,14 +16,19 @@ struct Mix_Chunk;
 
 namespace desktop {
 
-// The game takes keys but never text, so the X input method SDL opens in SDL_Init needs no
-// Compose table; libX11 reading the locale's (thousands of lines) is most of SDL_Init's time.
-// Points XCOMPOSEFILE at an empty file for this process only: the programs it starts (the web
-// browser) get the user's own setting back through ChildEnvironment(). Call it before SDL_Init,
-// while no other thread runs.
-void SkipComposeTable();
+// What the desktop game sets for its own process first thing in main, before SDL starts and
+// while no other thread runs:
+// - The game takes keys but never text, so the X input method SDL opens in SDL_Init needs no
+//   Compose table; libX11 reading the locale's (thousands of lines) is most of SDL_Init's
+//   time. XCOMPOSEFILE points at an empty file for this process only: the programs it starts
+//   (the web browser) get the user's own setting back through ChildEnvironment().
+// - Pictures of a megabyte and more (rasterised sprites, the backdrop's texture) are given
+//   back to the system when freed: malloc would otherwise raise its threshold for that after
+//   the first such free and keep later ones in the heap, where a large window's pictures
+//   leave 20 MB behind them.
+void PrepareProcess();
 
-// The environment for a program the game starts: this process's, with what SkipComposeTable()
+// The environment for a program the game starts: this process's, with what PrepareProcess()
 // changed put back as the user had it.
 std::vector<std::string> ChildEnvironment();
 
