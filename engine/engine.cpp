@@ -309,7 +309,6 @@ void Engine::SendEnter(Object* target) {
 
 void Engine::PointerDown(Vec2 p) {
   Touch();
-  if (!InputRefusal().empty()) return;
   // A press that comes while another is held (a second finger, a script) first ends the held one
   // where it began, without a click: every press gets its one release, so a drag it started is
   // never left open under a panel.
@@ -357,13 +356,9 @@ void Engine::PointerUp(Vec2 p) {
   Flush();
 }
 
-std::string Engine::KeyDown(Key key) {
+bool Engine::KeyDown(Key key) {
   Touch();
-  if (std::string refusal = InputRefusal(); !refusal.empty()) {
-    if (gate_->TakeRefusedKey(key)) refusal.clear();
-    Flush();
-    return refusal;
-  }
+  bool taken = false;
   {
     // Held for the calls (a handler may hide objects as it runs), and let go before the flush:
     // a scene change must free the old scene's components.
@@ -373,11 +368,11 @@ std::string Engine::KeyDown(Key key) {
       for (const auto& c : o.components())
         if (dynamic_cast<KeyHandler*>(c.get()) != nullptr) handlers.push_back(c);
     });
-    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
-      if (dynamic_cast<KeyHandler*>(it->get())->OnKeyDown(key)) break;
+    for (auto it = handlers.rbegin(); it != handlers.rend() && !taken; ++it)
+      taken = dynamic_cast<KeyHandler*>(it->get())->OnKeyDown(key);
   }
   Flush();
-  return {};
+  return taken;
 }
 
 }  // namespace engine

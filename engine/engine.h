@@ -123,8 +123,8 @@ class Engine {
   // target under the pointer; moving into a target sends it an enter, pressed or not; a
   // release goes once to the target where the press began, unless that has been hidden since;
   // a press and release on the same button clicks it. Hidden objects get nothing. A press while
-  // another is held first sends the held one its release. A press that the input gate refuses
-  // reaches nothing.
+  // another is held first sends the held one its release. What covers the scene from outside
+  // the engine (a full-screen ad) is the frontend's to keep presses from.
   void PointerDown(Vec2 p);
   void PointerMove(Vec2 p);
   void PointerUp(Vec2 p);
@@ -135,13 +135,8 @@ class Engine {
   bool pointerPressed() const { return press_target_.alive(); }
 
   // Keys. A key goes to the active key handlers from the topmost object down, until one takes
-  // it. Returns why the input gate refused it, or empty when it was delivered (or the gate
-  // acted on it).
-  std::string KeyDown(Key key);
-  // Something over the scene that decides whether presses and keys reach it; null for none.
-  void SetInputGate(InputGate* gate) { gate_ = gate; }
-  // Why presses and keys may not reach the scene now; empty when they may.
-  std::string InputRefusal() const { return gate_ != nullptr ? gate_->Refusal() : std::string(); }
+  // it. True when one took it.
+  bool KeyDown(Key key);
 
   // Applies what handlers asked for: start steps, destroys and scene loads.
   void Flush();
@@ -192,7 +187,6 @@ class Engine {
   std::map<int, std::function<void()>> frame_hooks_;
   int next_hook_id_ = 1;
 
-  InputGate* gate_ = nullptr;
   Handle<Object> press_target_;
   Handle<Object> hover_target_;
   uint64_t revision_ = 0;

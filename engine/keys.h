@@ -30,16 +30,4 @@ class KeyHandler {
   virtual bool OnKeyDown(Key key) = 0;
 };
 
-// Stands between the player's presses and the scene: something on top of the scene that the
-// engine knows nothing of (a full-screen ad, say).
-class InputGate {
- public:
-  virtual ~InputGate() = default;
-  // Why a press or a key may not reach the scene now; empty when it may.
-  virtual std::string Refusal() = 0;
-  // A key pressed while presses are refused: the gate may act on it (close what covers the
-  // scene). True when it did.
-  virtual bool TakeRefusedKey(Key) { return false; }
-};
-
 }  // namespace engine

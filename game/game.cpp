@@ -71,11 +71,9 @@ Game::Game(engine::Engine& engine, GameOptions options)
     ads_->Update(engine_.now());
     guard_->Observe();
   });
-  engine_.SetInputGate(guard_.get());
 }
 
 Game::~Game() {
-  engine_.SetInputGate(nullptr);
   engine_.RemoveFrameHook(frame_hook_);
   SetAdNetworks(nullptr);
 }

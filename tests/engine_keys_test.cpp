@@ -1,5 +1,6 @@
 // Key routing: a key goes to the active key handlers from the topmost object down until one
-// takes it; an input gate keeps keys and presses off the scene and may act on a key itself.
+// takes it. (What keeps keys off the scene under an ad is the game session's: see
+// frontend_game_session_test.cpp.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 using engine::Key;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 std::vector<std::string>& Seen() {
   static std::vector<std::string> seen;
@@ -38,18 +38,6 @@ class KeyProbe : public engine::ComponentOf<KeyProbe>, public engine::KeyHandler
   std::string loads;  // a scene to change to when a key arrives
 };
 
-class Gate final : public engine::InputGate {
- public:
-  std::string Refusal() override { return refusal; }
-  bool TakeRefusedKey(Key key) override {
-    taken.push_back(key);
-    return takes;
-  }
-  std::string refusal;
-  bool takes = false;
-  std::vector<Key> taken;
-};
-
 class EngineKeys : public engine_test::EngineTest {
  protected:
   void SetUp() override {
@@ -71,7 +59,7 @@ class EngineKeys : public engine_test::EngineTest {
 };
 
 TEST_F(EngineKeys, TopmostHandlerFirstUntilOneTakesIt) {
-  EXPECT_EQ(engine.KeyDown(Key::Space), "");
+  EXPECT_TRUE(engine.KeyDown(Key::Space));
   // "front" declines, "middle" takes it, so "back" and the hidden one never see it.
   EXPECT_THAT(Seen(), ElementsAre("front.space", "middle.space"));
 }
@@ -88,32 +76,6 @@ TEST_F(EngineKeys, HandlerThatChangesTheSceneLetsTheOldSceneGo) {
   EXPECT_TRUE(gone_at_awake);
   engine.KeyDown(Key::Up);
   EXPECT_THAT(Seen(), ElementsAre("front.enter", "middle.enter", "next.up"));
-}
-
-TEST_F(EngineKeys, GateKeepsKeysAndPressesOffTheScene) {
-  Gate gate;
-  gate.refusal = "an ad is on screen";
-  engine.SetInputGate(&gate);
-  const engine::Vec2 at = Obj("btn").ScreenPosition();
-  engine.PointerDown(at);
-  engine.PointerUp(at);
-  EXPECT_EQ(engine.KeyDown(Key::Enter), "an ad is on screen");
-  EXPECT_THAT(engine_test::EventsOf("btn."), IsEmpty());
-  EXPECT_THAT(Seen(), IsEmpty());
-  EXPECT_THAT(gate.taken, ElementsAre(Key::Enter));
-
-  // A key the gate acts on counts as delivered; still nothing reaches the scene.
-  gate.takes = true;
-  EXPECT_EQ(engine.KeyDown(Key::Escape), "");
-  EXPECT_THAT(Seen(), IsEmpty());
-
-  gate.refusal.clear();
-  engine.PointerDown(at);
-  engine.PointerUp(at);
-  EXPECT_EQ(engine.KeyDown(Key::Down), "");
-  EXPECT_THAT(engine_test::EventsOf("btn."), ElementsAre("btn.Enter", "btn.Down", "btn.Up"));
-  EXPECT_THAT(Seen(), ElementsAre("front.down", "middle.down"));
-  engine.SetInputGate(nullptr);
 }
 
 TEST(EngineKeyNames, EveryKeyHasANameThatReadsBack) {

@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/widgets.h"
 #include "frontends/common/game_session.h"
 #include "game/config.h"
+#include "game/puzzle/board_builder.h"
+#include "game/puzzle/game_scene.h"
 
 namespace {
 
@@ -230,6 +234,78 @@ TEST_F(GameSessionTest, KeysUnderAnAdAreRefusedUnseenAndEscapeClosesIt) {
   EXPECT_EQ(session.Key(Key::Escape), "");
   EXPECT_FALSE(session.ads().Screen().fullscreen);
   EXPECT_THAT(watcher.seen, ElementsAre("key escape"));
+}
+
+// Level 2 solved, with the interstitial over the level-complete panel; `seconds`: how long it
+// stays by itself (nothing: until closed).
+class AdGuardAtTheEdge : public GameSessionTest {
+ protected:
+  void SolveAndShowInterstitial(std::optional<double> seconds) {
+    game::GameOptions options = TestGame();
+    options.ads.interstitialSeconds = seconds;
+    session.MakeGame(options, 1);
+    session.Resize(Window(750, 1334));
+    session.Start();
+    session.RunFor(1.0);
+    session.engine().prefs().SetInt("GAME_TYPE", 0);
+    session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
+    session.engine().prefs().SetInt("TOTAL_COIN", 300);
+    session.engine().LoadSceneNow("GameScene");
+    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
+    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
+    for (const game::GridPos& p : path)
+      session.PointerMove(Centre(game::CellName(p.row, p.col).c_str()));
+    session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
+    session.RunFor(2.7);
+    ASSERT_TRUE(session.ads().Screen().fullscreen.has_value());
+  }
+  bool Shown(const char* path) {
+    auto found = session.engine().Find(path, false);
+    return found.size() == 1 && found[0]->activeInHierarchy();
+  }
+  std::string Refusal() {
+    std::string why;
+    session.PressRoute(Centre("btnHome"), &why);
+    return why;
+  }
+};
+
+TEST_F(AdGuardAtTheEdge, NothingReachesTheGameWhileTheAdIsUpOrJustAfterItClosedItself) {
+  SolveAndShowInterstitial(3.0);
+  EXPECT_EQ(Refusal(), "the interstitial of the first network is on screen");
+  Tap("btnHome");
+  EXPECT_EQ(session.Key(Key::Enter), "the interstitial of the first network is on screen");
+  EXPECT_EQ(Scene(), "GameScene");
+  EXPECT_TRUE(Shown("canvasSuccess"));
+
+  // It closes by itself 3 s after it opened; the press aimed at its close button a moment
+  // later lands on nothing.
+  session.RunFor(3.0);
+  ASSERT_FALSE(session.ads().Screen().fullscreen.has_value());
+  EXPECT_THAT(Refusal(), HasSubstr("closed"));
+  Tap("btnHome");
+  EXPECT_EQ(Scene(), "GameScene");
+  session.RunFor(0.3);
+  EXPECT_EQ(Refusal(), "");
+  Tap("btnHome");
+  EXPECT_EQ(Scene(), "HomeScene");
+}
+
+TEST_F(AdGuardAtTheEdge, EscapeClosesTheAdAndTheMomentAfterCountsFromTheClose) {
+  SolveAndShowInterstitial(std::nullopt);
+  session.RunFor(10);  // it stays until closed
+  EXPECT_EQ(session.Key(Key::Escape), "");
+  EXPECT_FALSE(session.ads().Screen().fullscreen.has_value());
+  session.RunFor(0.25);
+  EXPECT_EQ(session.Key(Key::Enter),
+            "the interstitial of the first network closed 0.250 s ago; the game takes presses "
+            "again 300 ms after an ad closes");
+  EXPECT_TRUE(Shown("canvasSuccess"));
+  session.RunFor(0.05);
+  EXPECT_EQ(session.Key(Key::Enter), "");
+  auto caption = session.engine().Find("HUD/txtGType");
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0]->GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 3/344");
 }
 
 TEST_F(GameSessionTest, AHeldPressIsDroppedWithoutAClick) {

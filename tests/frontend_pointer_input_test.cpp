@@ -27,7 +27,7 @@ struct RecordingSink final : frontend::PointerInput::Sink {
 struct PointerInputTest : ::testing::Test {
   testing_support::GameHarness h;
   RecordingSink sink;
-  frontend::PointerInput input{h.engine, h.game->ads(), sink};
+  frontend::PointerInput input{h.engine, h.game->ads(), h.game->inputGuard(), sink};
 
   // The puzzle with a rewarded video playing over it.
   void VideoUp() {

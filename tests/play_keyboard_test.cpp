@@ -1,6 +1,7 @@
-// Playing without a pointer: the board cursor and its picks (the drag's own rules), the keys of
-// the panels and the first screens, and the ad guard that keeps presses and keys off the game
-// while a full-screen ad is up and for 300 ms after.
+// Playing without a pointer: the board cursor and its picks (the drag's own rules), and the keys
+// of the panels and the first screens. (The ad guard that keeps presses and keys off the game
+// while a full-screen ad is up and for 300 ms after is tested at the game session's edge, in
+// frontend_game_session_test.cpp.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ class PlayKeyboard : public ::testing::Test {
     h.Load("GameScene");
     scene = GameScene::Inst.get();
   }
-  std::string Press(Key key) { return h.engine.KeyDown(key); }
+  void Press(Key key) { h.engine.KeyDown(key); }
   void Press(std::initializer_list<Key> keys) {
-    for (Key k : keys) EXPECT_EQ(Press(k), "") << engine::KeyName(k);
+    for (Key k : keys) Press(k);
   }
   // Steers the shown cursor to the cell with the arrow keys.
   void CursorTo(GridPos to) {
@@ -222,66 +223,6 @@ TEST_F(PlayKeyboard, TitleAndHomeScreensByKeyboard) {
 }
 
 // The guard, on the virtual clock. Interstitials close by themselves after `seconds`.
-class AdGuard : public ::testing::Test {
- protected:
-  explicit AdGuard(std::optional<double> seconds = 3.0) : h(Options(seconds)) {}
-  static testing_support::HarnessOptions Options(std::optional<double> seconds) {
-    testing_support::HarnessOptions o;
-    o.ads.interstitialSeconds = seconds;
-    return o;
-  }
-  // Solves level 2 and waits for the interstitial over the level-complete panel.
-  void SolveAndShowInterstitial() {
-    h.StartRunThenPuzzle(0, 1, 300);
-    const std::vector<GridPos> path = GameScene::Inst->AnswerPath();
-    h.DragAlong(path);
-    h.headless.RunFor(2.7);
-    ASSERT_TRUE(h.game->ads().Screen().fullscreen.has_value());
-  }
-  GameHarness h;
-};
-
-TEST_F(AdGuard, NothingReachesTheGameWhileTheAdIsUpOrJustAfterItClosedItself) {
-  SolveAndShowInterstitial();
-  EXPECT_EQ(h.engine.InputRefusal(), "the interstitial of the first network is on screen");
-  h.headless.Tap("btnHome");
-  EXPECT_EQ(h.engine.KeyDown(Key::Enter), "the interstitial of the first network is on screen");
-  EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
-  EXPECT_TRUE(h.Shown("canvasSuccess"));
-
-  // It closes by itself 3 s after it opened; the press aimed at its close button a moment
-  // later lands on nothing.
-  h.headless.RunFor(3.0);
-  ASSERT_FALSE(h.game->ads().Screen().fullscreen.has_value());
-  EXPECT_THAT(h.engine.InputRefusal(), HasSubstr("closed"));
-  h.headless.Tap("btnHome");
-  EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
-  h.headless.RunFor(0.3);
-  EXPECT_EQ(h.engine.InputRefusal(), "");
-  h.headless.Tap("btnHome");
-  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
-}
-
-class AdGuardUntilClosed : public AdGuard {
- protected:
-  AdGuardUntilClosed() : AdGuard(std::nullopt) {}
-};
-
-TEST_F(AdGuardUntilClosed, EscapeClosesTheAdAndTheMomentAfterCountsFromTheClose) {
-  SolveAndShowInterstitial();
-  h.headless.RunFor(10);  // it stays until closed
-  EXPECT_EQ(h.engine.KeyDown(Key::Escape), "");
-  EXPECT_FALSE(h.game->ads().Screen().fullscreen.has_value());
-  h.headless.RunFor(0.25);
-  EXPECT_EQ(h.engine.KeyDown(Key::Enter),
-            "the interstitial of the first network closed 0.250 s ago; the game takes presses "
-            "again 300 ms after an ad closes");
-  EXPECT_TRUE(h.Shown("canvasSuccess"));
-  h.headless.RunFor(0.05);
-  EXPECT_EQ(h.engine.KeyDown(Key::Enter), "");
-  EXPECT_EQ(h.TextAt("HUD/txtGType"), "ANTONYMS-LEVEL 3/344");
-}
-
 TEST(PlayRate, NoBrowserSaysSoOnScreenForAMomentAndInOneLogLine) {
   GameHarness h;
   h.urls.refusal = "no program to open web pages (xdg-open) is installed";

@@ -28,7 +28,8 @@ GameSession::~GameSession() {
 void GameSession::MakeGame(game::GameOptions options, uint64_t seed) {
   engine_.random().Seed(seed);
   game_ = std::make_unique<game::Game>(engine_, std::move(options));
-  pointer_ = std::make_unique<PointerInput>(engine_, game_->ads(), static_cast<Sink&>(*this));
+  pointer_ = std::make_unique<PointerInput>(engine_, game_->ads(), game_->inputGuard(),
+                                            static_cast<Sink&>(*this));
   SetDragStep();
 }
 
@@ -116,9 +117,15 @@ std::string GameSession::Key(engine::Key key, bool repeat) {
   if (!game_) return "the game has not started";
   if (repeat && !engine::KeyRepeats(key)) return {};
   dirty_ = true;
-  std::string refusal = engine_.KeyDown(key);
-  if (observer_ != nullptr && refusal.empty()) observer_->KeyDelivered(key);
-  return refusal;
+  game::AdInputGuard& guard = game_->inputGuard();
+  if (std::string refusal = guard.Refusal(); !refusal.empty()) {
+    // Escape closes the ad on screen, as its close button would.
+    if (!guard.TakeRefusedKey(key)) return refusal;
+  } else {
+    engine_.KeyDown(key);
+  }
+  if (observer_ != nullptr) observer_->KeyDelivered(key);
+  return {};
 }
 
 void GameSession::Down(engine::Vec2 p) {

@@ -28,7 +28,7 @@ PointerInput::Route PointerInput::RouteOf(engine::Vec2 p, std::string* why) cons
   const adsdk::ScreenState screen = ads_.Screen();
   if (screen.fullscreen) {
     // A full-screen ad takes every press; only its close button does anything.
-    if (why != nullptr) *why = engine_.InputRefusal();
+    if (why != nullptr) *why = guard_.Refusal();
     return OverAdClose(p) ? Route::AdClose : Route::Ad;
   }
   if (OverBanner(p)) {
@@ -36,7 +36,7 @@ PointerInput::Route PointerInput::RouteOf(engine::Vec2 p, std::string* why) cons
     return Route::Banner;
   }
   // Just after an ad has gone, a press aimed at its close button must not land on the game.
-  if (std::string refusal = engine_.InputRefusal(); !refusal.empty()) {
+  if (std::string refusal = guard_.Refusal(); !refusal.empty()) {
     if (why != nullptr) *why = std::move(refusal);
     return Route::Gate;
   }
@@ -98,10 +98,8 @@ void PointerInput::Up(engine::Vec2 p) {
       sink_.Up(p);
       return;
     case Press::AdClose:
-      if (ads_.Screen().fullscreen && OverAdClose(p) && ads_.CloseFullscreen()) {
-        engine_.InputRefusal();  // the input gate notes the close now, not a frame later
-        sink_.AdClosed();
-      }
+      // The guard notes the close now, not a frame later.
+      if (ads_.Screen().fullscreen && OverAdClose(p) && guard_.CloseAd()) sink_.AdClosed();
       return;
     case Press::Banner:
       if (OverBanner(p) && ads_.ClickBanner()) sink_.BannerClicked();

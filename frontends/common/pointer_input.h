@@ -1,14 +1,15 @@
 // Where a pointer press on the game's screen goes, the same in every frontend: a full-screen ad
 // takes every press (only its close button does anything), the banner takes the presses on it,
 // and the rest go to the game, with the moves of a drag cut into steps short enough that a quick
-// swipe still passes through every cell it crosses. One pointer at a time. A press the engine's
-// input gate refuses (just after an ad closed) reaches nothing.
+// swipe still passes through every cell it crosses. One pointer at a time. A press the ad guard
+// refuses (just after an ad closed) reaches nothing: this is the one place presses are checked.
 #pragma once
 
 #include <string>
 
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
+#include "game/ads/ad_input_guard.h"
 
 namespace frontend {
 
@@ -30,8 +31,9 @@ class PointerInput {
     virtual void BannerClicked() {}
   };
 
-  PointerInput(engine::Engine& engine, adsdk::Simulation& ads, Sink& sink)
-      : engine_(engine), ads_(ads), sink_(sink) {}
+  PointerInput(engine::Engine& engine, adsdk::Simulation& ads, game::AdInputGuard& guard,
+               Sink& sink)
+      : engine_(engine), ads_(ads), guard_(guard), sink_(sink) {}
 
   // The longest step between the positions the game sees during a drag, in engine pixels.
   void SetDragStep(float pixels) { drag_step_ = pixels > 0 ? pixels : 1.0f; }
@@ -70,6 +72,7 @@ class PointerInput {
 
   engine::Engine& engine_;
   adsdk::Simulation& ads_;
+  game::AdInputGuard& guard_;
   Sink& sink_;
   float drag_step_ = 4.0f;
   Press press_ = Press::None;

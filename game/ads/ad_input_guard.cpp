@@ -43,9 +43,7 @@ bool AdInputGuard::CloseAd() {
 
 bool AdInputGuard::TakeRefusedKey(engine::Key key) {
   if (key != engine::Key::Escape) return false;
-  const adsdk::ScreenState screen = ads_.Screen();
-  if (!screen.fullscreen || !screen.fullscreen->closeOffered) return false;
-  return CloseAd();
+  return ads_.Screen().fullscreen && CloseAd();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Keeps the player's presses and keys off the game while a full-screen ad covers it, and for a
-// moment after it goes: an ad that closes by itself just as the player aims at its close
-// button must not let that press land on the button beneath.
+// moment after it goes (the game session asks it before each press and key): an ad that closes by
+// itself just as the player aims at its close button must not let that press land on the button
+// beneath.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace game {
 
-class AdInputGuard final : public engine::InputGate {
+class AdInputGuard final {
  public:
   // How long after a full-screen ad closes presses still do not reach the game.
   static constexpr int64_t kAfterCloseMicros = 300'000;
@@ -23,12 +24,12 @@ class AdInputGuard final : public engine::InputGate {
   void Observe();
   // Why presses may not reach the game now ("the interstitial of the first network is on
   // screen"), or empty.
-  std::string Refusal() override;
+  std::string Refusal();
   // The player closes the full-screen ad on screen; false when none is up. The moment after it
   // counts from now.
   bool CloseAd();
   // Escape closes the ad on screen, as its close button would, when it may be closed.
-  bool TakeRefusedKey(engine::Key key) override;
+  bool TakeRefusedKey(engine::Key key);
 
  private:
   engine::Engine& engine_;
