@@ -26,13 +26,18 @@ std::string Shown(const json& value) {
   throw BadValue{"expected " + expected + ", got " + Shown(value)};
 }
 
+// How a number of seconds is asked for, with the bound a reader can check by eye.
+std::string SecondsWanted(bool zeroAllowed) {
+  return std::string(zeroAllowed ? "a number of seconds from 0" : "a number of seconds above 0") +
+         " to " + std::to_string(static_cast<int>(kMaxAdSeconds)) + " (a day)";
+}
+
 double ReadSeconds(const json& value, bool zeroAllowed) {
-  const char* expected =
-      zeroAllowed ? "a number of seconds, 0 or more" : "a number of seconds greater than 0";
-  if (!value.is_number()) Reject(expected, value);
+  if (!value.is_number()) Reject(SecondsWanted(zeroAllowed), value);
   double seconds = value.get<double>();
-  if (!std::isfinite(seconds) || seconds < 0 || (!zeroAllowed && seconds == 0)) {
-    Reject(expected, value);
+  if (!std::isfinite(seconds) || seconds < 0 || (!zeroAllowed && seconds == 0) ||
+      seconds > kMaxAdSeconds) {
+    Reject(SecondsWanted(zeroAllowed), value);
   }
   return seconds;
 }
@@ -113,7 +118,7 @@ const std::vector<Key>& Keys() {
          } else if (v.is_number()) {
            c.interstitialSeconds = ReadSeconds(v, false);
          } else {
-           Reject("a number of seconds greater than 0 or \"until_closed\"", v);
+           Reject(SecondsWanted(false) + " or \"until_closed\"", v);
          }
        },
        [](const BehaviourConfig& c) {
@@ -152,8 +157,9 @@ const std::vector<Key>& Keys() {
        [](const BehaviourConfig& c) { return json(c.placementIds); }},
       {"reward_amount",
        [](BehaviourConfig& c, const json& v) {
-         if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) {
-           Reject("a number, 0 or more", v);
+         if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+             v.get<double>() > kMaxRewardAmount) {
+           Reject("a number from 0 to " + std::to_string(static_cast<int>(kMaxRewardAmount)), v);
          }
          c.rewardAmount = v.get<double>();
        },
@@ -189,22 +195,23 @@ void ApplyJson(BehaviourConfig& config, const std::string& name, const json& val
     try {
       key.read(config, value);
     } catch (const BadValue& bad) {
-      throw ConfigError(sourceName + ": key '" + name + "': " + bad.message);
+      throw ConfigError(engine::Fault{sourceName, 0, 0, "key '" + name + "': " + bad.message});
     }
     return;
   }
-  throw ConfigError(sourceName + ": unknown key '" + name + "' (known keys: " + KnownKeys() + ")");
+  throw ConfigError(engine::Fault{
+      sourceName, 0, 0,
+      "unknown key '" + engine::ShownName(name) + "' (known keys: " + KnownKeys() + ")"});
 }
 
 }  // namespace
 
 BehaviourConfig ParseBehaviour(const std::string& text, const std::string& sourceName) {
-  std::string error;
-  const std::optional<json> parsed = engine::ParseJson(text, sourceName, error);
-  if (!parsed) throw ConfigError(error);
-  const json& doc = *parsed;
+  engine::Result<json> parsed = engine::ParseJson(text, sourceName);
+  const json& doc = parsed.OrThrow();
   if (!doc.is_object()) {
-    throw ConfigError(sourceName + ": expected a JSON object of settings, got " + Shown(doc));
+    throw ConfigError(
+        engine::Fault{sourceName, 0, 0, "expected a JSON object of settings, got " + Shown(doc)});
   }
   BehaviourConfig config;
   for (const auto& [name, value] : doc.items()) ApplyJson(config, name, value, sourceName);
@@ -212,9 +219,12 @@ BehaviourConfig ParseBehaviour(const std::string& text, const std::string& sourc
 }
 
 BehaviourConfig LoadBehaviourFile(const std::string& path) {
-  std::string error;
-  const std::optional<std::string> text = engine::ReadBoundedFile(path, kMaxBehaviourFileBytes, error);
-  if (!text) throw ConfigError(path + ": " + error + " (the ad behaviour file)");
+  const engine::Result<std::string> text = engine::ReadBoundedFile(path, kMaxBehaviourFileBytes);
+  if (!text) {
+    engine::Fault fault = text.fault();
+    fault.what += " (the ad behaviour file)";
+    throw ConfigError(std::move(fault));
+  }
   return ParseBehaviour(*text, path);
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/files/fault.h"
 
 namespace adsdk {
 
@@ -46,11 +47,15 @@ struct BehaviourConfig {
   bool operator==(const BehaviourConfig&) const = default;
 };
 
-// A bad configuration file, key or value; what() names the source and the key.
-class ConfigError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A bad configuration file, key or value; what() names the source and the key. The one fault
+// type every reader throws.
+using ConfigError = engine::FaultError;
+
+// The longest timing a behaviour file may set (a latency, a video, an interstitial): a day.
+// More is taken for a typo; unbounded, it would overflow the clocks that wait on it.
+inline constexpr double kMaxAdSeconds = 86400;
+// The largest reward an earned video may report.
+inline constexpr double kMaxRewardAmount = 1000000;
 
 // The largest behaviour file read: a few hundred bytes in practice.
 inline constexpr size_t kMaxBehaviourFileBytes = 64 * 1024;

@@ -19,14 +19,12 @@ std::string Resources::PathOf(const std::string& name) const {
   return root_ + "/" + name;
 }
 
-std::optional<std::string> Resources::Text(const std::string& name, std::string* error,
-                                           std::uintmax_t maxBytes) const {
+Result<std::string> Resources::Text(const std::string& name, std::uintmax_t maxBytes) const {
   if (auto it = texts_.find(name); it != texts_.end()) return it->second;
   const std::string path = PathOf(name);
-  std::string why;
-  std::optional<std::string> text = ReadBoundedFile(path, maxBytes, why);
-  if (!text && error != nullptr) *error = path + ": " + why;
-  return text;
+  Result<std::string> text = ReadBoundedFile(path, maxBytes);
+  if (!text) return text.fault();
+  return std::move(*text);
 }
 
 }  // namespace engine

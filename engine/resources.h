@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
+
+#include "engine/files/fault.h"
 
 namespace engine {
 
@@ -20,11 +21,11 @@ class Resources {
   void Mount(std::string prefix, std::string folder);
   // A text given in memory, which wins over any file.
   void SetText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
-  // The whole text of a resource, or nothing when it cannot be read; then `error`, when given,
-  // says why, naming the file ("assets/words/antonyms.txt: is not a regular file (a pipe)").
-  // Only regular files of at most `maxBytes` are read.
-  std::optional<std::string> Text(const std::string& name, std::string* error = nullptr,
-                                  std::uintmax_t maxBytes = kMaxTextResourceBytes) const;
+  // The whole text of a resource, or the fault naming the file that kept it from being read
+  // ("assets/words/antonyms.txt: is not a regular file (a pipe)"). Only regular files of at
+  // most `maxBytes` are read.
+  Result<std::string> Text(const std::string& name,
+                           std::uintmax_t maxBytes = kMaxTextResourceBytes) const;
   // The file a name maps to (for frontends that load sprites and sounds).
   std::string PathOf(const std::string& name) const;
 

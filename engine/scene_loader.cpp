@@ -198,17 +198,16 @@ class LoadBinder final : public FieldBinder {
 
 // The text of a scene file; throws SceneError.
 std::string ReadSceneText(const std::string& file, const std::string& name) {
-  std::string error;
-  std::optional<std::string> text = ReadBoundedFile(file, kMaxSceneFileBytes, error);
-  if (!text) throw SceneError(file + ": " + error + " (the scene file for scene \"" + name + "\")");
+  Result<std::string> text = ReadBoundedFile(file, kMaxSceneFileBytes);
+  if (!text)
+    throw SceneError(text.fault().Message() + " (the scene file for scene \"" + name + "\")");
   return std::move(*text);
 }
 
 // Parses a scene file's text; throws SceneError.
 json ParseSceneText(const std::string& file, const std::string& text) {
-  std::string error;
-  std::optional<json> parsed = ParseJson(text, file, error);
-  if (!parsed) throw SceneError(error);
+  Result<json> parsed = ParseJson(text, file);
+  if (!parsed) throw SceneError(parsed.fault().Message());
   json doc = std::move(*parsed);
   if (!doc.is_object()) throw SceneError(file + ": the scene must be a JSON object");
   for (const auto& [key, v] : doc.items())

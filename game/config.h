@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
+
+#include "engine/files/fault.h"
 
 namespace game {
 
@@ -17,11 +18,9 @@ struct GameConfig {
   std::string placementId = "rewardedVideo";
 };
 
-// A configuration that cannot be used; the message names the source and the key.
-class ConfigError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A configuration that cannot be used; the message names the source and the key. The one fault
+// type every reader throws.
+using ConfigError = engine::FaultError;
 
 // The largest configuration file read: a few hundred bytes in practice.
 inline constexpr size_t kMaxConfigBytes = 64 * 1024;

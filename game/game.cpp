@@ -24,11 +24,16 @@ namespace {
 void CheckWordLists(const engine::Resources& resources) {
   for (size_t type = 0; type < kWordListResources.size(); ++type) {
     const std::string& name = kWordListResources[type];
-    std::string error;
-    const auto text = resources.Text(name, &error, kMaxWordListBytes);
-    if (!text) throw ConfigError(error + " (the " + Lower(Common::gTypeNames[type]) + " word list)");
-    if (auto fault = CheckWordList(*text, Common::maxLevels[type], resources.PathOf(name)))
-      throw ConfigError(*fault);
+    const auto text = resources.Text(name, kMaxWordListBytes);
+    if (!text) {
+      engine::Fault fault = text.fault();
+      fault.what += " (the " + Lower(Common::gTypeNames[type]) + " word list)";
+      throw ConfigError(std::move(fault));
+    }
+    if (engine::Status checked =
+            CheckWordList(*text, Common::maxLevels[type], resources.PathOf(name));
+        !checked)
+      throw ConfigError(checked.fault());
   }
 }
 
@@ -58,9 +63,12 @@ Game::Game(engine::Engine& engine, GameOptions options)
   if (options.wordsDir) engine_.resources().Mount("words/", *options.wordsDir);
   engine_.SetSceneDir(options.scenesDir);
   const std::string config_name = "config.json";
-  std::string error;
-  auto text = engine_.resources().Text(config_name, &error, kMaxConfigBytes);
-  if (!text) throw ConfigError(error + " (the game configuration)");
+  auto text = engine_.resources().Text(config_name, kMaxConfigBytes);
+  if (!text) {
+    engine::Fault fault = text.fault();
+    fault.what += " (the game configuration)";
+    throw ConfigError(std::move(fault));
+  }
   SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
   Common::androidURL = Config().storeUrl;
   CheckWordLists(engine_.resources());

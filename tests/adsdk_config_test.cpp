@@ -101,7 +101,13 @@ TEST(AdsdkConfigTest, BadValuesNameTheFileTheKeyAndTheValue) {
       {R"({"placement_fill": -0.1})", {"key 'placement_fill'", "-0.1"}},
       {R"({"load_latency_seconds": -1})", {"key 'load_latency_seconds'", "-1"}},
       {R"({"load_latency_seconds": "0.5"})", {"key 'load_latency_seconds'", "\"0.5\""}},
-      {R"({"video_seconds": 0})", {"key 'video_seconds'", "greater than 0"}},
+      {R"({"video_seconds": 0})", {"key 'video_seconds'", "above 0"}},
+      // Timings beyond a day: a huge one once overflowed the frame clock and hung the window.
+      {R"({"load_latency_seconds": 1e18})", {"key 'load_latency_seconds'", "to 86400 (a day)"}},
+      {R"({"init_latency_seconds": 86400.5})", {"key 'init_latency_seconds'", "86400.5"}},
+      {R"({"video_seconds": 1e18})", {"key 'video_seconds'", "to 86400 (a day)"}},
+      {R"({"interstitial_seconds": 1.7976931348623157e308})", {"key 'interstitial_seconds'"}},
+      {R"({"reward_amount": 1e300})", {"key 'reward_amount'", "from 0 to 1000000"}},
       {R"({"interstitial_seconds": "forever"})", {"key 'interstitial_seconds'", "until_closed"}},
       {R"({"mobile_rewarded_outcome": "won"})",
        {"key 'mobile_rewarded_outcome'", "\"won\"", "earned_then_closed"}},
@@ -122,6 +128,18 @@ TEST(AdsdkConfigTest, BadValuesNameTheFileTheKeyAndTheValue) {
     for (const std::string& m : c.mentions)
       EXPECT_NE(message.find(m), std::string::npos) << message;
   }
+}
+
+// The longest timings a file may set are taken as they stand.
+TEST(AdsdkConfigTest, TimingsUpToADayAreKept) {
+  const BehaviourConfig config = adsdk::ParseBehaviour(
+      R"({"init_latency_seconds": 86400, "load_latency_seconds": 0, "video_seconds": 86400,
+          "interstitial_seconds": 86400})",
+      "day.json");
+  EXPECT_EQ(config.initLatencySeconds, adsdk::kMaxAdSeconds);
+  EXPECT_EQ(config.loadLatencySeconds, 0);
+  EXPECT_EQ(config.videoSeconds, adsdk::kMaxAdSeconds);
+  EXPECT_EQ(config.interstitialSeconds, adsdk::kMaxAdSeconds);
 }
 
 TEST(AdsdkConfigTest, FileErrorsNameThePath) {
@@ -164,8 +182,8 @@ TEST(AdsdkConfigTest, CommandLineSettingsUseTheSameKeys) {
     FAIL() << "a word is not a latency";
   } catch (const ConfigError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "option --ad: key 'load_latency_seconds': expected a number of seconds, 0 or more, "
-              "got \"soon\"");
+              "option --ad: key 'load_latency_seconds': expected a number of seconds from 0 to "
+              "86400 (a day), got \"soon\"");
   }
 }
 

@@ -48,14 +48,14 @@ TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    const auto text = ReadBoundedFile(c.path, c.limit, error);
+    const auto text = ReadBoundedFile(c.path, c.limit);
     if (c.text != nullptr) {
-      ASSERT_TRUE(text) << error;
+      ASSERT_TRUE(text) << text.fault().Message();
       EXPECT_EQ(*text, c.text);
     } else {
-      EXPECT_FALSE(text);
-      EXPECT_THAT(error, HasSubstr(c.error));
+      ASSERT_FALSE(text);
+      EXPECT_EQ(text.fault().file, c.path);
+      EXPECT_THAT(text.fault().what, HasSubstr(c.error));
     }
   }
   EXPECT_EQ(engine::SizeLimitText(1024 * 1024), "1 MB");
@@ -69,35 +69,83 @@ TEST(JsonRead, EveryFaultNamesTheSourceLineAndColumn) {
     std::string message;  // the whole message after "f.json: "
   };
   const std::vector<Case> cases = {
-      {"{\n  \"a\": 1e400\n}", "line 2, column 12: not valid JSON: number overflow parsing '1e400'"},
+      {"{\n  \"a\": 1e400\n}",
+       "line 2, column 12: not valid JSON: number overflow parsing '1e400'"},
       {"[-1e400]", "line 1, column 7: not valid JSON: number overflow parsing '-1e400'"},
-      {"{\"a\": 1,\n oops}", "line 2, column 2: not valid JSON: syntax error while parsing "
-                             "object key - invalid literal; last read: '1,<U+000A> o'; expected "
-                             "string literal"},
-      {"", "line 1, column 1: not valid JSON: syntax error while parsing value - unexpected "
-           "end of input; expected '[', '{', or a literal"},
-      {"[1]\n[2]", "line 2, column 1: not valid JSON: syntax error while parsing value - "
-                   "unexpected '['; expected end of input"},
+      {"{\"a\": 1,\n oops}",
+       "line 2, column 2: not valid JSON: syntax error while parsing "
+       "object key - invalid literal; last read: '1,<U+000A> o'; expected "
+       "string literal"},
+      {"",
+       "line 1, column 1: not valid JSON: syntax error while parsing value - unexpected "
+       "end of input; expected '[', '{', or a literal"},
+      {"[1]\n[2]",
+       "line 2, column 1: not valid JSON: syntax error while parsing value - "
+       "unexpected '['; expected end of input"},
       {"\n" + deep, "line 2, column 65: nested more than 64 levels deep"},
       // Brackets inside strings do not count as nesting.
-      {"[\"" + deep + "\", x]", "line 1, column 72: not valid JSON: syntax error while parsing "
-                                "value - invalid literal; last read: '\"" + deep + "\", x'"},
+      {"[\"" + deep + "\", x]",
+       "line 1, column 72: not valid JSON: syntax error while parsing "
+       "value - invalid literal; last read: '\"" +
+           deep + "\", x'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
-    std::string error;
-    EXPECT_FALSE(ParseJson(c.text, "f.json", error));
-    EXPECT_EQ(error, "f.json: " + c.message);
+    const auto parsed = ParseJson(c.text, "f.json");
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.fault().Message(), "f.json: " + c.message);
   }
-  std::string error;
-  const auto nested = ParseJson(std::string(engine::kMaxJsonDepth, '[') +
-                                    std::string(engine::kMaxJsonDepth, ']'),
-                                "f.json", error);
-  EXPECT_TRUE(nested) << error;
-  const auto doc = ParseJson(R"({"a": [1, 2.5, "x"], "b": {"c": null}})", "f.json", error);
-  ASSERT_TRUE(doc) << error;
+  const auto nested = ParseJson(
+      std::string(engine::kMaxJsonDepth, '[') + std::string(engine::kMaxJsonDepth, ']'), "f.json");
+  EXPECT_TRUE(nested) << nested.fault().Message();
+  const auto doc = ParseJson(R"({"a": [1, 2.5, "x"], "b": {"c": null}})", "f.json");
+  ASSERT_TRUE(doc) << doc.fault().Message();
   EXPECT_EQ((*doc)["a"][1], 2.5);
   EXPECT_TRUE((*doc)["b"]["c"].is_null());
+  EXPECT_EQ(doc->dump(), R"({"a":[1,2.5,"x"],"b":{"c":null}})");
+}
+
+// The builder keeps every value where the document puts it, however the containers nest.
+TEST(JsonRead, BuildsTheSameDocumentAsTheLibrary) {
+  const std::vector<std::string> texts = {
+      "[]",
+      "{}",
+      "7",
+      "\"s\"",
+      "[[1, [2, [3, {}]]], {\"a\": [true, false, null]}]",
+      R"({"x": {"y": {"z": [1, 2, {"w": -3.5e2}]}}, "k": [[], [[]], {"k": 18446744073709551615}]})",
+      R"({"dup": 1, "dup": 2})"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto parsed = ParseJson(text, "f.json");
+    ASSERT_TRUE(parsed) << parsed.fault().Message();
+    EXPECT_EQ(*parsed, nlohmann::json::parse(text));
+  }
+}
+
+// Every message about a file is one line, whatever the file's name holds, and a name too long
+// to read is cut with its size said.
+TEST(Fault, MessageNamesTheFileOnOneLineAndCutsHugeNames) {
+  struct Case {
+    engine::Fault fault;
+    std::string message;
+  };
+  const std::string huge(100000, 'k');
+  const std::vector<Case> cases = {
+      {{"a.json", 3, 7, "not valid JSON"}, "a.json: line 3, column 7: not valid JSON"},
+      {{"a.txt", 2, 0, "the line is empty"}, "a.txt: line 2: the line is empty"},
+      {{"dir/x", 0, 0, "is a folder"}, "dir/x: is a folder"},
+      {{"", 0, 0, "nothing to name"}, "nothing to name"},
+      {{"evil\n[error] forged", 0, 0, "cannot be read"}, "evil?[error] forged: cannot be read"},
+      {{"tab\there\x7f", 0, 0, "x"}, "tab?here?: x"},
+      {{huge, 0, 0, "x"}, std::string(engine::kMaxShownNameBytes, 'k') + "... (100000 bytes): x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.fault.Message(), c.message);
+  // A cut never splits a character: "é" is two bytes.
+  EXPECT_EQ(engine::ShownName(std::string(3, 'a') + "éé", 4), "aaa... (7 bytes)");
+  const engine::FaultError error(engine::Fault{"f", 1, 2, "w"});
+  EXPECT_STREQ(error.what(), "f: line 1, column 2: w");
+  EXPECT_EQ(error.fault().line, 1);
 }
 
 TEST(JsonRead, DescribeCutsLongValuesAtACharacterBoundary) {
@@ -116,7 +164,8 @@ TEST(JsonRead, EveryReaderReportsANumberTooLargeWithFileAndPlace) {
   const std::string huge = "{\n\"x\": 1e400}";
   dir.Write("ads.json", huge);
   std::filesystem::create_directories(dir.path() / "scenes");
-  dir.Write("scenes/Huge.json", "{\"objects\": [{\"name\": \"a\", \"rect\": {\"pos\": [0, 1e400]}}]}");
+  dir.Write("scenes/Huge.json",
+            "{\"objects\": [{\"name\": \"a\", \"rect\": {\"pos\": [0, 1e400]}}]}");
   struct Reader {
     const char* name;
     std::function<std::string()> read;  // the error message
@@ -186,9 +235,9 @@ TEST(BoundedRead, EveryFileReaderRefusesADevice) {
   }
   engine::Resources resources;
   resources.Mount("words/", "/dev");
-  std::string error;
-  EXPECT_FALSE(resources.Text("words/zero", &error));
-  EXPECT_EQ(error, "/dev/zero: is not a regular file (a character device)");
+  const auto zero = resources.Text("words/zero");
+  ASSERT_FALSE(zero);
+  EXPECT_EQ(zero.fault().Message(), "/dev/zero: is not a regular file (a character device)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // When the desktop frame loop wakes: input only when idle, timers and ad events otherwise.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "adsdk/simulation.h"
@@ -45,6 +46,28 @@ TEST(FramePacing, AdTimesBecomeTheFirstEngineMicrosecondThatReachesThem) {
     EXPECT_LT(static_cast<double>(t - 1) / 1e6, at) << us;
   }
   EXPECT_EQ(frontend::AdTimeToMicros(-1), 0);
+}
+
+// A time too far off for the engine clock is as good as never: it saturates instead of
+// overflowing (1e18 s once became a loop counting up from INT64_MIN at full CPU).
+TEST(FramePacing, AdTimesTooFarOffSaturate) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double seconds;
+    int64_t micros;
+  };
+  const Case cases[] = {
+      {nan, 0},
+      {-inf, 0},
+      {9.3e12, frontend::kMaxAdMicros},
+      {1e18, frontend::kMaxAdMicros},
+      {std::numeric_limits<double>::max(), frontend::kMaxAdMicros},
+      {inf, frontend::kMaxAdMicros},
+      // The longest timing an ads file may set, on a clock that has run for years, stays exact.
+      {86400.0 * 365 * 10 + 0.1, int64_t{315'360'000'100'000}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frontend::AdTimeToMicros(c.seconds), c.micros) << c.seconds;
 }
 
 TEST(FramePacing, AdsWakeTheLoopForTheirEventsAndEachSecondOfAVideo) {

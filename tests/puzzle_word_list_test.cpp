@@ -95,12 +95,13 @@ TEST(PuzzleWordList, CheckWordListNamesThePathAndTheLineOfTheFirstFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto fault = game::CheckWordList(c.text, 3, "p.txt");
+    const engine::Status checked = game::CheckWordList(c.text, 3, "p.txt");
     if (c.fault == nullptr) {
-      EXPECT_FALSE(fault) << *fault;
+      EXPECT_TRUE(checked) << checked.fault().Message();
     } else {
-      ASSERT_TRUE(fault);
-      EXPECT_EQ(fault->rfind(std::string("p.txt: ") + c.fault, 0), 0u) << *fault;
+      ASSERT_FALSE(checked);
+      const std::string message = checked.fault().Message();
+      EXPECT_EQ(message.rfind(std::string("p.txt: ") + c.fault, 0), 0u) << message;
     }
   }
 }

@@ -1,33 +1,32 @@
 #include "engine/files/bounded_read.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 namespace engine {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* KindOf(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::character:
-      return "a character device";
-    case fs::file_type::block:
-      return "a block device";
-    case fs::file_type::fifo:
-      return "a pipe";
-    case fs::file_type::socket:
-      return "a socket";
-    default:
-      return "not a plain file";
-  }
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
 }
+
+// Closes the descriptor when the read ends, however it ends.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
 
 }  // namespace
 
@@ -38,46 +37,41 @@ std::string SizeLimitText(std::uintmax_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::optional<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes,
-                                           std::string& error) {
-  std::error_code ec;
-  // Looked at before opening: opening a pipe would wait for a writer.
-  const fs::file_status status = fs::status(path, ec);
-  if (ec || status.type() == fs::file_type::not_found) {
-    error = "cannot be read: " + (ec ? ec.message() : std::string("No such file or directory"));
-    return std::nullopt;
+Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
+  const auto fault = [&path](std::string what) { return Fault{path, 0, 0, std::move(what)}; };
+  // Opened without waiting (a pipe would wait for a writer), then looked at through the open
+  // file itself, so that nothing can be swapped in between the look and the read.
+  Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (file.fd < 0) {
+    // A socket cannot be opened at all; say what it is rather than ENXIO's words.
+    struct stat seen {};
+    if (errno == ENXIO && stat(path.c_str(), &seen) == 0)
+      return fault(std::string("is not a regular file (") + KindOf(seen.st_mode) + ")");
+    return fault(std::string("cannot be read: ") + std::strerror(errno));
   }
-  if (status.type() != fs::file_type::regular) {
-    error = std::string("is not a regular file (") + KindOf(status.type()) + ")";
-    return std::nullopt;
-  }
-  const std::string too_large = "is larger than " + SizeLimitText(maxBytes) +
-                                ", more than a file of this kind ever holds";
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (!ec && size > maxBytes) {
-    error = too_large;
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::string("cannot be opened: ") + std::strerror(errno);
-    return std::nullopt;
-  }
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0)
+    return fault(std::string("cannot be read: ") + std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    return fault(std::string("is not a regular file (") + KindOf(status.st_mode) + ")");
+  const std::string too_large =
+      "is larger than " + SizeLimitText(maxBytes) + ", more than a file of this kind ever holds";
+  if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return fault(too_large);
+  const int flags = fcntl(file.fd, F_GETFL);
+  if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
   // The file may grow after its size was taken: never read more than the bound and one byte.
   std::string text;
+  text.reserve(static_cast<size_t>(status.st_size));
   char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    const auto got = static_cast<std::uintmax_t>(in.gcount());
-    if (text.size() + got > maxBytes) {
-      error = too_large;
-      return std::nullopt;
+  while (true) {
+    const ssize_t got = read(file.fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fault(std::string("cannot be read to its end: ") + std::strerror(errno));
     }
+    if (got == 0) break;
+    if (text.size() + static_cast<std::uintmax_t>(got) > maxBytes) return fault(too_large);
     text.append(buffer, static_cast<size_t>(got));
-  }
-  if (in.bad()) {
-    error = "cannot be read to its end";
-    return std::nullopt;
   }
   return text;
 }

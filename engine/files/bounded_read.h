@@ -3,17 +3,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "engine/files/fault.h"
 
 namespace engine {
 
-// The whole text of the regular file at `path` when it holds at most `maxBytes` bytes. Else
-// nothing, and `error` says why without the path ("is not a regular file (a character
-// device)", "is 2000000 bytes; at most 1048576 are read", "cannot be opened: No such file or
-// directory"); the caller puts the path in front.
-std::optional<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes,
-                                           std::string& error);
+// The whole content of the regular file at `path` (text or bytes) when it holds at most
+// `maxBytes` bytes. Else a fault naming the file, its `what` saying why ("is not a regular file
+// (a character device)", "is larger than 1 MB, more than a file of this kind ever holds",
+// "cannot be read: No such file or directory").
+Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes);
 
 // "1 MB", "64 KB" or "100 bytes": a limit as a reader would write it.
 std::string SizeLimitText(std::uintmax_t bytes);

@@ -1,41 +1,39 @@
 #include "engine/files/json_read.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
 
-// Builds the document through the library's own builder and keeps the first fault's offset,
-// which the library's messages leave out for some faults (a number too large, say).
+// Builds the document from the library's SAX events (its public interface) and keeps the first
+// fault's offset, which the library's messages leave out for some faults (a number too large,
+// say), and stops at nesting deeper than kMaxJsonDepth.
 class Builder {
  public:
-  explicit Builder(json& root) : dom_(root, false) {}
+  explicit Builder(json& root) : root_(root) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const std::string& s) {
-    return dom_.number_float(v, s);
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(json::number_integer_t v) { return Put(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
+  bool number_float(json::number_float_t v, const json::string_t&) { return Put(v); }
+  bool string(json::string_t& v) { return Put(std::move(v)); }
+  bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(json::object()); }
+  bool key(json::string_t& v) {
+    member_ = &(*open_.back())[v];
+    return true;
   }
-  bool string(json::string_t& v) { return dom_.string(v); }
-  bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
-  bool key(json::string_t& v) { return dom_.key(v); }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-  bool parse_error(std::size_t position, const std::string& token,
-                   const nlohmann::detail::exception& ex) {
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(json::array()); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t position, const std::string&, const json::exception& ex) {
     offset_ = position;
-    token_ = token;
     what_ = ex.what();
     return false;
   }
@@ -45,22 +43,49 @@ class Builder {
   const std::string& what() const { return what_; }
 
  private:
-  bool Deeper() {
-    if (++depth_ <= kMaxJsonDepth) return true;
-    too_deep_ = true;
-    return false;
+  // Places a value where the parser is: the root, the next element of an array, or the member
+  // whose key came last. Open containers never move while they are open (an array only grows
+  // once its last element is closed), so the pointers to them stay good.
+  json* Place(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& top = *open_.back();
+    if (top.is_array()) {
+      top.push_back(std::move(value));
+      return &top.back();
+    }
+    *member_ = std::move(value);
+    return member_;
+  }
+  bool Put(json value) {
+    Place(std::move(value));
+    return true;
+  }
+  bool Open(json container) {
+    if (static_cast<int>(open_.size()) >= kMaxJsonDepth) {
+      too_deep_ = true;
+      return false;
+    }
+    open_.push_back(Place(std::move(container)));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
   }
 
-  nlohmann::detail::json_sax_dom_parser<json> dom_;
-  int depth_ = 0;
+  json& root_;
+  std::vector<json*> open_;
+  json* member_ = nullptr;
   bool too_deep_ = false;
   std::size_t offset_ = 0;
-  std::string token_;
   std::string what_;
 };
 
-// "line L, column C" of a byte offset (both from 1; a column counts bytes).
-std::string Place(std::string_view text, std::size_t offset) {
+// The line and column of a byte offset (both from 1; a column counts bytes).
+std::pair<int, int> PlaceOf(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
   std::size_t line = 1, line_start = 0;
   for (std::size_t i = 0; i < offset; ++i)
@@ -68,7 +93,7 @@ std::string Place(std::string_view text, std::size_t offset) {
       ++line;
       line_start = i + 1;
     }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+  return {static_cast<int>(line), static_cast<int>(offset - line_start + 1)};
 }
 
 // The offset of the bracket that opens nesting level kMaxJsonDepth + 1.
@@ -107,8 +132,7 @@ std::string Reason(std::string what) {
 
 }  // namespace
 
-std::optional<json> ParseJson(std::string_view text, const std::string& source,
-                              std::string& error) {
+Result<json> ParseJson(std::string_view text, const std::string& source) {
   json root;
   Builder builder(root);
   bool ok = false;
@@ -116,20 +140,17 @@ std::optional<json> ParseJson(std::string_view text, const std::string& source,
     ok = json::sax_parse(text, &builder);
   } catch (const json::exception& e) {
     // The builder reports instead of throwing; this is only a last guard.
-    error = source + ": not valid JSON: " + Reason(e.what());
-    return std::nullopt;
+    return Fault{source, 0, 0, "not valid JSON: " + Reason(e.what())};
   }
   if (ok) return root;
   if (builder.tooDeep()) {
-    error = source + ": " + Place(text, FirstTooDeep(text)) + ": nested more than " +
-            std::to_string(kMaxJsonDepth) + " levels deep";
-    return std::nullopt;
+    const auto [line, column] = PlaceOf(text, FirstTooDeep(text));
+    return Fault{source, line, column,
+                 "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep"};
   }
   // The place of the last character the parser read, the one that showed the fault.
-  const std::size_t last = builder.offset() > 0 ? builder.offset() - 1 : 0;
-  error = source + ": " + Place(text, last) + ": not valid JSON: " +
-          Reason(builder.what());
-  return std::nullopt;
+  const auto [line, column] = PlaceOf(text, builder.offset() > 0 ? builder.offset() - 1 : 0);
+  return Fault{source, line, column, "not valid JSON: " + Reason(builder.what())};
 }
 
 std::string DescribeJson(const json& value, size_t maxChars) {

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/files/fault.h"
 
 namespace engine {
 
@@ -14,9 +15,9 @@ namespace engine {
 // walking the tree (or printing a value in a message) never runs out of stack.
 inline constexpr int kMaxJsonDepth = 64;
 
-// The parsed document, or nothing with `error` set to "<source>: line L, column C: what".
-std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& source,
-                                        std::string& error);
+// The parsed document, or a fault naming `source`, the line and the column ("not valid JSON:
+// ...", "nested more than 64 levels deep").
+Result<nlohmann::json> ParseJson(std::string_view text, const std::string& source);
 
 // A value for an error message: its JSON text cut to `maxChars` characters.
 std::string DescribeJson(const nlohmann::json& value, size_t maxChars = 60);

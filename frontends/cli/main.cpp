@@ -17,6 +17,7 @@
 #include "frontends/cli/script.h"
 #include "frontends/common/command_line.h"
 #include "frontends/common/data_dir.h"
+#include "frontends/common/exit_codes.h"
 #include "frontends/common/size_text.h"
 #include "game/config.h"
 
@@ -24,13 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitBadInput = 2;
-
 constexpr const char* kProgram = "lexitrail-cli";
 
-int Fail(const std::string& message) {
-  std::cerr << kProgram << ": " << message << '\n';
-  return kExitBadInput;
+// Says why the driver stops, in the line both programs share, and gives the stop's exit code.
+int Fail(frontend::Stop stop, const std::string& message) {
+  std::cerr << frontend::StopLine(kProgram, "", message) << '\n';
+  return frontend::ExitCode(stop);
 }
 
 // A command line that cannot be used, in the one form both programs share.
@@ -56,29 +56,17 @@ std::optional<fs::path> FindGameData(const std::string& option, const char* argv
   }
   if (!chosen.empty()) {
     if (frontend::IsDataDir(chosen)) return fs::path(chosen);
-    *error = "expected a folder holding scenes/TitleScene.json and assets/config.json, got '" +
-             chosen + "'";
+    *error = "expected a folder holding scenes/TitleScene.json and assets/config.json, got " +
+             frontend::Given(chosen);
     return std::nullopt;
   }
   frontend::DataDirPlaces places = frontend::BuiltPlaces();
   places.exeDir = frontend::ExecutableDir(argv0);
   if (auto dir = frontend::FindDataDir(frontend::DataDirCandidates(places))) return fs::path(*dir);
-  *error = "cannot find the game's data (scenes/ and assets/) next to " + places.exeDir +
-           " or in " + places.installDir + "; give --data DIR";
+  *error = "cannot find the game's data (scenes/ and assets/) next to " +
+           engine::ShownName(places.exeDir) + " or in " + engine::ShownName(places.installDir) +
+           "; give --data DIR";
   return std::nullopt;
-}
-
-// What is wrong with a --words folder, or nothing.
-std::string CheckWordsDir(const std::string& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return "'" + dir + "' is not a folder";
-  for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {
-    // Only whether it is there: the game reads and checks each list when it starts (and opening a
-    // pipe here would wait for a writer).
-    const fs::path file = fs::path(dir) / name;
-    if (!fs::exists(file, ec)) return "cannot read " + file.string();
-  }
-  return {};
 }
 
 }  // namespace
@@ -86,9 +74,9 @@ std::string CheckWordsDir(const std::string& dir) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Runs Lexitrail without a window: reads a script of commands (one a line) and prints\n"
-      "one line per event on standard output. Exit code 0 when the script ran to its end,\n"
-      "2 when a line or an option could not be used.",
+      "one line per event on standard output.",
       kProgram};
+  app.footer(frontend::ExitCodesHelp());
   frontend::AddVersion(app);
   std::string script_path;
   std::string seed_text;
@@ -134,15 +122,16 @@ int main(int argc, char** argv) {
   cli::SessionOptions options;
   const auto screen = frontend::ParseSizeText(screen_text);
   if (!screen)
-    return FailOption("--screen",
-                      "expected WIDTHxHEIGHT in pixels, like 750x1334, got '" + screen_text + "'");
+    return FailOption("--screen", "expected WIDTHxHEIGHT in pixels, like 750x1334, got " +
+                                      frontend::Given(screen_text));
   options.screen.width = screen->width;
   options.screen.height = screen->height;
   float dpi = -1;
   const char* dpi_end = dpi_text.data() + dpi_text.size();
   const auto [dpi_stop, dpi_ec] = std::from_chars(dpi_text.data(), dpi_end, dpi);
   if (dpi_ec != std::errc() || dpi_stop != dpi_end || !(dpi >= 0 && dpi <= 10000))
-    return FailOption("--dpi", "expected a density from 0 to 10000, got '" + dpi_text + "'");
+    return FailOption("--dpi",
+                      "expected a density from 0 to 10000, got " + frontend::Given(dpi_text));
   options.screen.dpi = dpi;
   if (seed_option->count() > 0) {
     options.seed = frontend::ParseSeedText(seed_text);
@@ -151,13 +140,14 @@ int main(int argc, char** argv) {
 
   std::string subject, error;
   const std::optional<fs::path> data = FindGameData(data_dir, argv[0], &subject, &error);
-  if (!data) return subject.empty() ? Fail(error) : FailOption(subject, error);
+  if (!data)
+    return subject.empty() ? Fail(frontend::Stop::CannotRun, error) : FailOption(subject, error);
   options.assetsDir = (*data / "assets").string();
   options.scenesDir = (*data / "scenes").string();
 
   if (!words_dir.empty()) {
-    if (std::string problem = CheckWordsDir(words_dir); !problem.empty())
-      return FailOption("--words", problem);
+    if (const engine::Status checked = frontend::CheckWordsDir(words_dir); !checked)
+      return FailOption("--words", checked.fault().Message());
     options.wordsDir = words_dir;
   }
   if (!ads_file.empty()) {
@@ -172,10 +162,8 @@ int main(int argc, char** argv) {
   std::istringstream script_file;
   std::istream* script = &std::cin;
   if (script_path != "-") {
-    std::string why;
-    std::optional<std::string> text =
-        engine::ReadBoundedFile(script_path, cli::kMaxScriptBytes, why);
-    if (!text) return FailOption(script_path, why + " (the script)");
+    engine::Result<std::string> text = engine::ReadBoundedFile(script_path, cli::kMaxScriptBytes);
+    if (!text) return FailOption(script_path, text.fault().what + " (the script)");
     script_file.str(std::move(*text));
     script = &script_file;
   }
@@ -183,21 +171,32 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::SqlitePrefs> store;
   if (!store_path.empty()) {
     store = engine::SqlitePrefs::Open(store_path, &error);
-    if (!store) return FailOption("--store", error);
+    if (!store)
+      return Fail(frontend::Stop::SaveRefused,
+                  frontend::StopLine("--store", "", error + " (the file is left as it was)"));
     for (const std::string& warning : store->warnings())
       std::cerr << "lexitrail-cli: " << warning << '\n';
     options.storeError = [s = store.get()] { return s->last_error(); };
     options.store = std::move(store);
   }
 
+  int code = 0;
   try {
     cli::Session session(std::move(options), std::cout);
-    return session.Run(*script);
-  } catch (const game::ConfigError& e) {
-    return Fail(e.what());
+    code = session.Run(*script);
+  } catch (const engine::FaultError& e) {
+    // A faulty list from --words is what the command line gave; anything else is the game's own.
+    const bool given = !words_dir.empty() && e.fault().file.rfind(words_dir, 0) == 0;
+    return Fail(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
   } catch (const engine::SceneError& e) {
-    return Fail(e.what());
+    return Fail(frontend::Stop::CannotRun, e.what());
   } catch (const std::exception& e) {
-    return Fail(std::string("the game could not start: ") + e.what());
+    return Fail(frontend::Stop::CannotRun, std::string("the game could not start: ") + e.what());
   }
+  // A save that failed during the run is still pending: one last try, and say so if it fails.
+  if (store && store->pending_count() > 0 && !store->Save())
+    return Fail(frontend::Stop::NotSaved,
+                "the last changes to the progress could not be saved to " +
+                    engine::ShownName(store->path()) + ": " + store->last_error());
+  return code;
 }

@@ -26,8 +26,12 @@ const char* Version() {
 
 CommandLineExit BadCommandLine(const std::string& program, const std::string& subject,
                                const std::string& problem) {
-  return {kExitBadCommandLine, program + ": " + subject + ": " + problem + "\nRun " + program +
-                                   " --help for the options.\n"};
+  return {kExitBadCommandLine,
+          StopLine(program, subject, problem) + "\nRun " + program + " --help for the options.\n"};
+}
+
+std::string Given(const std::string& value) {
+  return "'" + engine::ShownName(value) + "'";
 }
 
 void AddVersion(CLI::App& app) {
@@ -73,6 +77,15 @@ std::optional<CommandLineExit> ParseArguments(CLI::App& app, const std::vector<s
       return BadCommandLine(program, word.substr(0, word.find('=')), "not an option of " + program);
     return BadCommandLine(program, word, "unexpected argument");
   }
+  // An empty value names nothing: taken as "the default" it would quietly play without a save
+  // (--store '') or read other files than the ones meant.
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_expected_min() == 0 || option->count() == 0) continue;
+    for (const std::string& value : option->results())
+      if (value.empty())
+        return BadCommandLine(program, option->get_name(),
+                              "the value is empty (expected " + option->get_type_name() + ")");
+  }
   return std::nullopt;
 }
 
@@ -85,7 +98,7 @@ std::optional<uint64_t> ParseSeedText(const std::string& text) {
 }
 
 std::string SeedProblem(const std::string& text) {
-  return "expected a whole number from 0 to 18446744073709551615, got '" + text + "'";
+  return "expected a whole number from 0 to 18446744073709551615, got " + Given(text);
 }
 
 }  // namespace frontend

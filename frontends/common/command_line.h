@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/exit_codes.h"
+
 namespace frontend {
 
 // The exit code of a command line that cannot be used.
-inline constexpr int kExitBadCommandLine = 2;
+inline const int kExitBadCommandLine = ExitCode(Stop::BadInput);
 
 // Why a program stops before it runs: --help or --version (code 0, output for standard output),
 // or a bad command line (code 2, output for standard error).
@@ -27,12 +29,15 @@ const char* Version();
 CommandLineExit BadCommandLine(const std::string& program, const std::string& subject,
                                const std::string& problem);
 
+// A value from the command line as a message quotes it: 'VALUE', on one line whatever it holds.
+std::string Given(const std::string& value);
+
 // Gives the app --version ("PROGRAM VERSION") and the same line at the top of its --help.
 void AddVersion(CLI::App& app);
 
 // Parses the arguments (args[0] is the program). Nothing when the program goes on; else why it
 // stops, with every mistake CLI11 finds (an unknown option, a stray argument, a missing value
-// or a missing required argument) put in the one form of BadCommandLine.
+// or a missing required argument) and every empty value put in the one form of BadCommandLine.
 std::optional<CommandLineExit> ParseArguments(CLI::App& app, const std::vector<std::string>& args);
 
 // A --seed value: a whole number from 0 to 2^64 - 1 in decimal digits only (no sign, no space).

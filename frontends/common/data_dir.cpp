@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/files/bounded_read.h"
+#include "game/puzzle/word_list.h"
+
 namespace frontend {
 
 namespace fs = std::filesystem;
@@ -45,6 +48,19 @@ std::optional<std::string> FindDataDir(const std::vector<std::string>& candidate
   for (const auto& dir : candidates)
     if (IsDataDir(dir)) return dir;
   return std::nullopt;
+}
+
+engine::Status CheckWordsDir(const std::string& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return engine::Fault{dir, 0, 0, "is not a folder"};
+  for (const std::string& resource : game::kWordListResources) {
+    const std::string name = fs::path(resource).filename().string();
+    // Read as the game reads them, so both programs refuse the same files with the same words.
+    const engine::Result<std::string> text =
+        engine::ReadBoundedFile((fs::path(dir) / name).string(), game::kMaxWordListBytes);
+    if (!text) return text.fault();
+  }
+  return {};
 }
 
 std::string ExecutableDir(const char* argv0) {

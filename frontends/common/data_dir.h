@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/fault.h"
+
 namespace frontend {
 
 // The places a program may find its data. Empty fields are left out.
@@ -30,6 +32,10 @@ bool IsDataDir(const std::string& dir);
 
 // The first candidate that holds the game's data.
 std::optional<std::string> FindDataDir(const std::vector<std::string>& candidates);
+
+// What keeps `dir` from serving as --words: not a folder, or one of the three lists missing or
+// unreadable (the fault names the list). The game checks what the lists hold when it starts.
+engine::Status CheckWordsDir(const std::string& dir);
 
 // The running program's folder, read from /proc/self/exe; from `argv0` when that cannot be
 // read; empty when neither tells.

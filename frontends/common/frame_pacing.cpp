@@ -22,6 +22,9 @@ int WaitMillis(int64_t dueMicros, int64_t nowMicros) {
 
 int64_t AdTimeToMicros(double seconds) {
   if (!(seconds > 0)) return 0;
+  // Beyond 2^53 microseconds (285 years) a double no longer tells one microsecond from the next,
+  // and far beyond it the product overflows: such a time is as good as never.
+  if (seconds * 1e6 >= static_cast<double>(kMaxAdMicros)) return kMaxAdMicros;
   // The game hands the ads Engine::now(), micros / 1e6; round up past any rounding of ours.
   auto t = static_cast<int64_t>(std::ceil(seconds * 1e6));
   while (static_cast<double>(t) / 1e6 < seconds) ++t;

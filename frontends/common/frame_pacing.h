@@ -21,8 +21,12 @@ int64_t NextFrameDue(const PacingInput& in);
 // for input alone.
 int WaitMillis(int64_t dueMicros, int64_t nowMicros);
 
+// The latest engine time AdTimeToMicros gives: 2^53 microseconds, about 285 years.
+inline constexpr int64_t kMaxAdMicros = int64_t{1} << 53;
+
 // The first engine time (microseconds) at which the ad clock, given the engine time in seconds,
-// has reached the given time: never a microsecond early.
+// has reached the given time: never a microsecond early, 0 for a time before 0 (or not a
+// number), and kMaxAdMicros for any later time than that.
 int64_t AdTimeToMicros(double seconds);
 
 // When the ads next need a frame, on the engine clock, or -1 when they wait for nothing: the

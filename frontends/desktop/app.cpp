@@ -21,6 +21,8 @@
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/common/data_dir.h"
+#include "frontends/common/exit_codes.h"
+#include "frontends/common/safe_write.h"
 #include "frontends/common/frame_pacing.h"
 #include "frontends/common/game_session.h"
 #include "frontends/common/geometry.h"
@@ -88,10 +90,10 @@ std::optional<engine::Key> GameKeyOf(const SDL_KeyboardEvent& e) {
 
 // Says why the game stops: on standard error, and in a message box for a player who started it
 // from the desktop menu (the plain-words text when one is given).
-int Fail(int code, const std::string& message, const std::string& forPlayer = {}) {
-  std::fprintf(stderr, "lexitrail: %s\n", message.c_str());
+int Fail(frontend::Stop stop, const std::string& message, const std::string& forPlayer = {}) {
+  std::fprintf(stderr, "%s\n", frontend::StopLine("lexitrail", "", message).c_str());
   ShowStartupMessage(forPlayer.empty() ? OtherStartupMessage(message) : forPlayer);
-  return code;
+  return frontend::ExitCode(stop);
 }
 
 class App {
@@ -133,7 +135,8 @@ class App {
   // Owned by the session.
   engine::SqlitePrefs* prefs_ = nullptr;
   SdlUrlOpener* urls_ = nullptr;
-  std::ofstream record_file_;
+  std::unique_ptr<frontend::SafeOutputFile> record_file_;
+  bool record_said_ = false;
   std::unique_ptr<SessionRecorder> recorder_;
   uint64_t seed_ = 0;
 
@@ -177,7 +180,8 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   if (options_.dataDir) {
     folder = *options_.dataDir;
     if (auto why = EnsureFolder(folder))
-      return Fail(1, "cannot use the data folder " + folder + ": " + *why,
+      return Fail(frontend::Stop::SaveRefused,
+                  "cannot use the data folder " + engine::ShownName(folder) + ": " + *why,
                   DataFolderMessage(folder, *why));
   } else {
     // An empty or relative XDG_DATA_HOME means "unset"; SDL would take it as a path from the
@@ -188,7 +192,8 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
 #endif
     char* pref = SDL_GetPrefPath("Lexitrail", "lexitrail");
     if (pref == nullptr)
-      return Fail(1, std::string("cannot find the user's data folder: ") + SDL_GetError() +
+      return Fail(frontend::Stop::SaveRefused,
+                  std::string("cannot find the user's data folder: ") + SDL_GetError() +
                          " (choose one with --data-dir DIR)");
     folder = pref;
     SDL_free(pref);
@@ -199,8 +204,8 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   if (!store) {
     std::error_code ec;
     const bool exists = fs::exists(path, ec);
-    return Fail(1,
-                "cannot open the saved progress at " + path + ": " + error +
+    return Fail(frontend::Stop::SaveRefused,
+                "cannot open the saved progress at " + engine::ShownName(path) + ": " + error +
                     " (the file is left as it was)",
                 SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
   }
@@ -211,7 +216,8 @@ int App::OpenWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   window_ = SDL_CreateWindow("Lexitrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight, flags);
-  if (window_ == nullptr) return Fail(1, std::string("cannot open a window: ") + SDL_GetError());
+  if (window_ == nullptr)
+    return Fail(frontend::Stop::CannotRun, std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
   KeepMinimumSize();
   if (options_.renderer == RendererKind::Accelerated) {
@@ -223,7 +229,8 @@ int App::OpenWindow() {
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr)
-    return Fail(1, std::string("cannot draw in the window: ") + SDL_GetError());
+    return Fail(frontend::Stop::CannotRun,
+                std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info;
   window_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                     std::string(info.name) == "software";
@@ -233,7 +240,8 @@ int App::OpenWindow() {
     SDL_FreeSurface(surface);
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine().log(), paths_.fontPath);
-  if (auto why = drawer_->Check()) return Fail(1, *why + " (install fonts-dejavu-core)");
+  if (auto why = drawer_->Check())
+    return Fail(frontend::Stop::CannotRun, *why + " (install fonts-dejavu-core)");
   return 0;
 }
 
@@ -250,7 +258,7 @@ int App::Setup() {
     looked.push_back(places.installDir);
     looked.push_back(places.sourceDir);
     return Fail(
-        1,
+        frontend::Stop::CannotRun,
         "cannot find the game's data (assets/ and scenes/); looked in " +
             (paths_.envDataDir.empty() ? "" : paths_.envDataDir + " (LEXITRAIL_DATA_DIR), ") +
             "beside the program, in " + places.installDir + " and in " + places.sourceDir,
@@ -258,11 +266,8 @@ int App::Setup() {
   }
 
   if (options_.wordsDir)
-    for (const char* name : {"antonyms.txt", "homophones.txt", "synonyms.txt"}) {
-      const fs::path file = fs::path(*options_.wordsDir) / name;
-      std::error_code ec;
-      if (!fs::is_regular_file(file, ec)) return Fail(2, "--words: cannot read " + file.string());
-    }
+    if (const engine::Status checked = frontend::CheckWordsDir(*options_.wordsDir); !checked)
+      return Fail(frontend::Stop::BadInput, "--words: " + checked.fault().Message());
 
   game::GameOptions game_options;
   game_options.assetsDir = (fs::path(*data) / "assets").string();
@@ -272,19 +277,26 @@ int App::Setup() {
     try {
       game_options.ads = adsdk::LoadBehaviourFile(*options_.adsFile);
     } catch (const adsdk::ConfigError& e) {
-      return Fail(2, std::string("--ads: ") + e.what());
+      return Fail(frontend::Stop::BadInput, std::string("--ads: ") + e.what());
     }
-  }
-
-  if (options_.recordFile) {
-    record_file_.open(*options_.recordFile, std::ios::trunc);
-    if (!record_file_) return Fail(2, "--record: cannot write " + *options_.recordFile);
   }
 
   // The store and the configuration first: their faults are reported without a window.
   std::unique_ptr<engine::SqlitePrefs> store;
   if (int code = OpenStore(store)) return code;
   prefs_ = store.get();
+
+  // The files written besides the store, once the store is open: neither may ever be the save.
+  const std::vector<std::string> store_files = frontend::StoreFiles(prefs_->path());
+  if (options_.stateFile)
+    if (const engine::Status checked = frontend::CheckWriteTarget(*options_.stateFile, store_files);
+        !checked)
+      return Fail(frontend::Stop::BadInput, "--state-file: " + checked.fault().Message());
+  if (options_.recordFile) {
+    auto made = frontend::SafeOutputFile::Create(*options_.recordFile, store_files);
+    if (!made) return Fail(frontend::Stop::BadInput, "--record: " + made.fault().Message());
+    record_file_ = std::move(*made);
+  }
   auto urls = std::make_unique<SdlUrlOpener>();
   urls_ = urls.get();
 
@@ -298,8 +310,10 @@ int App::Setup() {
   for (const std::string& warning : prefs_->warnings()) engine().log().Warning(warning);
   try {
     session_->MakeGame(std::move(game_options), seed_);
-  } catch (const game::ConfigError& e) {
-    return Fail(1, e.what());
+  } catch (const engine::FaultError& e) {
+    // A faulty list from --words is what the command line gave; anything else is the game's own.
+    const bool given = options_.wordsDir && e.fault().file.rfind(*options_.wordsDir, 0) == 0;
+    return Fail(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
   }
 
   // The title screen loads for the window size asked for (the usual case is that the window
@@ -309,7 +323,7 @@ int App::Setup() {
   try {
     session_->Start();
   } catch (const engine::SceneError& e) {
-    return Fail(1, e.what());
+    return Fail(frontend::Stop::CannotRun, e.what());
   }
   sprites_ =
       std::make_unique<SpriteSource>(engine().resources(), session_->sprites(), &engine().log());
@@ -325,7 +339,7 @@ int App::Setup() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    return Fail(1, std::string("cannot start SDL: ") + SDL_GetError());
+    return Fail(frontend::Stop::CannotRun, std::string("cannot start SDL: ") + SDL_GetError());
   sdl_ = true;
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
   // that was asked for (SDL_VIDEODRIVER=offscreen).
@@ -333,16 +347,18 @@ int App::Setup() {
       SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
-    return Fail(1, "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+    return Fail(frontend::Stop::CannotRun,
+                "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
   IMG_Init(IMG_INIT_PNG);
-  if (TTF_Init() != 0) return Fail(1, std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (TTF_Init() != 0)
+    return Fail(frontend::Stop::CannotRun, std::string("cannot start SDL_ttf: ") + TTF_GetError());
   ttf_ = true;
 
   if (int code = OpenWindow()) return code;
   UpdateScreen();
 
-  if (record_file_.is_open()) {
-    recorder_ = std::make_unique<SessionRecorder>(engine(), record_file_);
+  if (record_file_) {
+    recorder_ = std::make_unique<SessionRecorder>(engine(), record_file_->stream());
     RecordHeader header;
     header.seed = seed_;
     header.screenWidth = engine().screen().width;
@@ -470,12 +486,20 @@ void App::WriteState() {
   if (!options_.stateFile) return;
   const nlohmann::json state =
       DesktopState(engine(), session_->ads(), session_->clicks(), Info(), frames_);
-  if (auto why = WriteFileAtomically(*options_.stateFile, game::StateText(state) + "\n")) {
+  if (const engine::Status wrote = frontend::WriteFileSafely(
+          *options_.stateFile, game::StateText(state) + "\n", frontend::StoreFiles(prefs_->path()));
+      !wrote) {
     // Say it once, not on every frame.
-    if (*why != state_error_) engine().log().Warning("state file: " + *why);
-    state_error_ = *why;
+    const std::string why = wrote.fault().Message();
+    if (why != state_error_) engine().log().Warning("--state-file: " + why);
+    state_error_ = why;
   } else {
     state_error_.clear();
+  }
+  if (record_file_ && !record_file_->status() && !record_said_) {
+    record_said_ = true;
+    engine().log().Warning("--record: " + record_file_->status().fault().Message() +
+                           "; the recording stops here");
   }
 }
 
@@ -537,11 +561,19 @@ int App::Run() {
       for (const std::string& line : stats_.Report()) std::printf("%s\n", line.c_str());
     // A save that failed during play is still pending: one last try, and say so if it fails.
     if (prefs_->pending_count() > 0 && !prefs_->Save())
-      return Fail(1, "the last changes to the progress could not be saved to " + prefs_->path() +
-                         ": " + prefs_->last_error());
+      return Fail(frontend::Stop::NotSaved,
+                  "the last changes to the progress could not be saved to " +
+                      engine::ShownName(prefs_->path()) + ": " + prefs_->last_error());
+    // What was asked to be written besides the store, and was not.
+    if (record_file_)
+      if (const engine::Status& closed = record_file_->Close(); !closed)
+        return Fail(frontend::Stop::OutputLost,
+                    "--record: " + closed.fault().Message() + "; the recording is incomplete");
+    if (!state_error_.empty())
+      return Fail(frontend::Stop::OutputLost, "--state-file: " + state_error_);
   } catch (const std::exception& e) {
     // The progress is saved with every change; say what broke and stop.
-    return Fail(1, std::string("internal error: ") + e.what());
+    return Fail(frontend::Stop::CannotRun, std::string("internal error: ") + e.what());
   }
   return 0;
 }

@@ -26,6 +26,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   ParseResult result;
   DesktopOptions& o = result.options;
   CLI::App app{"Lexitrail: follow the trail of letters to find the word.", "lexitrail"};
+  app.footer(frontend::ExitCodesHelp());
   frontend::AddVersion(app);
   std::string data_dir, window, seed, words, ads, state, record, renderer;
   app.add_option("--data-dir", data_dir,
@@ -65,14 +66,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   };
   if (auto why = frontend::ParseArguments(app, args)) return stop(std::move(*why));
 
-  if (app.count("--data-dir")) {
-    if (data_dir.empty()) return fail("--data-dir", "needs a folder");
-    o.dataDir = data_dir;
-  }
+  if (app.count("--data-dir")) o.dataDir = data_dir;
   if (app.count("--window")) {
     const auto size = frontend::ParseSizeText(window, kMinWindowSide, kMaxWindowSide);
     if (!size)
-      return fail("--window", "expected WxH with sides from 100 to 10000, got '" + window + "'");
+      return fail("--window",
+                  "expected WxH with sides from 100 to 10000, got " + frontend::Given(window));
     o.windowWidth = size->width;
     o.windowHeight = size->height;
   }
@@ -87,13 +86,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   if (app.count("--renderer")) {
     auto kind = RendererFromName(renderer);
     if (!kind)
-      return fail("--renderer", "expected software or accelerated, got '" + renderer + "'");
+      return fail("--renderer",
+                  "expected software or accelerated, got " + frontend::Given(renderer));
     o.renderer = *kind;
   } else if (rendererEnv && !rendererEnv->empty()) {
     auto kind = RendererFromName(*rendererEnv);
     if (!kind)
       return fail("LEXITRAIL_RENDERER",
-                  "expected software or accelerated, got '" + *rendererEnv + "'");
+                  "expected software or accelerated, got " + frontend::Given(*rendererEnv));
     o.renderer = *kind;
   }
   return result;

@@ -27,7 +27,7 @@ struct DesktopOptions {
 struct ParseResult {
   DesktopOptions options;
   bool exit = false;   // stop now (after --help or --version, or on an error)
-  int exitCode = 0;    // 0 after --help or --version, 2 for a bad command line
+  int exitCode = 0;    // 0 after --help or --version, else frontend::Stop::BadInput's code
   std::string output;  // the help text or the error message, for the caller to print
 };
 

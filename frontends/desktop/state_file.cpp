@@ -1,10 +1,5 @@
 #include "frontends/desktop/state_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "game/puzzle/game_scene.h"
 #include "game/state/state_json.h"
 
@@ -54,24 +49,6 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   window["frames"] = frames;
   state["window"] = window;
   return state;
-}
-
-std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + temp;
-    out << text;
-    out.flush();
-    if (!out) return "cannot write " + temp;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    return "cannot replace " + path + ": " + ec.message();
-  }
-  return std::nullopt;
 }
 
 }  // namespace desktop

@@ -1,10 +1,9 @@
-// The state file: the game's state JSON plus where things are in the window, rewritten
-// atomically after every change so tools and tests can read it at any moment.
+// The state file: the game's state JSON plus where things are in the window, rewritten after
+// every change (through frontend::WriteFileSafely) so tools and tests can read it at any moment.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "adsdk/simulation.h"
@@ -24,9 +23,5 @@ struct WindowInfo {
 // ad's close button (or null), and how many frames have been drawn.
 nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,
                             const WindowInfo& window, uint64_t frames);
-
-// Writes the text to path.tmp beside the file, then renames it over the file, so a reader
-// sees either the old or the new file whole. Returns the reason on failure.
-std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& text);
 
 }  // namespace desktop

@@ -62,10 +62,9 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   const engine::Resources& resources = engine::Engine::Current().resources();
   // Messages name the file itself, not the resource name it was found under.
   const std::string file = resources.PathOf(resource);
-  std::string why;
-  auto text = resources.Text(resource, &why, kMaxWordListBytes);
+  auto text = resources.Text(resource, kMaxWordListBytes);
   if (!text) {
-    log.Error(where + why + "; no board is built");
+    log.Error(where + text.fault().Message() + "; no board is built");
     return false;
   }
   const std::vector<std::string> lines = ReadLevelLines(*text);

@@ -44,31 +44,32 @@ std::optional<std::string> WordFault(const std::string& word, const char* which)
 
 }  // namespace
 
-std::optional<std::string> CheckWordList(std::string_view text, int32_t levels,
-                                         const std::string& path) {
+engine::Status CheckWordList(std::string_view text, int32_t levels, const std::string& path) {
   std::vector<std::string> lines = ReadLevelLines(text);
   // The entry after a final line feed is no level.
   if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
   if (lines.size() == 1 && lines[0].empty()) lines.clear();
-  const auto at = [&](size_t index) { return path + ": line " + std::to_string(index + 1) + ": "; };
+  const auto at = [&](size_t index, std::string what) {
+    return engine::Fault{path, static_cast<int>(index + 1), 0, std::move(what)};
+  };
   const std::string usage = "; each line is one level, written given-answer (\"bad-good\")";
   for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(levels); ++i) {
     const std::string& line = lines[i];
-    if (line.empty()) return at(i) + "the line is empty" + usage;
+    if (line.empty()) return at(i, "the line is empty" + usage);
     const std::vector<std::string> parts = SplitLevelLine(line);
     if (parts.size() != 2)
-      return at(i) + (parts.size() < 2 ? "there is no \"-\"" : "there is more than one \"-\"") +
-             usage;
-    if (auto fault = WordFault(parts[0], "given")) return at(i) + *fault;
-    if (auto fault = WordFault(parts[1], "answer")) return at(i) + *fault;
+      return at(i,
+                (parts.size() < 2 ? "there is no \"-\"" : "there is more than one \"-\"") + usage);
+    if (auto fault = WordFault(parts[0], "given")) return at(i, *fault);
+    if (auto fault = WordFault(parts[1], "answer")) return at(i, *fault);
   }
   if (lines.size() != static_cast<size_t>(levels)) {
     const size_t shown = std::min(lines.size(), static_cast<size_t>(levels));
-    return at(shown) + "the list holds " + std::to_string(lines.size()) +
-           (lines.size() == 1 ? " level" : " levels") + ", but the game has " +
-           std::to_string(levels) + " of this type" + usage;
+    return at(shown, "the list holds " + std::to_string(lines.size()) +
+                         (lines.size() == 1 ? " level" : " levels") + ", but the game has " +
+                         std::to_string(levels) + " of this type" + usage);
   }
-  return std::nullopt;
+  return {};
 }
 
 std::vector<std::string> ReadLevelLines(std::string_view text) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/fault.h"
+
 namespace game {
 
 // The three lists as text resources, indexed by game type (0 antonyms, 1 homophones, 2 synonyms).
@@ -28,11 +30,10 @@ std::vector<std::string> ReadLevelLines(std::string_view text);
 // are ignored.
 std::vector<std::string> SplitLevelLine(std::string_view line);
 
-// The first fault of a whole list, as "<path>: line N: what is wrong", or nothing when every line
+// The first fault of a whole list (the path, its line and what is wrong), or done when every line
 // is two words of the letters a to z (1 to 25 of them) joined by one "-" and there are exactly
 // `levels` lines. A final line feed (and carriage returns before line feeds) are allowed; an
 // empty line anywhere else is a fault.
-std::optional<std::string> CheckWordList(std::string_view text, int32_t levels,
-                                         const std::string& path);
+engine::Status CheckWordList(std::string_view text, int32_t levels, const std::string& path);
 
 }  // namespace game

@@ -33,12 +33,12 @@ expect("lexitrail-cli: --ads: ${WORK}/missing.json" --ads ${WORK}/missing.json $
 expect("lexitrail-cli: --ads: " --ads ${WORK}/bad-ads.json ${script})
 expect("video_seconds" --ads ${WORK}/bad-ads.json ${script})
 expect("lexitrail-cli: --ads: ${WORK}/broken-ads.json" --ads ${WORK}/broken-ads.json ${script})
-expect("lexitrail-cli: --words: '${WORK}/nowhere' is not a folder" --words ${WORK}/nowhere ${script})
-expect("lexitrail-cli: --words: cannot read ${WORK}/two-lists/homophones.txt"
+expect("lexitrail-cli: --words: ${WORK}/nowhere: is not a folder" --words ${WORK}/nowhere ${script})
+expect("lexitrail-cli: --words: ${WORK}/two-lists/homophones.txt: cannot be read: No such file"
        --words ${WORK}/two-lists ${script})
 expect("lexitrail-cli: ${WORK}/short-list/synonyms.txt: line 3: the list holds 2 levels, but the game has 301"
        --words ${WORK}/short-list ${script})
-expect("lexitrail-cli: ${WORK}/device-list/antonyms.txt: is not a regular file (a character device)"
+expect("lexitrail-cli: --words: ${WORK}/device-list/antonyms.txt: is not a regular file (a character device)"
        --words ${WORK}/device-list ${script})
 expect("lexitrail-cli: --screen: expected WIDTHxHEIGHT in pixels, like 750x1334, got '750'"
        --screen 750 ${script})
@@ -67,6 +67,34 @@ expect("lexitrail-cli: --ads: ${WORK}/huge-ads.json: line 2, column 15: not vali
 expect("lexitrail-cli: SCRIPT: missing" --seed 1)
 expect("lexitrail-cli: --data: expected a folder holding" --data ${WORK} ${script})
 expect("Run lexitrail-cli --help" --seed -1 ${script})
+
+# An empty value names nothing: once --store '' played in memory and saved nothing, and the
+# others quietly meant their defaults.
+# (Run here, not through expect(): CMake drops an empty argument from a list.)
+foreach(empty "--store;PATH" "--words;DIR" "--ads;FILE" "--data;DIR" ";FILE")
+  list(GET empty 0 option)
+  list(GET empty 1 type)
+  if(option STREQUAL "")
+    execute_process(COMMAND ${CLI} "" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+    set(option SCRIPT)
+  else()
+    execute_process(COMMAND ${CLI} ${option} "" ${script}
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  endif()
+  string(FIND "${err}" "lexitrail-cli: ${option}: the value is empty (expected ${type})" at)
+  if(NOT code EQUAL 2 OR at EQUAL -1 OR NOT out STREQUAL "")
+    set(failures "${failures}\n  an empty ${option}: exit ${code}, stderr: ${err}")
+  endif()
+endforeach()
+# A line break in a path cannot forge a second line on standard error.
+set(forged "${WORK}/nl\n[error] forged")
+expect("lexitrail-cli: --words: ${WORK}/nl?[error] forged: is not a folder\n" --words ${forged} ${script})
+expect("lexitrail-cli: --data: expected a folder holding scenes/TitleScene.json and assets/config.json, got '${WORK}/nl?[error] forged'\n"
+       --data ${forged} ${script})
+# Timings beyond a day are refused by name (a huge one once hung the desktop's frame clock).
+file(WRITE ${WORK}/slow-ads.json "{\"load_latency_seconds\": 1e18}")
+expect("lexitrail-cli: --ads: ${WORK}/slow-ads.json: key 'load_latency_seconds': expected a number of seconds from 0 to 86400 (a day), got 1e+18"
+       --ads ${WORK}/slow-ads.json ${script})
 
 # --help and --version exit 0 and show the project's version.
 execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE out RESULT_VARIABLE code)

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # --store keeps what one run saved for the next run, and a store that cannot be opened stops
-# the driver with a message naming the path before anything runs.
+# the driver with a message naming the path before anything runs (exit code 3, as in the desktop
+# game).
 # -DCLI=program -DWORDS=folder -DWORK=scratch folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -25,7 +26,7 @@ set(missing ${WORK}/no-such-folder/prefs.db)
 execute_process(COMMAND ${CLI} --store ${missing} ${WORK}/second.txt
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 string(FIND "${err}" "${missing}" named)
-if(NOT code EQUAL 2 OR named EQUAL -1 OR NOT out STREQUAL "")
+if(NOT code EQUAL 3 OR named EQUAL -1 OR NOT out STREQUAL "")
   message(FATAL_ERROR "a store in a missing folder: exit ${code}, stdout:\n${out}\nstderr:\n${err}")
 endif()
 
@@ -36,6 +37,6 @@ execute_process(COMMAND ${CLI} --store ${foreign} ${WORK}/second.txt
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 file(READ ${foreign} after)
 string(FIND "${err}" "${foreign}" named)
-if(NOT code EQUAL 2 OR named EQUAL -1 OR NOT after STREQUAL "not a database\n")
+if(NOT code EQUAL 3 OR named EQUAL -1 OR NOT after STREQUAL "not a database\n")
   message(FATAL_ERROR "a foreign file as store: exit ${code}, stderr:\n${err}\nfile now:\n${after}")
 endif()

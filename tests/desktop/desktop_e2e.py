@@ -492,7 +492,7 @@ def startup_message_box(args, env, work):
         if proc.poll() is None:
             proc.kill()
             proc.wait()
-    expect(proc.returncode == 1, "exit code %s after the message box" % proc.returncode)
+    expect(proc.returncode == 3, "exit code %s after the message box" % proc.returncode)
     expect(store in out, "the terminal message does not name the file:\n" + out)
     with open(store, "rb") as f:
         expect(f.read() == content, "the damaged save was changed")

@@ -41,7 +41,7 @@ def main():
         content = b"my notes, not a game store\n" * 40
         with open(store, "wb") as f:
             f.write(content)
-        check("foreign store", run("--data-dir", foreign), 1, store, "left as it was")
+        check("foreign store", run("--data-dir", foreign), 3, store, "left as it was")
         with open(store, "rb") as f:
             if f.read() != content:
                 failures.append("foreign store: the file was changed")
@@ -53,7 +53,7 @@ def main():
         os.makedirs(damaged)
         with open(os.path.join(damaged, "progress.db"), "wb") as f:
             f.write(b"SQLite format 3\x00" + b"\xff" * 2000)
-        check("damaged store", run("--data-dir", damaged), 1, os.path.join(damaged, "progress.db"))
+        check("damaged store", run("--data-dir", damaged), 3, os.path.join(damaged, "progress.db"))
 
         # A save another game has open (it holds the lock on the file): refused, nothing written.
         busy = os.path.join(work, "busy")
@@ -61,7 +61,7 @@ def main():
         busy_store = os.path.join(busy, "progress.db")
         with open(busy_store, "wb") as held:
             fcntl.flock(held, fcntl.LOCK_EX)
-            check("store open in another game", run("--data-dir", busy), 1, busy_store,
+            check("store open in another game", run("--data-dir", busy), 3, busy_store,
                   "has this save open")
         if os.path.getsize(busy_store) != 0 or sorted(os.listdir(busy)) != ["progress.db"]:
             failures.append("store open in another game: it was written to: %s" % os.listdir(busy))
@@ -69,7 +69,7 @@ def main():
         a_file = os.path.join(work, "a-file")
         with open(a_file, "w") as f:
             f.write("x")
-        check("data folder is a file", run("--data-dir", a_file), 1, a_file, "not a folder")
+        check("data folder is a file", run("--data-dir", a_file), 3, a_file, "not a folder")
 
         bad_ads = os.path.join(work, "ads.json")
         with open(bad_ads, "w") as f:
@@ -78,9 +78,34 @@ def main():
               2, bad_ads)
         check("missing ad behaviour", run("--ads", os.path.join(work, "none.json")), 2, "none.json")
         check("missing word lists", run("--words", os.path.join(work, "nowords")), 2,
-              os.path.join(work, "nowords", "antonyms.txt"))
+              "--words: " + os.path.join(work, "nowords") + ": is not a folder")
         check("unwritable recording", run("--record", os.path.join(work, "no", "dir", "s.txt")), 2,
               "--record")
+
+        # The files written besides the store may never be the store: each is refused before
+        # anything is written, and the save is left byte for byte as it was.
+        kept = os.path.join(work, "kept")
+        os.makedirs(kept)
+        saved = os.path.join(kept, "progress.db")
+        subprocess.run([args.game, "--data-dir", kept], env=env, capture_output=True, timeout=30)
+        with open(saved, "rb") as f:
+            before = f.read()
+        os.symlink(saved, os.path.join(kept, "link-to-save"))
+        for option, target, says in [
+                ("--record", saved, "is the saved progress"),
+                ("--state-file", saved, "is the saved progress"),
+                ("--record", os.path.join(kept, "link-to-save"), "is the saved progress"),
+                ("--record", "/dev/full", "is not a regular file (a character device)"),
+                ("--state-file", "/dev/full", "is not a regular file (a character device)"),
+                ("--state-file", kept, "is a folder")]:
+            check("%s %s" % (option, target), run("--data-dir", kept, option, target), 2,
+                  option + ": " + target + ": " + says)
+            with open(saved, "rb") as f:
+                if f.read() != before:
+                    failures.append("%s %s: the save was changed" % (option, target))
+        # An empty value names nothing: it is refused, not taken as the default.
+        for option in ("--data-dir", "--words", "--ads", "--state-file", "--record"):
+            check("empty " + option, run(option, ""), 2, option + ": the value is empty")
         check("bad window size", run("--window", "wide"), 2, "--window")
         check("help", run("--help"), 0, "--data-dir", "--record")
 

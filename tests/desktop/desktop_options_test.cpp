@@ -88,7 +88,17 @@ TEST(DesktopOptions, BadCommandLinesExitTwoWithAReason) {
       {{"--seed", " 3"}, "--seed: "},
       {{"--seed", ""}, "--seed: "},
       {{"--seed"}, "--seed: needs a value"},
-      {{"--data-dir", ""}, "--data-dir: needs a folder"},
+      // An empty value names nothing; once it meant the default without a word.
+      {{"--data-dir", ""}, "--data-dir: the value is empty (expected DIR)"},
+      {{"--words", ""}, "--words: the value is empty (expected DIR)"},
+      {{"--ads", ""}, "--ads: the value is empty (expected FILE)"},
+      {{"--state-file", ""}, "--state-file: the value is empty (expected PATH)"},
+      {{"--record", ""}, "--record: the value is empty (expected FILE)"},
+      {{"--renderer", ""}, "--renderer: the value is empty (expected KIND)"},
+      // A value is quoted on one line whatever it holds.
+      {{"--window", "450\n[error] forged"},
+       "--window: expected WxH with sides from 100 to 10000, "
+       "got '450?[error] forged'\n"},
       {{"--bogus"}, "--bogus: not an option of lexitrail"},
       {{"--bogus=1"}, "--bogus: not an option of lexitrail"},
       {{"-x"}, "-x: not an option of lexitrail"},

@@ -77,21 +77,6 @@ TEST(DesktopStateFile, StoreKeysThatAreNotPlainNamesAreEscaped) {
   EXPECT_EQ(parsed["prefs"]["two\nlines"], 4);
 }
 
-TEST(DesktopStateFile, WritesAtomicallyAndSaysWhyItCannot) {
-  TempDir dir;
-  const std::string path = (dir.path() / "state.json").string();
-  ASSERT_FALSE(desktop::WriteFileAtomically(path, "{\"a\":1}\n"));
-  ASSERT_FALSE(desktop::WriteFileAtomically(path, "{\"a\":2}\n"));
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "{\"a\":2}\n");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
-  const auto why =
-      desktop::WriteFileAtomically((dir.path() / "missing" / "state.json").string(), "x");
-  ASSERT_TRUE(why);
-  EXPECT_NE(why->find("missing"), std::string::npos);
-}
-
 TEST(DesktopDataDir, EnsureFolderCreatesParentsAndRefusesAFile) {
   TempDir dir;
   const fs::path nested = dir.path() / "a" / "b" / "c";

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : game::ReadLevelLines(text)) game::SplitLevelLine(line);
   // The first byte picks a level count, so that short lists can pass the check too.
   const int32_t levels = size > 0 ? data[0] % 8 : 0;
-  game::CheckWordList(text.substr(size > 0 ? 1 : 0), levels, "fuzz.txt");
+  (void)game::CheckWordList(text.substr(size > 0 ? 1 : 0), levels, "fuzz.txt");
   return 0;
 }
