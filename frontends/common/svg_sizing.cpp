@@ -133,8 +133,7 @@ std::optional<std::string> SvgAtSize(std::string_view svg, int w, int h, bool st
 const std::string* SpriteFiles::Svg(const std::string& name) {
   auto it = texts_.find(name);
   if (it == texts_.end())
-    it = texts_.emplace(name, resources_.Text("sprites/" + name + ".svg", nullptr, kMaxSvgBytes))
-             .first;
+    it = texts_.emplace(name, resources_.Text("sprites/" + name + ".svg", kMaxSvgBytes)).first;
   return it->second && !it->second->empty() ? &*it->second : nullptr;
 }
 

@@ -41,7 +41,7 @@ class SpriteFiles {
 
  private:
   const engine::Resources& resources_;
-  std::map<std::string, std::optional<std::string>> texts_;
+  std::map<std::string, engine::Result<std::string>> texts_;
   std::map<std::string, float> aspects_;
 };
 
