@@ -29,9 +29,9 @@ struct FullscreenScreenState {
   Network network = Network::Mobile;
   std::string adId;  // the ad unit, or the placement id on the placement network
   // Seconds until it ends by itself; empty when it stays until the player closes it.
+  // The player may close it at any time (CloseFullscreen).
   std::optional<double> remainingSeconds;
-  bool closeOffered = true;  // the player may close it now (CloseFullscreen)
-  std::string label;         // marks it as a sample ad
+  std::string label;  // marks it as a sample ad
 };
 
 struct ScreenState {

@@ -292,7 +292,6 @@ ScreenState Simulation::Screen() const {
     full.network = show->network;
     full.adId = show->adId;
     if (show->endsAt) full.remainingSeconds = std::max(0.0, *show->endsAt - core_->now);
-    full.closeOffered = true;
     full.label =
         SampleLabel(show->kind == FullscreenKind::Interstitial ? "interstitial" : "rewarded video",
                     show->network);

@@ -249,7 +249,6 @@ TEST_F(AdsdkMobileTest, InterstitialDestroyedRightAfterShowStaysUntilClosed) {
   ASSERT_TRUE(screen.fullscreen);
   EXPECT_EQ(screen.fullscreen->kind, adsdk::FullscreenKind::Interstitial);
   EXPECT_FALSE(screen.fullscreen->remainingSeconds);
-  EXPECT_TRUE(screen.fullscreen->closeOffered);
   EXPECT_NE(screen.fullscreen->label.find("SAMPLE AD"), std::string::npos);
   ASSERT_EQ(sim.Debug().mobileAds.size(), 1u);
   EXPECT_TRUE(sim.Debug().mobileAds[0].onScreen);

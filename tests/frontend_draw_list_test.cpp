@@ -117,12 +117,6 @@ TEST_F(DrawListTest, AFullScreenAdCoversEverythingAndEndsWithItsCloseButton) {
   EXPECT_GE(Last(f, [](const DrawCommand& c) { return c.name == "unit-7"; }), 0);
   EXPECT_EQ(f.commands[f.commands.size() - 2].name, "btn_round");
   EXPECT_EQ(f.commands.back().name, "icon_close");
-
-  // A close button the player may not use yet is not drawn.
-  ads.fullscreen->closeOffered = false;
-  const Frame locked = Build(ads);
-  EXPECT_LT(Last(locked, [](const DrawCommand& c) { return c.name == "icon_close"; }),
-            static_cast<ptrdiff_t>(scene_commands));
 }
 
 TEST_F(DrawListTest, ABannerIsDrawnOnlyWhenShownAndLoaded) {

@@ -1,7 +1,9 @@
 #include "frontends/web/web_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "game/state/state_json.h"
@@ -115,6 +117,17 @@ TEST_F(SessionFixture, TimedStepsAreDueOnTheGameClockAndOnlyInputWakesAnIdleGame
     ASSERT_LT(session.engine().now(), 30.0) << "the title screen never settles";
   }
   EXPECT_EQ(session.NextFrameDue(), -1);
+}
+
+TEST_F(SessionFixture, ThePageLoadsAheadTheSoundsTheGamePlays) {
+  StartOnPhone();
+  const std::vector<std::string> clips = session.SoundClips();
+  EXPECT_THAT(
+      clips, ::testing::UnorderedElementsAre("click", "cell_touch", "txt_touch", "right", "wrong"));
+  for (const std::string& clip : clips)
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(LEXITRAIL_SOURCE_DIR) +
+                                                 "/assets/sounds/" + clip + ".wav"))
+        << clip;
 }
 
 TEST_F(SessionFixture, AGameThatCannotStartSaysWhy) {

@@ -179,12 +179,10 @@ void FrameBuilder::Fullscreen(const adsdk::FullscreenScreenState& ad) {
     TextIn(l.timer, what + std::to_string(left) + " S", 40 * scale_, {40, 34, 110, 255},
            engine::Text::Align::Center, false);
   }
-  if (ad.closeOffered) {
-    SpriteIn(l.close, "btn_round", false, {255, 255, 255, 255});
-    const engine::Rect icon{l.close.x + l.close.w * 0.2f, l.close.y + l.close.h * 0.2f,
-                            l.close.w * 0.6f, l.close.h * 0.6f};
-    SpriteIn(icon, "icon_close", true, {255, 255, 255, 255});
-  }
+  SpriteIn(l.close, "btn_round", false, {255, 255, 255, 255});
+  const engine::Rect icon{l.close.x + l.close.w * 0.2f, l.close.y + l.close.h * 0.2f,
+                          l.close.w * 0.6f, l.close.h * 0.6f};
+  SpriteIn(icon, "icon_close", true, {255, 255, 255, 255});
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ AdScreenKey KeyOf(const adsdk::ScreenState& screen) {
     key.fullscreen = true;
     key.kind = static_cast<int>(f.kind);
     key.network = static_cast<int>(f.network);
-    key.closeOffered = f.closeOffered;
     if (f.remainingSeconds)
       key.secondsLeft = static_cast<int>(std::ceil(std::max(*f.remainingSeconds, 0.0)));
   }

@@ -42,7 +42,6 @@ struct AdScreenKey {
   int kind = 0;
   int network = 0;
   int secondsLeft = -1;
-  bool closeOffered = false;
   bool operator==(const AdScreenKey&) const = default;
 };
 AdScreenKey KeyOf(const adsdk::ScreenState& screen);

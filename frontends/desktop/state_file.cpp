@@ -39,7 +39,7 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   }
   window["cells"] = cells;
   const adsdk::ScreenState screen = ads.Screen();
-  if (screen.fullscreen && screen.fullscreen->closeOffered) {
+  if (screen.fullscreen) {
     const frontend::FullscreenAdLayout layout =
         frontend::LayoutFullscreenAd(m.game(), engine.screen().scale());
     window["adClose"] = RectJson(m.GameToWindow(layout.close));

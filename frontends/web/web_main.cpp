@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -260,6 +261,17 @@ EMSCRIPTEN_KEEPALIVE const char* lt_centre(const char* path) {
     const std::string name = path != nullptr ? path : "";
     if (auto c = name == "ad close" ? s.AdCloseCentre() : s.CentreOf(name))
       out = "[" + std::to_string(c->x) + "," + std::to_string(c->y) + "]";
+  });
+  return Hand(std::move(out));
+}
+
+// The sound clips the game plays, as a JSON array of names, for the page to load ahead.
+EMSCRIPTEN_KEEPALIVE const char* lt_sound_clips() {
+  std::string out = "[]";
+  Guarded([&](web::Session& s) {
+    nlohmann::json clips = nlohmann::json::array();
+    for (const std::string& clip : s.SoundClips()) clips.push_back(clip);
+    out = clips.dump();
   });
   return Hand(std::move(out));
 }

@@ -1,5 +1,6 @@
 #include "frontends/web/web_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/keys.h"
 #include "frontends/web/frame_json.h"
 #include "game/config.h"
+#include "game/screens/audio_play.h"
 #include "game/state/state_json.h"
 
 namespace web {
@@ -96,6 +98,16 @@ std::optional<engine::Vec2> Session::AdCloseCentre() {
 std::string Session::Frame() {
   if (!session_.hasGame()) return "{}";
   return FrameJson(session_.TakeFrame(), viewport());
+}
+
+std::vector<std::string> Session::SoundClips() const {
+  std::vector<std::string> clips;
+  if (const game::AudioPlay* player = game::AudioPlay::Inst.get())
+    for (const std::string* clip : {&player->clickClip, &player->cellTouchClip,
+                                    &player->txtTouchClip, &player->rightClip, &player->wrongClip})
+      if (!clip->empty() && std::find(clips.begin(), clips.end(), *clip) == clips.end())
+        clips.push_back(*clip);
+  return clips;
 }
 
 std::string Session::State() {

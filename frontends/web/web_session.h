@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontends/common/game_session.h"
 
@@ -52,6 +53,8 @@ class Session {
   std::string Frame();
   // The same JSON as the headless driver's `dump`.
   std::string State();
+  // The sound clips the game plays (its sound player's), for the page to load ahead.
+  std::vector<std::string> SoundClips() const;
 
   // The centre of the one shown object the path ("btn_2_3", "panel/btnOK") names, in canvas
   // pixels from the top-left; nothing when it names none or more than one. For the test hook.

@@ -30,7 +30,8 @@
         console.warn(`sound is off: ${e.message}`);
         return;
       }
-      for (const clip of ["click", "cell_touch", "txt_touch", "right", "wrong"]) this.load(clip);
+      // The clips the game's sound player uses, loaded ahead so the first of each is on time.
+      if (call.sound_clips) for (const clip of JSON.parse(call.sound_clips())) this.load(clip);
     },
     load(clip) {
       let buffer = this.buffers.get(clip);
@@ -120,6 +121,7 @@
       ["lt_frame", "string", []],
       ["lt_state", "string", []],
       ["lt_centre", "string", ["string"]],
+      ["lt_sound_clips", "string", []],
       ["lt_notice", "string", []],
       ["lt_dismiss_notice", null, []],
     ]) {
