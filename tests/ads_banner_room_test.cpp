@@ -75,6 +75,8 @@ TEST_P(AdsBannerRoom, ShowsTheBannerAtFourSecondsOnlyWithEnoughRoom) {
   EXPECT_EQ(BannerDrawn(h), c.shown);
 }
 
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
 // 750 x 1334 subtracts 45 px; 1080 x 1920 subtracts (1920 / 1334 + 1080 / 750) / 2 * 45, about
 // 64.78 px, so at 480 dpi the room reaches 100 at about 364.78 px.
 INSTANTIATE_TEST_SUITE_P(

@@ -128,6 +128,8 @@ TEST_P(AdsRewardedOneReady, UsesThatNetworkWithoutADraw) {
   EXPECT_EQ(h.log.Count(kNoneAvailable), 0);
 }
 
+void PrintTo(const OneReadyCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedOneReady,
     ::testing::Values(OneReadyCase{"FirstOnlySecondUnsupported", Networks(Fill::Always(), false),
@@ -195,6 +197,8 @@ TEST_P(AdsRewardedFirstOutcome, PaysOnlyForAnEarnedReward) {
   EXPECT_FALSE(AdmobRewardAds::Inst->IsRewardAdAvailable());
   EXPECT_EQ(h.CountAds(AdFormat::Rewarded, AdState::Loading), 0);
 }
+
+void PrintTo(const FirstOutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedFirstOutcome,
@@ -284,6 +288,8 @@ TEST_P(AdsRewardedSecondOutcome, PaysWhenFinishedAndReinitialisesOnceOtherwise) 
   const Lines finished{kSecondReady};
   EXPECT_EQ(h.LinesSince(mark), c.pays ? finished : failed);
 }
+
+void PrintTo(const SecondOutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedSecondOutcome,
@@ -386,6 +392,8 @@ TEST_P(AdsRewardedSecondInit, ChecksInOrderAndSubscribesOnlyWhenItInitialises) {
   h.engine.log().RemoveSink(sink);
   game::SetConfig(original);
 }
+
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedSecondInit,

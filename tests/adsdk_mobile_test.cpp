@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "adsdk/simulation.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewardedCase{RewardedOutcome::ClosedBeforeReward, {"opening@3.5", "closed@5.5"}, true},
         RewardedCase{RewardedOutcome::FailedToShow,
                      {"failed to show: The video could not be played (simulated failure)@3.5"},
-                     false}));
+                     false}),
+                         test_support::PrintedName());
 
 TEST_F(AdsdkMobileTest, NextOutcomeAppliesToOneVideoOnly) {
   sim.SetNextRewardedOutcome(RewardedOutcome::ClosedBeforeReward);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adsdk/simulation.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -166,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {"error The video for placement 'rewardedVideo' could not be played "
                            "(simulated failure)@0.6",
                            "finish rewardedVideo failed@0.6", "ready rewardedVideo@1.1"},
-                          false}));
+                          false}),
+                         test_support::PrintedName());
 
 TEST_F(AdsdkPlacementTest, ClosingTheVideoEarlyEndsItSkipped) {
   InitializeAndWait();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/engine_fixtures.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST_P(EngineRoutineWaits, RunsExactlyWhenTheWaitIsOverNotAFrameEarly) {
 INSTANTIATE_TEST_SUITE_P(Engine, EngineRoutineWaits,
                          ::testing::Values(WaitCase{0.1f, 100000}, WaitCase{0.4f, 400000},
                                            WaitCase{2.5f, 2500000}, WaitCase{4.0f, 4000000},
-                                           WaitCase{0.3f, 300000}, WaitCase{0.000001f, 1}));
+                                           WaitCase{0.3f, 300000}, WaitCase{0.000001f, 1}),
+                         test_support::PrintedName());
 
 TEST_F(EngineRoutines, SixtyFpsFramesReachAWaitOnTheFrameThatCrossesIt) {
   engine.SetTargetFrameRate(60);
@@ -217,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, EngineHeadlessRunFor,
                          ::testing::Values(RunForCase{0, 0.05, 3},  // 60 fps when none is set
                                            RunForCase{60, 1.0, 60},
                                            RunForCase{30, 0.1, 4},  // 3 x 33333 us, then 1 us
-                                           RunForCase{60, 2.5, 150}, RunForCase{60, 0.0, 0}));
+                                           RunForCase{60, 2.5, 150}, RunForCase{60, 0.0, 0}),
+                         test_support::PrintedName());
 
 TEST_F(EngineRoutines, RunForEndsEvenAtAFrameRateAboveAMillion) {
   // A frame shorter than the clock's microsecond must not stall the clock.

@@ -72,6 +72,8 @@ TEST_P(GameConfigErrors, NameTheFileAndTheKey) {
   }
 }
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Game, GameConfigErrors,
     ::testing::Values(

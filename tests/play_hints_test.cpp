@@ -13,6 +13,7 @@
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -323,6 +324,7 @@ TEST_P(PlayHintsRewardOffPuzzle, StillCreditsAndSavesTheCoins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Play, PlayHintsRewardOffPuzzle,
-                         ::testing::Values("TitleScreen", "HomeAfterAPuzzle"));
+                         ::testing::Values("TitleScreen", "HomeAfterAPuzzle"),
+                         test_support::PrintedName());
 
 }  // namespace

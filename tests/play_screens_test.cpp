@@ -16,6 +16,7 @@
 #include "game/screens/success.h"
 #include "support/durable_prefs.h"
 #include "support/game_harness.h"
+#include "support/param_name.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_P(PlayScreensCamera, EveryScreenFitsTheCameraToTheScreenHeight) {
 INSTANTIATE_TEST_SUITE_P(Play, PlayScreensCamera,
                          ::testing::Values(CameraCase{1080, 1920, 9.6f},
                                            CameraCase{720, 1920, 9.6f}, CameraCase{720, 1280, 6.4f},
-                                           CameraCase{750, 1334, 6.67f}));
+                                           CameraCase{750, 1334, 6.67f}),
+                         test_support::PrintedName());
 
 // The level-complete panel after solving level index 1 of antonyms.
 class PlayScreensSuccess : public ::testing::Test {

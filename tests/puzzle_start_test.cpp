@@ -383,6 +383,8 @@ TEST_P(PuzzleStartBadData, OneErrorLineNoBoardNothingSaved) {
   EXPECT_EQ(h.prefs.All(), before);
 }
 
+void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.name; }
+
 // kBadAntonyms: "nohyphen", "empty-", a 26-letter answer, a 25-letter answer, and the empty
 // entry after the final line feed.
 INSTANTIATE_TEST_SUITE_P(

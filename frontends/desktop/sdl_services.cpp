@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -23,7 +22,9 @@
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -233,8 +234,15 @@ struct SdlUrlOpener::Shared {
 SdlUrlOpener::SdlUrlOpener() : shared_(std::make_shared<Shared>()) {}
 
 SdlUrlOpener::~SdlUrlOpener() {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  shared_->alive = false;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->alive = false;
+  }
+  // Closing the stop pipe's write end wakes every waiter still waiting for its xdg-open (which
+  // may wait for the browser it started); each then ends and is joined here.
+  if (stop_write_ >= 0) close(stop_write_);
+  for (base::BackgroundTask& waiter : waiters_) waiter.Finish();
+  if (stop_read_ >= 0) close(stop_read_);
 }
 
 void SdlUrlOpener::Deliver() {
@@ -265,6 +273,30 @@ std::optional<std::string> FindOnPath(const std::string& name) {
   }
 }
 
+// Waits until the child `pid` ends, or until `stop` becomes readable (the opener is going
+// away). Returns the child's wait status, or nothing when stopped first.
+std::optional<int> AwaitChild(pid_t pid, int stop) {
+  // A pidfd becomes readable when the child ends; without one (a kernel before 5.3) the child
+  // is asked after each tenth of a second.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  pollfd fds[2] = {{stop, POLLIN, 0}, {pidfd, POLLIN, 0}};
+  std::optional<int> result;
+  while (true) {
+    const int ready = poll(fds, pidfd >= 0 ? 2 : 1, pidfd >= 0 ? -1 : 100);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && fds[0].revents != 0) break;  // stopped
+    int status = 0;
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      result = status;
+      break;
+    }
+    if (got < 0 && errno != EINTR) break;  // not our child any more: nothing to report
+  }
+  if (pidfd >= 0) close(pidfd);
+  return result;
+}
+
 }  // namespace
 
 void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
@@ -292,11 +324,20 @@ void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
     return;
   }
   if (wake_event_ == 0) wake_event_ = SDL_RegisterEvents(1);
-  // xdg-open may wait for the browser it starts, so its answer is awaited off the main thread.
-  std::thread([shared = shared_, pid, failed = std::move(failed), wake = wake_event_] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (stop_read_ < 0) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) == 0) {
+      stop_read_ = ends[0];
+      stop_write_ = ends[1];
     }
+  }
+  // xdg-open may wait for the browser it starts, so its answer is awaited off the main thread,
+  // by a waiter the opener joins when it goes.
+  waiters_.emplace_back([shared = shared_, pid, failed = std::move(failed), wake = wake_event_,
+                         stop = stop_read_] {
+    const std::optional<int> waited = AwaitChild(pid, stop);
+    if (!waited) return;
+    const int status = *waited;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
     const std::string why = WIFEXITED(status) && WEXITSTATUS(status) == 3
                                 ? "no web browser is set up (xdg-open found none)"
@@ -311,7 +352,7 @@ void SdlUrlOpener::Open(const std::string& url, engine::UrlFailed failed) {
       e.type = wake;
       SDL_PushEvent(&e);
     }
-  }).detach();
+  });
 }
 
 #else

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/background_task.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/services.h"
@@ -79,6 +80,8 @@ class SdlUrlOpener final : public engine::UrlOpener {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   uint32_t wake_event_ = 0;
+  std::vector<base::BackgroundTask> waiters_;  // one per xdg-open run, joined by the destructor
+  int stop_read_ = -1, stop_write_ = -1;       // closing the write end stops the waiters
 };
 
 }  // namespace desktop
