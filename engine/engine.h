@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/keys.h"
@@ -78,6 +80,22 @@ class Engine {
   void SetAudio(AudioOutput* audio) { audio_ = audio != nullptr ? audio : &default_audio_; }
   UrlOpener& urls() { return *urls_; }
   void SetUrlOpener(UrlOpener* urls) { urls_ = urls != nullptr ? urls : &default_urls_; }
+
+  // What the program above the engine shares with its components (its configuration, say), one
+  // object per type. The caller owns it and takes it back (nullptr) before it goes.
+  template <class T>
+  void Provide(T* service) {
+    if (service != nullptr)
+      provided_[std::type_index(typeid(T))] = service;
+    else
+      provided_.erase(std::type_index(typeid(T)));
+  }
+  // The object provided for type T, or nullptr.
+  template <class T>
+  T* Provided() const {
+    const auto it = provided_.find(std::type_index(typeid(T)));
+    return it != provided_.end() ? static_cast<T*>(it->second) : nullptr;
+  }
 
   // Scenes. Scene "Name" is read from <scene dir>/Name.json.
   void SetSceneDir(std::string dir) { scene_dir_ = std::move(dir); }
@@ -163,6 +181,7 @@ class Engine {
   AudioOutput* audio_ = &default_audio_;
   RecordingUrlOpener default_urls_;
   UrlOpener* urls_ = &default_urls_;
+  std::map<std::type_index, void*> provided_;
 
   std::string scene_dir_ = "scenes";
   // Scene files parsed once and instantiated from the parsed tree while they stay unchanged.

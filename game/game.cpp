@@ -1,9 +1,8 @@
 #include "game/game.h"
 
 #include "game/ads/ad_controllers.h"
-#include "game/ads/ad_networks.h"
+#include "game/common.h"
 #include "game/config.h"
-#include "game/progress/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/btn_setup.h"
 #include "game/puzzle/game_scene.h"
@@ -69,11 +68,12 @@ Game::Game(engine::Engine& engine, GameOptions options)
     fault.what += " (the game configuration)";
     throw ConfigError(std::move(fault));
   }
-  SetConfig(ParseGameConfig(*text, engine_.resources().PathOf(config_name)));
-  Common::androidURL = Config().storeUrl;
+  services_.config = ParseGameConfig(*text, engine_.resources().PathOf(config_name));
   CheckWordLists(engine_.resources());
   RegisterComponents(engine_.registry());
-  SetAdNetworks(ads_.get());
+  services_.ads = ads_.get();
+  engine_.Provide(&services_);
+  engine_.Provide(&coins_);
   // Ad events reach the game from here, on the main thread, once per frame.
   frame_hook_ = engine_.AddFrameHook([this] {
     ads_->Update(engine_.now());
@@ -83,7 +83,8 @@ Game::Game(engine::Engine& engine, GameOptions options)
 
 Game::~Game() {
   engine_.RemoveFrameHook(frame_hook_);
-  SetAdNetworks(nullptr);
+  engine_.Provide<CoinEvent>(nullptr);
+  engine_.Provide<GameServices>(nullptr);
 }
 
 void Game::Start() {

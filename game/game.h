@@ -10,6 +10,8 @@
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
 #include "game/ads/ad_input_guard.h"
+#include "game/progress/progress.h"
+#include "game/services.h"
 
 namespace game {
 
@@ -41,6 +43,9 @@ class Game {
 
  private:
   engine::Engine& engine_;
+  // Provided to the engine for the components while the game runs.
+  GameServices services_;
+  CoinEvent coins_;
   std::unique_ptr<adsdk::Simulation> ads_;
   std::unique_ptr<AdInputGuard> guard_;
   int frame_hook_ = 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/ads/ad_controllers.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/ads/ad_controllers.h"
-#include "game/config.h"
-#include "game/progress/common.h"
+#include "game/common.h"
+#include "game/services.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -56,7 +56,7 @@ TEST(AdsBanner, LoadsHiddenUntilShownAndHidingTwiceIsHarmless) {
   h.headless.RunFor(0.11);  // started at 0.1 s; the banner is made on the next main-thread drain
   ASSERT_TRUE(AdmobBanner::Inst->bannerView);
   EXPECT_EQ(AdmobBanner::Inst->bannerView.State(), AdState::Loading);
-  EXPECT_EQ(AdmobBanner::Inst->bannerView.AdUnitId(), game::Config().bannerUnit);
+  EXPECT_EQ(AdmobBanner::Inst->bannerView.AdUnitId(), game::ServicesOf(h.engine).config.bannerUnit);
   EXPECT_EQ(AdmobBanner::Inst->bannerView.Size(), adsdk::AdSize::SmartBanner);
   EXPECT_EQ(AdmobBanner::Inst->bannerView.Position(), adsdk::AdPosition::Bottom);
   EXPECT_FALSE(AdmobBanner::Inst->bannerView.IsVisible());
@@ -120,7 +120,7 @@ TEST(AdsBanner, FailedLoadIsLoggedAndNotRetried) {
   h.headless.RunFor(1);
   EXPECT_EQ(h.log.Count("HandleFailedToReceiveAd event received with message: No fill: the "
                         "simulated mobile network has no ad for '" +
-                        game::Config().bannerUnit + "'"),
+                        game::ServicesOf(h.engine).config.bannerUnit + "'"),
             1);
   h.game->ads().SetFill(adsdk::Network::Mobile, adsdk::Fill::Always());
   h.headless.RunFor(10);

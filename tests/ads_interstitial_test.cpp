@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/ads/ad_controllers.h"
-#include "game/config.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
+#include "game/services.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -29,7 +29,7 @@ InterAdsDouble& Slots() {
 }
 
 const std::string& Unit(int slot) {
-  return game::Config().interstitialUnits.at(slot);
+  return game::ServicesOf(engine::Engine::Current()).config.interstitialUnits.at(slot);
 }
 
 // The ad unit of the interstitial on screen, or "" when none is up.

@@ -10,9 +10,9 @@
 
 #include "engine/random.h"
 #include "game/ads/ad_controllers.h"
-#include "game/config.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
+#include "game/services.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -364,10 +364,7 @@ TEST_P(AdsRewardedSecondInit, ChecksInOrderAndSubscribesOnlyWhenItInitialises) {
   HarnessOptions o;
   o.ads.placementSupported = c.supported;
   GameHarness h(o);
-  const game::GameConfig original = game::Config();
-  game::GameConfig config = original;
-  config.gameId = c.gameId;
-  game::SetConfig(config);
+  h.engine.Provided<game::GameServices>()->config.gameId = c.gameId;
   const int sink = h.engine.log().AddSink([&](engine::LogLevel level, const std::string& line) {
     if (line.rfind("RewardAds:", 0) == 0) logged.emplace_back(level, line);
   });
@@ -390,7 +387,6 @@ TEST_P(AdsRewardedSecondInit, ChecksInOrderAndSubscribesOnlyWhenItInitialises) {
   h.headless.RunFor(1);
   EXPECT_EQ(logged.size(), 1u);
   h.engine.log().RemoveSink(sink);
-  game::SetConfig(original);
 }
 
 void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }

@@ -1,7 +1,7 @@
 // The whole road of a level through the real scene files, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/durable_prefs.h"
@@ -227,8 +227,7 @@ TEST_P(PlayCompletionLevels, AdvancesAndPaysOrMarksTheTypeDone) {
 INSTANTIATE_TEST_SUITE_P(
     Play, PlayCompletionLevels,
     ::testing::Values(LevelCase{"AntonymsLevel3", 0, 344, 3, 4, 45, 0, "ANTONYMS", ""},
-                      LevelCase{"AntonymsNextToLast", 0, 344, 342, 343, 45, 0, "ANTONYMS",
-                                ""},
+                      LevelCase{"AntonymsNextToLast", 0, 344, 342, 343, 45, 0, "ANTONYMS", ""},
                       LevelCase{"AntonymsLast", 0, 344, 343, 343, 40, 1, "ANTONYMS",
                                 ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
                       LevelCase{"HomophonesLast", 1, 465, 464, 464, 40, 1, "HOMOPHONES",

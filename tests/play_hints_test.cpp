@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "support/game_harness.h"
 
 namespace {

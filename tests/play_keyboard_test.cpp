@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/keys.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/requests.h"
 #include "support/game_harness.h"

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/audio_play.h"
 #include "game/screens/success.h"
+#include "game/services.h"
 #include "support/durable_prefs.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
@@ -156,7 +157,7 @@ TEST_F(PlayScreensSuccess, RateOpensTheStorePageAndLeavesThePanelThenNextGoesOn)
   h.headless.Tap("canvasSuccess/panel/btnRate");
   EXPECT_EQ(h.Clicks(), clicks + 1);
   ASSERT_EQ(h.urls.opened().size(), 1u);
-  EXPECT_EQ(h.urls.opened()[0], game::Common::androidURL);
+  EXPECT_EQ(h.urls.opened()[0], game::ServicesOf(h.engine).config.storeUrl);
   EXPECT_TRUE(h.Shown("canvasSuccess"));
   EXPECT_EQ(h.prefs.All(), saved);
 
@@ -272,6 +273,20 @@ TEST(PlayScreensSound, WithoutASoundPlayerButtonsStillWork) {
   h.headless.Tap("btnSyno");
   EXPECT_EQ(h.engine.activeSceneName(), "GameScene");
   EXPECT_EQ(h.Clicks(), 1);
+}
+
+// The rate buttons open the page that the configuration the game provided names.
+TEST(PlayStorePage, RateOpensTheConfiguredPage) {
+  engine::Engine engine;
+  engine::RecordingUrlOpener urls;
+  engine.SetUrlOpener(&urls);
+  game::GameServices services;
+  services.config.storeUrl = "https://play.google.com/store/apps/details?id=example.lexitrail";
+  engine.Provide(&services);
+  game::Common::Rate();
+  EXPECT_EQ(urls.opened(), std::vector<std::string>{services.config.storeUrl});
+  engine.Provide<game::GameServices>(nullptr);
+  engine.SetUrlOpener(nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
+#include "game/services.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -85,8 +86,8 @@ TEST_P(PlaySettingsButtons, ClickOnceThenAct) {
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 1);
   ASSERT_EQ(h.urls.opened().size(), static_cast<size_t>(c.urlsOpened));
   if (c.urlsOpened > 0) {
-    EXPECT_FALSE(game::Common::androidURL.empty());
-    EXPECT_EQ(h.urls.opened()[0], game::Common::androidURL);
+    EXPECT_FALSE(game::ServicesOf(h.engine).config.storeUrl.empty());
+    EXPECT_EQ(h.urls.opened()[0], game::ServicesOf(h.engine).config.storeUrl);
   }
   if (std::string(c.scene) != "GameScene") return;
   EXPECT_EQ(h.Shown("canvasSettings"), c.settingsShown);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/audio_play.h"

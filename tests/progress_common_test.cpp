@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "support/committed_rows.h"
 
 namespace {
@@ -251,16 +251,26 @@ TEST_F(ProgressCommon, RndIntDrawsFromTheEngineSourceWithinItsBounds) {
   EXPECT_EQ(engine.random().draws(), 200u);
 }
 
-TEST_F(ProgressCommon, RateOpensTheStorePage) {
-  engine::RecordingUrlOpener urls;
-  engine.SetUrlOpener(&urls);
-  const std::string saved = Common::androidURL;
-  Common::androidURL = "https://play.google.com/store/apps/details?id=example.lexitrail";
-  Common::Rate();
-  Common::androidURL = saved;
-  EXPECT_EQ(urls.opened(), std::vector<std::string>{
-                               "https://play.google.com/store/apps/details?id=example.lexitrail"});
-  engine.SetUrlOpener(nullptr);
+// A change of the balance goes out as an event, before and after; no other write does, and
+// without a game to provide the event nobody is told and nothing fails.
+TEST_F(ProgressCommon, CoinChangesGoOutAsAnEvent) {
+  Common::SetInt(Common::KEY_TOTAL_COIN, 110);  // nobody listens yet
+  game::CoinEvent coins;
+  engine.Provide(&coins);
+  std::vector<std::pair<int32_t, int32_t>> heard;
+  const int id =
+      coins.Add([&](int32_t before, int32_t after) { heard.emplace_back(before, after); });
+  Common::AddCoins(5);
+  Common::SetInt(Common::KEY_TOTAL_COIN, 115);  // no change: nothing to tell
+  Common::SetInt(Common::KEY_REQUEST, 2);
+  Common::SetCurrLevel(3);
+  Common::AddCoins(-Common::COIN_PER_HINT);
+  Common::WriteTogether([] { Common::AddCoins(Common::COIN_PER_LEVEL); });
+  EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{110, 115}, {115, 15}, {15, 20}}));
+  coins.Remove(id);
+  Common::AddCoins(1);
+  EXPECT_EQ(heard.size(), 3u);
+  engine.Provide<game::CoinEvent>(nullptr);
 }
 
 TEST(ProgressCommonTables, LetterTableIsTheLowerCaseAlphabetInOrder) {

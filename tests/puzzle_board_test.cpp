@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "support/game_harness.h"
@@ -22,7 +22,6 @@ namespace {
 using game::GameScene;
 using testing_support::GameHarness;
 using testing_support::HarnessOptions;
-
 
 std::string WordsDir(const std::string& name) {
   return std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/" + name;

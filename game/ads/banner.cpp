@@ -1,10 +1,10 @@
 // The banner: created once, hidden, and shown or hidden as the puzzle asks.
 #include "engine/engine.h"
+#include "game/ads/ad_calls.h"
 #include "game/ads/ad_controllers.h"
-#include "game/ads/ad_networks.h"
-#include "game/config.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
+#include "game/progress/progress.h"
+#include "game/services.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void AdmobBanner::Awake() {
 }
 
 void AdmobBanner::Start() {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   adsdk::MobileAds& mobile = ads->Mobile();
   // The completion may arrive on the network's own thread: only hand the work to the main
@@ -37,11 +37,12 @@ void AdmobBanner::Start() {
 }
 
 void AdmobBanner::RequestBanner() {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   if (bannerView) bannerView.Destroy();
-  bannerView = adsdk::BannerView(ads->Mobile(), Config().bannerUnit, adsdk::AdSize::SmartBanner,
-                                 adsdk::AdPosition::Bottom);
+  bannerView =
+      adsdk::BannerView(ads->Mobile(), ServicesOf(engine::Engine::Current()).config.bannerUnit,
+                        adsdk::AdSize::SmartBanner, adsdk::AdPosition::Bottom);
   bannerView.AddLoadedHandler([] { LogLine("HandleAdLoaded event received"); });
   bannerView.AddFailedToLoadHandler([](const std::string& message) {
     LogLine("HandleFailedToReceiveAd event received with message: " + message);
@@ -61,11 +62,11 @@ void AdmobBanner::HideBanner() {
   if (bannerView) bannerView.Hide();
 }
 
-void Common::ShowBanner() {
+void AdCalls::ShowBanner() {
   if (AdmobBanner::Inst) AdmobBanner::Inst->ShowBanner();
 }
 
-void Common::HideBanner() {
+void AdCalls::HideBanner() {
   if (AdmobBanner::Inst) AdmobBanner::Inst->HideBanner();
 }
 

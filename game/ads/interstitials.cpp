@@ -1,15 +1,16 @@
 // Two interstitial slots: reloaded at each puzzle start, the first loaded one shown after a
 // solved level.
 #include "engine/engine.h"
+#include "game/ads/ad_calls.h"
 #include "game/ads/ad_controllers.h"
-#include "game/ads/ad_networks.h"
-#include "game/config.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
+#include "game/progress/progress.h"
+#include "game/services.h"
 
 namespace game {
 
-InterAdsDouble::InterAdsDouble() : adUnitIds(Config().interstitialUnits) {}
+InterAdsDouble::InterAdsDouble()
+    : adUnitIds(ServicesOf(engine::Engine::Current()).config.interstitialUnits) {}
 
 InterAdsDouble::InterAdsDouble(const InterAdsDouble& other)
     : ComponentOf<InterAdsDouble>(other),
@@ -42,7 +43,7 @@ bool InterAdsDouble::IsThisInterAvailable(int i) const {
 }
 
 void InterAdsDouble::ReRequest(int i) {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   auto& slot = interstitials.at(static_cast<size_t>(i));
   if (slot) slot.Destroy();
@@ -77,7 +78,7 @@ void InterAdsDouble::DestroyInterstitialAd() {
     if (slot) slot.Destroy();
 }
 
-void Common::CreateAds() {
+void AdCalls::CreateAds() {
   if (!InterAdsDouble::Inst) return;
   InterAdsDouble& ads = *InterAdsDouble::Inst;
   const int count = ads.GetTotalInterAds();
@@ -85,7 +86,7 @@ void Common::CreateAds() {
     if (!ads.IsThisInterAvailable(i)) ads.ReRequest(i);
 }
 
-void Common::ShowAds() {
+void AdCalls::ShowAds() {
   if (!InterAdsDouble::Inst) return;
   InterAdsDouble& ads = *InterAdsDouble::Inst;
   const int count = ads.GetTotalInterAds();

@@ -2,12 +2,12 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "game/ads/ad_calls.h"
 #include "game/ads/ad_controllers.h"
-#include "game/ads/ad_networks.h"
-#include "game/config.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
+#include "game/progress/progress.h"
 #include "game/puzzle/game_scene.h"
+#include "game/services.h"
 
 namespace game {
 
@@ -18,15 +18,6 @@ engine::Log& Log() {
 }
 
 }  // namespace
-
-adsdk::Simulation* g_ad_networks = nullptr;
-
-adsdk::Simulation* AdNetworks() {
-  return g_ad_networks;
-}
-void SetAdNetworks(adsdk::Simulation* simulation) {
-  g_ad_networks = simulation;
-}
 
 // First network.
 
@@ -39,10 +30,11 @@ void AdmobRewardAds::Start() {
 }
 
 void AdmobRewardAds::CreateAndLoad() {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   // The old object is dropped; only the new one can be shown later.
-  rewardedAd = adsdk::RewardedAd(ads->Mobile(), Config().rewardedUnit);
+  rewardedAd =
+      adsdk::RewardedAd(ads->Mobile(), ServicesOf(engine::Engine::Current()).config.rewardedUnit);
   rewardedAd.AddLoadedHandler([] { Log().Info("HandleRewardedAdLoaded event received"); });
   rewardedAd.AddFailedToLoadHandler([](const std::string& message) {
     Log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
@@ -50,13 +42,13 @@ void AdmobRewardAds::CreateAndLoad() {
   rewardedAd.AddOpeningHandler([] { Log().Info("HandleRewardedAdOpening event received"); });
   rewardedAd.AddFailedToShowHandler([](const std::string& message) {
     Log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
-    Common::RewardFail();
+    AdCalls::RewardFail();
   });
   rewardedAd.AddUserEarnedRewardHandler([](const adsdk::Reward& reward) {
     std::ostringstream amount;
     amount << reward.amount;
     Log().Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
-    Common::RewardSuccess();
+    AdCalls::RewardSuccess();
   });
   rewardedAd.AddClosedHandler([] { Log().Info("HandleRewardedAdClosed event received"); });
   rewardedAd.LoadAd(adsdk::AdRequest::Builder().Build());
@@ -72,7 +64,9 @@ bool AdmobRewardAds::IsRewardAdAvailable() const {
 
 // Second network.
 
-RewardAds::RewardAds() : defaultGameId(Config().gameId), placementId(Config().placementId) {}
+RewardAds::RewardAds()
+    : defaultGameId(ServicesOf(engine::Engine::Current()).config.gameId),
+      placementId(ServicesOf(engine::Engine::Current()).config.placementId) {}
 
 void RewardAds::Awake() {
   ClaimInstance(Inst, *this, Lifetime::Run);
@@ -84,7 +78,7 @@ void RewardAds::Start() {
 }
 
 void RewardAds::Init() {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   if (gameId.empty()) {
     Log().Error("RewardAds: cannot initialise the reward ads: the game id is null or empty.");
@@ -106,16 +100,17 @@ void RewardAds::Init() {
 }
 
 void RewardAds::ReInit() {
-  if (adsdk::Simulation* ads = AdNetworks()) ads->Placement().Initialize(gameId, testMode);
+  if (adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads)
+    ads->Placement().Initialize(gameId, testMode);
 }
 
 bool RewardAds::IsRewardAvailable() const {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   return ads != nullptr && ads->Placement().IsReady(placementId);
 }
 
 void RewardAds::WatchReward() {
-  adsdk::Simulation* ads = AdNetworks();
+  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
   if (ads == nullptr) return;
   if (ads->Placement().IsReady(placementId)) {
     ads->Placement().Show(placementId);
@@ -137,11 +132,11 @@ void RewardAds::OnStart(const std::string&) {}
 void RewardAds::OnFinish(const std::string&, adsdk::ShowResult result) {
   switch (result) {
     case adsdk::ShowResult::Finished:
-      Common::RewardSuccess();
+      AdCalls::RewardSuccess();
       return;
     case adsdk::ShowResult::Skipped:
     case adsdk::ShowResult::Failed:
-      Common::RewardFail();
+      AdCalls::RewardFail();
       ReInit();
       return;
   }
@@ -149,12 +144,12 @@ void RewardAds::OnFinish(const std::string&, adsdk::ShowResult result) {
 
 // The game's side.
 
-void Common::CallReward() {
+void AdCalls::CallReward() {
   const bool have_first = static_cast<bool>(AdmobRewardAds::Inst);
   const bool have_second = static_cast<bool>(RewardAds::Inst);
   if (have_second && RewardAds::Inst->IsRewardAvailable() && have_first &&
       AdmobRewardAds::Inst->IsRewardAdAvailable()) {
-    if (RndInt(0, 2) == 1)
+    if (Progress::RndInt(0, 2) == 1)
       AdmobRewardAds::Inst->WatchRewardAd();
     else
       RewardAds::Inst->WatchReward();
@@ -171,22 +166,22 @@ void Common::CallReward() {
   Log().Info("No RewardAds available.");
 }
 
-void Common::CheckRewards() {
+void AdCalls::CheckRewards() {
   if (AdmobRewardAds::Inst && !AdmobRewardAds::Inst->IsRewardAdAvailable())
     AdmobRewardAds::Inst->CreateAndLoad();
   if (RewardAds::Inst && !RewardAds::Inst->IsRewardAvailable()) RewardAds::Inst->ReInit();
 }
 
-void Common::RewardSuccess() {
+void AdCalls::RewardSuccess() {
   if (GameScene::Inst) {
     GameScene::Inst->RewardSuccess();
     return;
   }
   // No puzzle screen to thank: still pay and save the coins.
-  AddCoins(COIN_PER_REWARD);
+  Progress::AddCoins(Progress::COIN_PER_REWARD);
 }
 
-void Common::RewardFail() {
+void AdCalls::RewardFail() {
   Log().Info("Reward Failed");
 }
 

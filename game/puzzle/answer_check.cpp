@@ -1,6 +1,6 @@
 // The release: check the dragged word, clear a wrong one, complete the level on a right one.
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/game_face.h"

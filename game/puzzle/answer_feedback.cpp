@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
 
 namespace game {

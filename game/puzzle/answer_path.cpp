@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 
 namespace game {
 

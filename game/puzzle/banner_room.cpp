@@ -1,6 +1,6 @@
 // Four seconds after the start, show the banner when the board leaves room for it below.
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 

@@ -3,8 +3,8 @@
 
 #include "engine/engine.h"
 #include "game/camera_fit.h"
+#include "game/common.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
 #include "game/puzzle/answer_path.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/meanings.h"

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
+#include "game/progress/progress.h"
 
 namespace game {
 
@@ -35,20 +35,20 @@ std::function<void()> AudioPlay::Method(std::string_view name) {
 
 void AudioPlay::Play(const std::string& clip) {
   // Off means silent, not quieter.
-  if (clip.empty() || !myAudio || !Common::SoundOn()) return;
+  if (clip.empty() || !myAudio || !Progress::SoundOn()) return;
   myAudio->PlayOneShot(clip, 1.0f);
 }
 
-void Common::ClickSound() {
+void Sounds::ClickSound() {
   // With no sound player in the run the game plays silently.
   if (AudioPlay::Inst) AudioPlay::Inst->PlayClick();
 }
 
-void Common::RightSound() {
+void Sounds::RightSound() {
   if (AudioPlay::Inst) AudioPlay::Inst->PlayRight();
 }
 
-void Common::WrongSound() {
+void Sounds::WrongSound() {
   if (AudioPlay::Inst) AudioPlay::Inst->PlayWrong();
 }
 

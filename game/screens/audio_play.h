@@ -10,6 +10,17 @@
 
 namespace game {
 
+// The sounds the other screens and the puzzle ask for, played on the run-wide sound player;
+// silent when the run has none.
+class Sounds {
+ public:
+  // The button click.
+  static void ClickSound();
+  // The rising chime of a right word and the soft low sound of a wrong one.
+  static void RightSound();
+  static void WrongSound();
+};
+
 class AudioPlay : public engine::ComponentOf<AudioPlay> {
  public:
   static constexpr const char* kTypeName = "AudioPlay";

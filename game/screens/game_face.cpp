@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/common.h"
 #include "game/instance.h"
-#include "game/progress/common.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/requests.h"
 #include "game/screens/settings.h"
@@ -38,7 +38,21 @@ void GameFace::Bind(engine::FieldBinder& b) {
 }
 
 void GameFace::Awake() {
+  coinEvents = nullptr;  // a clone does not take over its original's listener
   ClaimInstance(Inst, *this, Lifetime::Scene);
+  if (Inst.get() != this) return;
+  // The balance shown follows every change of the saved one.
+  if (CoinEvent* coins = engine::Engine::Current().Provided<CoinEvent>()) {
+    coinEvents = coins;
+    coinListener = coins->Add([self = Self<GameFace>()](int32_t before, int32_t after) {
+      if (GameFace* face = self.get()) face->CoinsChanged(before, after);
+    });
+  }
+}
+
+void GameFace::OnDestroy() {
+  if (coinEvents != nullptr) coinEvents->Remove(coinListener);
+  coinEvents = nullptr;
 }
 
 void GameFace::Start() {
@@ -94,10 +108,6 @@ engine::Routine GameFace::FloatEndAfter(float seconds, uint64_t run) {
             shown.SetActive(false);
             shown.layout.pos = floatHome;
           }};
-}
-
-void Common::CoinsChanged(int32_t before, int32_t after) {
-  if (GameFace::Inst) GameFace::Inst->CoinsChanged(before, after);
 }
 
 void GameFace::OnHint() {

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class CoinEvent;
+
 class GameFace : public engine::ComponentOf<GameFace> {
  public:
   static constexpr const char* kTypeName = "GameFace";
@@ -34,6 +36,7 @@ class GameFace : public engine::ComponentOf<GameFace> {
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // The coin offer that the settings panel asks for.
   void MoreCoinRequest();
@@ -60,6 +63,9 @@ class GameFace : public engine::ComponentOf<GameFace> {
   uint64_t floatRun = 0;
   int64_t floatStartMicros = 0;
   engine::Color floatColor;
+  // The coin event this display listens to while it is the live one.
+  CoinEvent* coinEvents = nullptr;
+  int coinListener = 0;
 };
 
 }  // namespace game

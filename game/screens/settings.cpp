@@ -1,7 +1,7 @@
 #include "game/screens/settings.h"
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/game_face.h"
 

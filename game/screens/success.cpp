@@ -1,7 +1,7 @@
 #include "game/screens/success.h"
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/camera_fit.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/text_fit.h"
 #include "frontends/desktop/window_limits.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/game_face.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/word_list.h"
 
 namespace testing_support {

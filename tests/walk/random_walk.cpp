@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frontends/cli/script.h"
-#include "game/progress/common.h"
+#include "game/common.h"
 #include "game/puzzle/game_scene.h"
 #include "game/state/state_json.h"
 

@@ -1,10 +1,12 @@
-// Common: the tables every screen shares, the saved-progress keys and the small operations on
-// them, plus the glue to the sound player and the ad controllers.
+// Progress: the tables every screen shares, the saved-progress keys and the small operations on
+// them. It reads and writes the engine's store and knows nothing of any screen: a change of the
+// coin balance goes out as an event to whoever shows it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/types.h"
@@ -14,7 +16,22 @@ namespace game {
 enum class GameType : int32_t { Anto = 0, Homo = 1, Syno = 2 };
 enum class RequestKind : int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
 
-class Common {
+// Tells whoever shows the coin balance that it changed. The game provides one to the engine;
+// without it a change tells no one.
+class CoinEvent {
+ public:
+  using Listener = std::function<void(int32_t before, int32_t after)>;
+  // Returns the id that takes the listener off again.
+  int Add(Listener listener);
+  void Remove(int id);
+  void Raise(int32_t before, int32_t after) const;
+
+ private:
+  std::map<int, Listener> listeners_;
+  int next_id_ = 1;
+};
+
+class Progress {
  public:
   static constexpr std::array<int32_t, 3> maxLevels = {344, 465, 301};
   static inline const std::array<std::string, 3> gTypeNames = {"ANTONYMS", "HOMOPHONES",
@@ -33,12 +50,9 @@ class Common {
   static inline const std::string KEY_G_TYPE = "GAME_TYPE";
   // 1 when the player has turned the sound off; missing (0) means sound on.
   static inline const std::string KEY_SOUND_OFF = "SOUND_OFF";
-  // The store page the rate buttons open; set from the game's configuration at start-up.
-  static inline std::string androidURL;
   static constexpr int32_t COIN_PER_REWARD = 200;
   static constexpr int32_t COIN_PER_HINT = 100;
   static constexpr int32_t COIN_PER_LEVEL = 5;
-  static constexpr int32_t ZORDER = 10;
   static constexpr engine::Color normalTxtColor{255, 255, 255, 255};
   static constexpr engine::Color hlTxtColor{0, 0, 0, 255};
   static inline const std::array<std::string, 26> alphaStrs = {
@@ -49,7 +63,7 @@ class Common {
   // 0 to 2, a level within its type, done-all 0 or 1, coins from 0) reads as the nearest valid
   // one, and the log says once what was found.
   static int32_t GetInt(const std::string& key);
-  // Stores the value and saves the store at once. A new coin balance is shown at once.
+  // Stores the value and saves the store at once. A new coin balance raises the coin event.
   static void SetInt(const std::string& key, int32_t value);
   // Runs writes that belong together (a level and its pay) and saves them in one go, so that a
   // kill keeps all of them or none.
@@ -59,10 +73,6 @@ class Common {
   static void AddCoins(int32_t delta);
   // A uniformly distributed integer from min inclusive to max exclusive.
   static int32_t RndInt(int32_t min, int32_t max);
-  // Opens the store page; where it cannot be opened (no web browser), says so on screen and in
-  // one log line.
-  static void Rate();
-  static inline const std::string kNoBrowserNotice = "NO WEB BROWSER TO OPEN THE STORE PAGE";
   // "CURRENT_LEVEL_" + the saved game type.
   static std::string CurrLevelKey();
   // "CURRENT_LEVEL_" + the given game type.
@@ -77,27 +87,9 @@ class Common {
   static int32_t GetDoneAll();
   static void SetDoneAll();
 
-  // Shows a changed coin balance on the heads-up display, if there is one.
-  static void CoinsChanged(int32_t before, int32_t after);
-
-  // Plays the button click on the run-wide sound player.
-  static void ClickSound();
-  // The rising chime of a right word and the soft low sound of a wrong one.
-  static void RightSound();
-  static void WrongSound();
   // Whether the player has the sound on (the default), and turning it on or off (saved).
   static bool SoundOn();
   static void SetSoundOn(bool on);
-
-  // Ad glue.
-  static void CreateAds();
-  static void ShowAds();
-  static void ShowBanner();
-  static void HideBanner();
-  static void CallReward();
-  static void CheckRewards();
-  static void RewardSuccess();
-  static void RewardFail();
 };
 
 }  // namespace game

@@ -1,11 +1,10 @@
-#include "game/progress/common.h"
+#include "game/progress/progress.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "engine/engine.h"
-#include "game/screens/game_face.h"
 
 namespace game {
 
@@ -19,13 +18,13 @@ struct ValidRange {
 // read as the nearest one, so that no table is indexed past its end and no counter shows beyond
 // its type's levels.
 std::optional<ValidRange> ValidRangeOf(const std::string& key) {
-  if (key == Common::KEY_G_TYPE) return ValidRange{0, 2};
-  if (key == Common::KEY_TOTAL_COIN) return ValidRange{0, INT32_MAX};
-  const std::string level_stem = Common::KEY_CURRENT_LEVEL + "_";
+  if (key == Progress::KEY_G_TYPE) return ValidRange{0, 2};
+  if (key == Progress::KEY_TOTAL_COIN) return ValidRange{0, INT32_MAX};
+  const std::string level_stem = Progress::KEY_CURRENT_LEVEL + "_";
   const std::string done_stem = "DONE_ALL_";
-  for (size_t type = 0; type < Common::maxLevels.size(); ++type) {
+  for (size_t type = 0; type < Progress::maxLevels.size(); ++type) {
     const std::string suffix = std::to_string(type);
-    if (key == level_stem + suffix) return ValidRange{0, Common::maxLevels[type] - 1};
+    if (key == level_stem + suffix) return ValidRange{0, Progress::maxLevels[type] - 1};
     if (key == done_stem + suffix) return ValidRange{0, 1};
   }
   return std::nullopt;
@@ -33,7 +32,23 @@ std::optional<ValidRange> ValidRangeOf(const std::string& key) {
 
 }  // namespace
 
-int32_t Common::GetInt(const std::string& key) {
+int CoinEvent::Add(Listener listener) {
+  const int id = next_id_++;
+  listeners_[id] = std::move(listener);
+  return id;
+}
+
+void CoinEvent::Remove(int id) {
+  listeners_.erase(id);
+}
+
+void CoinEvent::Raise(int32_t before, int32_t after) const {
+  // Copy: a listener may take itself off as it runs.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(before, after);
+}
+
+int32_t Progress::GetInt(const std::string& key) {
   auto& engine = engine::Engine::Current();
   auto& prefs = engine.prefs();
   const int32_t value = prefs.HasKey(key) ? prefs.GetInt(key) : 0;
@@ -46,65 +61,58 @@ int32_t Common::GetInt(const std::string& key) {
   return nearest;
 }
 
-void Common::SetInt(const std::string& key, int32_t value) {
+void Progress::SetInt(const std::string& key, int32_t value) {
   auto& engine = engine::Engine::Current();
   const bool coins = key == KEY_TOTAL_COIN;
   const int32_t before = coins ? GetInt(key) : 0;
   engine.prefs().SetInt(key, value);
   // A failed save keeps the write pending; the store retries at the next save. Say so once here.
   if (!engine.prefs().Save()) engine.log().Error("Saving progress failed; it will be retried");
-  if (coins && before != value) CoinsChanged(before, value);
+  if (coins && before != value)
+    if (const CoinEvent* event = engine.Provided<CoinEvent>()) event->Raise(before, value);
 }
 
-void Common::WriteTogether(const std::function<void()>& writes) {
+void Progress::WriteTogether(const std::function<void()>& writes) {
   auto& engine = engine::Engine::Current();
   engine::PrefsBatch batch(engine.prefs());
   writes();
   if (!batch.End()) engine.log().Error("Saving progress failed; it will be retried");
 }
 
-void Common::AddCoins(int32_t delta) {
+void Progress::AddCoins(int32_t delta) {
   const int64_t sum = static_cast<int64_t>(GetInt(KEY_TOTAL_COIN)) + delta;
   SetInt(KEY_TOTAL_COIN, static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
-int32_t Common::RndInt(int32_t min, int32_t max) {
+int32_t Progress::RndInt(int32_t min, int32_t max) {
   return engine::Engine::Current().random().Range(min, max);
 }
 
-void Common::Rate() {
-  engine::Engine::Current().urls().Open(androidURL, [](const std::string& why) {
-    engine::Engine::Current().log().Warning("Rate: cannot open the store page " + androidURL +
-                                            ": " + why);
-    if (GameFace::Inst) GameFace::Inst->ShowNotice(kNoBrowserNotice);
-  });
-}
-
-std::string Common::CurrLevelKey() {
+std::string Progress::CurrLevelKey() {
   return CurrLevelKeyOf(GetInt(KEY_G_TYPE));
 }
 
-std::string Common::CurrLevelKeyOf(int32_t type) {
+std::string Progress::CurrLevelKeyOf(int32_t type) {
   return KEY_CURRENT_LEVEL + "_" + std::to_string(type);
 }
 
-int32_t Common::GetCurrLevel() {
+int32_t Progress::GetCurrLevel() {
   return GetInt(CurrLevelKey());
 }
 
-void Common::SetCurrLevel(int32_t level) {
+void Progress::SetCurrLevel(int32_t level) {
   SetInt(CurrLevelKey(), level);
 }
 
-std::string Common::DoneAllKey() {
+std::string Progress::DoneAllKey() {
   return DoneAllKeyOf(GetInt(KEY_G_TYPE));
 }
 
-std::string Common::DoneAllKeyOf(int32_t type) {
+std::string Progress::DoneAllKeyOf(int32_t type) {
   return "DONE_ALL_" + std::to_string(type);
 }
 
-std::string Common::ProgressText(int32_t type) {
+std::string Progress::ProgressText(int32_t type) {
   if (type < 0 || type >= static_cast<int32_t>(maxLevels.size())) return "";
   if (GetInt(DoneAllKeyOf(type)) != 0) return "ALL DONE";
   const int32_t count = maxLevels[static_cast<size_t>(type)];
@@ -114,19 +122,19 @@ std::string Common::ProgressText(int32_t type) {
   return "LEVEL " + std::to_string(shown) + " / " + std::to_string(count);
 }
 
-int32_t Common::GetDoneAll() {
+int32_t Progress::GetDoneAll() {
   return GetInt(DoneAllKey());
 }
 
-bool Common::SoundOn() {
+bool Progress::SoundOn() {
   return GetInt(KEY_SOUND_OFF) == 0;
 }
 
-void Common::SetSoundOn(bool on) {
+void Progress::SetSoundOn(bool on) {
   SetInt(KEY_SOUND_OFF, on ? 0 : 1);
 }
 
-void Common::SetDoneAll() {
+void Progress::SetDoneAll() {
   SetInt(DoneAllKey(), 1);
 }
 
