@@ -8,8 +8,6 @@ namespace game {
 
 namespace {
 
-GameConfig g_config;
-
 std::string Need(const nlohmann::json& j, const std::string& key, const std::string& source) {
   const auto it = j.find(key);
   if (it == j.end() || !it->is_string() || it->get<std::string>().empty())
@@ -48,14 +46,6 @@ GameConfig ParseGameConfig(const std::string& text, const std::string& sourceNam
   config.gameId = Need(j, "gameId", sourceName);
   config.placementId = Need(j, "placementId", sourceName);
   return config;
-}
-
-const GameConfig& Config() {
-  return g_config;
-}
-
-void SetConfig(GameConfig config) {
-  g_config = std::move(config);
 }
 
 }  // namespace game

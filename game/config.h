@@ -28,8 +28,4 @@ inline constexpr size_t kMaxConfigBytes = 64 * 1024;
 // Parses the configuration JSON; sourceName names it in errors. Throws ConfigError.
 GameConfig ParseGameConfig(const std::string& text, const std::string& sourceName);
 
-// The configuration in force (set at start-up).
-const GameConfig& Config();
-void SetConfig(GameConfig config);
-
 }  // namespace game
