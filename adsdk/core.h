@@ -122,6 +122,7 @@ class Core : public std::enable_shared_from_this<Core> {
   struct InitJob {
     double due = 0;
     bool released = false;
+    bool started = false;  // its task is made by the first Update after the call
     std::function<void(const InitializationStatus&)> onComplete;
     base::BackgroundTask task;  // waits for `released`, then calls back
   };

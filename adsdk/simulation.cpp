@@ -102,7 +102,8 @@ void Core::StartInitialization(std::function<void(const InitializationStatus&)> 
   // A later call after completion reports at once (still from its own thread).
   job.due = mobileInitialized ? now : now + config.initLatencySeconds;
   job.onComplete = std::move(onComplete);
-  job.task = base::BackgroundTask([this, &job] { RunInitJob(job); });
+  // Its thread starts at the next Update, not here: a game that starts the network with its
+  // first scene draws its first frame before any thread of the network runs.
 }
 
 void Core::RunInitJob(InitJob& job) {
@@ -117,6 +118,11 @@ void Core::RunInitJob(InitJob& job) {
 
 void Core::CompleteDueInitializations() {
   for (auto it = initJobs_.begin(); it != initJobs_.end();) {
+    if (!it->started) {
+      it->started = true;
+      InitJob& job = *it;
+      job.task = base::BackgroundTask([this, &job] { RunInitJob(job); });
+    }
     {
       std::lock_guard<std::mutex> lock(initMutex_);
       if (it->due > now) {

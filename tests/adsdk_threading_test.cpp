@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,6 +16,25 @@ using adsdk::AdRequest;
 using adsdk::BannerView;
 using adsdk::InitializationStatus;
 using adsdk::Simulation;
+
+// The threads this process has now.
+long ThreadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+TEST(AdsdkThreadingTest, InitializeStartsNoThreadUntilTheNextUpdate) {
+  if (!std::filesystem::exists("/proc/self/task")) GTEST_SKIP() << "no /proc to count threads";
+  Simulation sim;
+  const long before = ThreadCount();
+  sim.Mobile().Initialize([](const InitializationStatus&) {});
+  // What a game's first scene asks for: its first frame is drawn before the network's thread.
+  EXPECT_EQ(ThreadCount(), before);
+  sim.Update(0.01);
+  EXPECT_EQ(ThreadCount(), before + 1);
+  sim.Update(100);  // the callback has run and its thread is joined
+  EXPECT_EQ(ThreadCount(), before);
+}
 
 TEST(AdsdkThreadingTest, InitCallbackRunsOnItsOwnThreadAndHandsWorkToTheMainThread) {
   Simulation sim;
