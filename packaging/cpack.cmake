@@ -26,9 +26,10 @@ The ads are simulated and marked SAMPLE AD: no ad network is contacted.
 The package also holds lexitrail-cli, which runs the game from a script
 without a window.")
 if(TARGET lexitrail)
-  # The desktop game draws every text in this font (LEXITRAIL_FONT), and loads SDL_mixer at run
-  # time once a sound device opens, where dpkg-shlibdeps cannot see it.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
+  # The desktop game draws every text in this font (LEXITRAIL_FONT), and loads SDL_mixer (once a
+  # sound device opens) and SDL_image (at its first picture) at run time, where dpkg-shlibdeps
+  # cannot see them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0")
 endif()
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

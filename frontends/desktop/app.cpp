@@ -1,7 +1,6 @@
 #include "frontends/desktop/app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
 
@@ -22,12 +21,13 @@
 #include "engine/store_sqlite/sqlite_prefs.h"
 #include "frontends/common/data_dir.h"
 #include "frontends/common/exit_codes.h"
-#include "frontends/common/safe_write.h"
 #include "frontends/common/frame_pacing.h"
 #include "frontends/common/game_session.h"
 #include "frontends/common/geometry.h"
+#include "frontends/common/safe_write.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/frame_stats.h"
+#include "frontends/desktop/image_library.h"
 #include "frontends/desktop/recorder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
@@ -108,8 +108,16 @@ class App {
 
  private:
   int Setup();
+  int StartSdl();
   int OpenStore(std::unique_ptr<engine::SqlitePrefs>& store);
+  // The window and its renderer, mapped before the store opens; then what draws in it.
   int OpenWindow();
+  int PrepareDrawing();
+  // The window's icon, set after the first frame: the PNG is read with SDL_image, which a first
+  // frame drawn from the sprite cache does without.
+  void SetIcon();
+  // Takes the window down (when one is up) and says why the game stops.
+  int Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer = {});
   void Loop();
   void Handle(const SDL_Event& e);
   // Fits the game's screen to the window's pixels.
@@ -143,6 +151,7 @@ class App {
   bool sdl_ = false, ttf_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::string renderer_warning_;  // said once the log is there
   std::unique_ptr<SpriteSource> sprites_;
   std::unique_ptr<SceneDrawer> drawer_;
 
@@ -170,7 +179,7 @@ App::~App() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (ttf_) TTF_Quit();
   if (sdl_) {
-    IMG_Quit();
+    images::Quit();
     SDL_Quit();
   }
 }
@@ -180,9 +189,9 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   if (options_.dataDir) {
     folder = *options_.dataDir;
     if (auto why = EnsureFolder(folder))
-      return Fail(frontend::Stop::SaveRefused,
-                  "cannot use the data folder " + engine::ShownName(folder) + ": " + *why,
-                  DataFolderMessage(folder, *why));
+      return Refuse(frontend::Stop::SaveRefused,
+                    "cannot use the data folder " + engine::ShownName(folder) + ": " + *why,
+                    DataFolderMessage(folder, *why));
   } else {
     // An empty or relative XDG_DATA_HOME means "unset"; SDL would take it as a path from the
     // current or root folder.
@@ -192,9 +201,9 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
 #endif
     char* pref = SDL_GetPrefPath("Lexitrail", "lexitrail");
     if (pref == nullptr)
-      return Fail(frontend::Stop::SaveRefused,
-                  std::string("cannot find the user's data folder: ") + SDL_GetError() +
-                         " (choose one with --data-dir DIR)");
+      return Refuse(frontend::Stop::SaveRefused,
+                    std::string("cannot find the user's data folder: ") + SDL_GetError() +
+                        " (choose one with --data-dir DIR)");
     folder = pref;
     SDL_free(pref);
   }
@@ -204,10 +213,10 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   if (!store) {
     std::error_code ec;
     const bool exists = fs::exists(path, ec);
-    return Fail(frontend::Stop::SaveRefused,
-                "cannot open the saved progress at " + engine::ShownName(path) + ": " + error +
-                    " (the file is left as it was)",
-                SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
+    return Refuse(frontend::Stop::SaveRefused,
+                  "cannot open the saved progress at " + engine::ShownName(path) + ": " + error +
+                      " (the file is left as it was)",
+                  SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
   }
   return 0;
 }
@@ -224,8 +233,8 @@ int App::OpenWindow() {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr)
-      engine().log().Warning(std::string("no accelerated renderer (") + SDL_GetError() +
-                             "); drawing in software");
+      renderer_warning_ =
+          std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software";
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr)
@@ -234,14 +243,51 @@ int App::OpenWindow() {
   SDL_RendererInfo info;
   window_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
                     std::string(info.name) == "software";
+  return 0;
+}
+
+int App::PrepareDrawing() {
+  if (!renderer_warning_.empty()) engine().log().Warning(renderer_warning_);
+  if (TTF_Init() != 0)
+    return Refuse(frontend::Stop::CannotRun,
+                  std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  ttf_ = true;
+  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine().log(), paths_.fontPath);
+  if (auto why = drawer_->Check())
+    return Refuse(frontend::Stop::CannotRun, *why + " (install fonts-dejavu-core)");
+  return 0;
+}
+
+void App::SetIcon() {
   const std::string icon = engine().resources().PathOf("sprites/app_icon.png");
-  if (SDL_Surface* surface = IMG_Load(icon.c_str())) {
+  if (SDL_Surface* surface = images::Load(icon.c_str())) {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
-  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine().log(), paths_.fontPath);
-  if (auto why = drawer_->Check())
-    return Fail(frontend::Stop::CannotRun, *why + " (install fonts-dejavu-core)");
+}
+
+int App::Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer) {
+  // The message box comes up alone, as when the game stops before its window.
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  return Fail(stop, message, forPlayer);
+}
+
+int App::StartSdl() {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (options_.renderer == RendererKind::Software) {
+    // Small and quick to start: no GL context, no driver loaded.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    return Fail(frontend::Stop::CannotRun, std::string("cannot start SDL: ") + SDL_GetError());
+  sdl_ = true;
   return 0;
 }
 
@@ -281,9 +327,26 @@ int App::Setup() {
     }
   }
 
-  // The store and the configuration first: their faults are reported without a window.
+  // SDL and the window come first, with no thread of the game's running yet; then the store,
+  // whose creation (syncs to disk) and checks are the slowest part of a start. Nothing reaches
+  // the game before the store is open: input waits in SDL's queue until the frame loop. A
+  // refusal from here on takes the window down first, so its message box comes up alone, and
+  // with no display the store's refusal is still the one said.
+  if (int code = StartSdl()) return code;
+  // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
+  // that was asked for (SDL_VIDEODRIVER=offscreen).
+  const std::string driver =
+      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool no_display =
+      (driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked);
+  if (!no_display)
+    if (int code = OpenWindow()) return code;
   std::unique_ptr<engine::SqlitePrefs> store;
   if (int code = OpenStore(store)) return code;
+  if (no_display)
+    return Fail(frontend::Stop::CannotRun,
+                "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
   prefs_ = store.get();
 
   // The files written besides the store, once the store is open: neither may ever be the save.
@@ -291,10 +354,10 @@ int App::Setup() {
   if (options_.stateFile)
     if (const engine::Status checked = frontend::CheckWriteTarget(*options_.stateFile, store_files);
         !checked)
-      return Fail(frontend::Stop::BadInput, "--state-file: " + checked.fault().Message());
+      return Refuse(frontend::Stop::BadInput, "--state-file: " + checked.fault().Message());
   if (options_.recordFile) {
     auto made = frontend::SafeOutputFile::Create(*options_.recordFile, store_files);
-    if (!made) return Fail(frontend::Stop::BadInput, "--record: " + made.fault().Message());
+    if (!made) return Refuse(frontend::Stop::BadInput, "--record: " + made.fault().Message());
     record_file_ = std::move(*made);
   }
   auto urls = std::make_unique<SdlUrlOpener>();
@@ -313,49 +376,22 @@ int App::Setup() {
   } catch (const engine::FaultError& e) {
     // A faulty list from --words is what the command line gave; anything else is the game's own.
     const bool given = options_.wordsDir && e.fault().file.rfind(*options_.wordsDir, 0) == 0;
-    return Fail(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
+    return Refuse(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
   }
 
-  // The title screen loads for the window size asked for (the usual case is that the window
-  // gets it), and its sprites are rasterised on a worker while SDL opens the window.
-  const frontend::Size wanted{options_.windowWidth, options_.windowHeight};
-  session_->Resize({wanted, wanted, 0, 1});
+  // The title screen loads for the window's size, and its sprites are rasterised (or read from
+  // the sprite cache) on a worker while the text and the font are made ready.
+  UpdateScreen();
   try {
     session_->Start();
   } catch (const engine::SceneError& e) {
-    return Fail(frontend::Stop::CannotRun, e.what());
+    return Refuse(frontend::Stop::CannotRun, e.what());
   }
   sprites_ =
       std::make_unique<SpriteSource>(engine().resources(), session_->sprites(), &engine().log());
   sprites_->Prefetch(engine());
 
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch arrives once, as a touch
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (options_.renderer == RendererKind::Software) {
-    // Small and quick to start: no GL context, no driver loaded.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    return Fail(frontend::Stop::CannotRun, std::string("cannot start SDL: ") + SDL_GetError());
-  sdl_ = true;
-  // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
-  // that was asked for (SDL_VIDEODRIVER=offscreen).
-  const std::string driver =
-      SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked))
-    return Fail(frontend::Stop::CannotRun,
-                "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
-  IMG_Init(IMG_INIT_PNG);
-  if (TTF_Init() != 0)
-    return Fail(frontend::Stop::CannotRun, std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  ttf_ = true;
-
-  if (int code = OpenWindow()) return code;
-  UpdateScreen();
+  if (int code = PrepareDrawing()) return code;
 
   if (record_file_) {
     recorder_ = std::make_unique<SessionRecorder>(engine(), record_file_->stream());
@@ -537,6 +573,7 @@ void App::Redraw() {
 void App::Loop() {
   Redraw();
   sprites_->ForgetPrefetched();
+  SetIcon();
   // Sound comes up after the first frame: opening the device can take a while.
   session_->SetAudio(std::make_unique<SdlAudio>(engine().resources(), engine().log()));
   while (running_) {

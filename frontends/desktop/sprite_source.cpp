@@ -1,7 +1,7 @@
 #include "frontends/desktop/sprite_source.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <SDL_image.h>  // for the version it was built with; the library is loaded at first use
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +11,17 @@
 
 #include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
+#include "frontends/desktop/image_library.h"
 
 namespace desktop {
 
 namespace {
 
+// The version of SDL_image the game was built with: asking the library for its own would load it,
+// which a start served from the cache does without.
 std::string RasterizerVersion() {
-  const SDL_version* v = IMG_Linked_Version();
-  return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
-         std::to_string(v->patch);
+  return "SDL_image " + std::to_string(SDL_IMAGE_MAJOR_VERSION) + "." +
+         std::to_string(SDL_IMAGE_MINOR_VERSION) + "." + std::to_string(SDL_IMAGE_PATCHLEVEL);
 }
 
 // A new surface with the cached pixels, or null when they are of no 32-bit format.
@@ -88,7 +90,7 @@ frontend::Size SpriteSource::RasterSize(const frontend::DrawCommand& c, frontend
 
 SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string& svg,
                                      const std::string& pngPath, int w, int h, bool stretch) {
-  if (svg.empty()) return IMG_Load(pngPath.c_str());  // drawn scaled to the rectangle
+  if (svg.empty()) return images::Load(pngPath.c_str());  // drawn scaled to the rectangle
   const SpriteKey key{name, svg, w, h, stretch, RasterizerVersion()};
   if (cache_)
     if (std::optional<Raster> kept = cache_->Find(key))
@@ -96,7 +98,7 @@ SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string&
   auto sized = frontend::SvgAtSize(svg, w, h, stretch);
   if (!sized) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
-  SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+  SDL_Surface* surface = images::LoadSvg(rw);
   SDL_RWclose(rw);
   if (surface != nullptr && cache_) cache_->Store(key, RasterOf(surface));
   return surface;

@@ -1,0 +1,20 @@
+// SDL_image, loaded the first time a picture needs it rather than with the program: with the
+// sprites in the sprite cache a start draws its first frame without it, and without the image
+// libraries it brings (TIFF, WebP, JPEG and theirs), which cost a few milliseconds to load.
+// Safe to call from any thread; when the library cannot be loaded each call fails with
+// SDL_GetError() saying why.
+#pragma once
+
+struct SDL_Surface;
+struct SDL_RWops;
+
+namespace desktop::images {
+
+// IMG_Load: the picture in the file (PNG here), or null.
+SDL_Surface* Load(const char* path);
+// IMG_LoadSVG_RW: the SVG document rasterised at the size it asks for, or null.
+SDL_Surface* LoadSvg(SDL_RWops* source);
+// IMG_Quit, when the library was loaded.
+void Quit();
+
+}  // namespace desktop::images
