@@ -331,7 +331,8 @@ int App::Setup() {
   // whose creation (syncs to disk) and checks are the slowest part of a start. Nothing reaches
   // the game before the store is open: input waits in SDL's queue until the frame loop. A
   // refusal from here on takes the window down first, so its message box comes up alone, and
-  // with no display the store's refusal is still the one said.
+  // with no display the store's, the options' and the configuration's refusals are still the
+  // ones said.
   if (int code = StartSdl()) return code;
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
   // that was asked for (SDL_VIDEODRIVER=offscreen).
@@ -344,9 +345,6 @@ int App::Setup() {
     if (int code = OpenWindow()) return code;
   std::unique_ptr<engine::SqlitePrefs> store;
   if (int code = OpenStore(store)) return code;
-  if (no_display)
-    return Fail(frontend::Stop::CannotRun,
-                "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
   prefs_ = store.get();
 
   // The files written besides the store, once the store is open: neither may ever be the save.
@@ -378,6 +376,10 @@ int App::Setup() {
     const bool given = options_.wordsDir && e.fault().file.rfind(*options_.wordsDir, 0) == 0;
     return Refuse(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
   }
+
+  if (no_display)
+    return Fail(frontend::Stop::CannotRun,
+                "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
 
   // The title screen loads for the window's size, and its sprites are rasterised (or read from
   // the sprite cache) on a worker while the text and the font are made ready.

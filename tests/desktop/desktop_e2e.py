@@ -477,6 +477,9 @@ def startup_message_box(args, env, work):
                     box = m.groups()
             time.sleep(0.1)
         expect(box is not None, "no message box came up for a damaged save")
+        # The store opens after the game's window is up; a refusal takes it down first.
+        expect(not re.search(r'^\s*0x[0-9a-f]+ "Lexitrail"', tree, re.M),
+               "the game's window is still up beside the message box:\n" + tree)
         wid, width, height, x, y = box
         g = {"WIDTH": width, "HEIGHT": height, "X": x, "Y": y}
         ids = [wid]

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The desktop game's refusals: each bad start is one clear message, a non-zero exit, and the
-player's files left as they were. None of these needs a display: the game checks its store,
-its options and its configuration before it opens a window.
+player's files left as they were. None of these needs a display: the game checks its options
+before it starts SDL, and with no display its store's and configuration's refusals are still
+the ones said (with a display the store opens after the window, which then goes first).
 """
 import argparse
 import fcntl
