@@ -19,7 +19,7 @@ using ::testing::ElementsAre;
 using testing_support::GameHarness;
 
 json State(GameHarness& h) {
-  return game::StateJson(h.engine, h.game->ads(), h.Clicks());
+  return game::StateJson(h.engine, h.game->ads(), h.game->inputGuard(), h.Clicks());
 }
 
 // Starts the first antonym level and closes its definition dialog.

@@ -97,7 +97,7 @@ TEST(WebSession, TheSameSeedGivesTheSameBoardAsTheHeadlessDriver) {
     driver.StartAtTitle();
     driver.headless.Tap("btnPlay");
     driver.headless.Tap("btnAnto");
-    expected = game::StateJson(driver.engine, driver.game->ads(), 0);
+    expected = game::StateJson(driver.engine, driver.game->ads(), driver.game->inputGuard(), 0);
   }
   PhonePage page;
   page.StartOnPhone(7);

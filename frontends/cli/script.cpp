@@ -420,7 +420,8 @@ void Session::Execute(const Command& command) {
       return;
     }
     case Verb::Dump:
-      Print("state " + game::StateText(game::StateJson(session_.engine(), ads(), Clicks())));
+      Print("state " + game::StateText(game::StateJson(session_.engine(), ads(),
+                                                       session_.game().inputGuard(), Clicks())));
       return;
     case Verb::Echo:
       Print(command.words.empty() ? "echo" : "echo " + command.words);

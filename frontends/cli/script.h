@@ -105,6 +105,7 @@ class Session {
 
   engine::Engine& engine() { return session_.engine(); }
   adsdk::Simulation& ads() { return session_.ads(); }
+  game::Game& game() { return session_.game(); }
   // Click sounds played since the game started.
   int Clicks() const { return session_.clicks(); }
 

@@ -169,13 +169,24 @@ int64_t GameSession::NextFrameDue() const {
   PacingInput pacing;
   pacing.nextRoutineDue = engine_.nextRoutineDueMicros();
   pacing.adsDue = AdsDueMicros(game_->ads());
+  // The frame after the ad guard lets presses through again shows (and tells the state file)
+  // that the buttons are reachable.
+  const int64_t resume = game_->inputGuard().PressesResumeMicros();
+  if (resume > engine_.nowMicros() && (pacing.adsDue < 0 || resume < pacing.adsDue))
+    pacing.adsDue = resume;
   return frontend::NextFrameDue(pacing);
 }
 
 bool GameSession::Changed() const {
   if (!game_) return false;
   return dirty_ || engine_.revision() != drawn_revision_ ||
-         KeyOf(game_->ads().Screen()) != drawn_ads_;
+         KeyOf(game_->ads().Screen()) != drawn_ads_ || PressesBlocked() != drawn_blocked_;
+}
+
+bool GameSession::PressesBlocked() const {
+  const int64_t resume = game_->inputGuard().PressesResumeMicros();
+  return game_->ads().Screen().fullscreen.has_value() ||
+         (resume >= 0 && engine_.nowMicros() < resume);
 }
 
 Frame GameSession::TakeFrame() {
@@ -184,6 +195,7 @@ Frame GameSession::TakeFrame() {
       BuildFrame(engine_, ads, [this](const std::string& name) { return sprites_.Aspect(name); });
   drawn_revision_ = engine_.revision();
   drawn_ads_ = KeyOf(ads);
+  drawn_blocked_ = game_ && PressesBlocked();
   dirty_ = false;
   return frame;
 }

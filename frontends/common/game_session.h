@@ -128,6 +128,8 @@ class GameSession final : private PointerInput::Sink {
   // Whether the frame on screen is out of date: the game or the ads changed, or a new frame was
   // asked for since the last TakeFrame().
   bool Changed() const;
+  // Whether the ad guard keeps presses off the game now (an ad up, or just gone).
+  bool PressesBlocked() const;
   // Asks for a new frame (the window was exposed, the painter lost its pixels).
   void Invalidate() { dirty_ = true; }
   // The frame to paint now; what it shows counts as on screen from here.
@@ -170,6 +172,7 @@ class GameSession final : private PointerInput::Sink {
   bool dirty_ = true;
   uint64_t drawn_revision_ = 0;
   AdScreenKey drawn_ads_;
+  bool drawn_blocked_ = false;  // whether the ad guard kept presses off the game at that frame
 };
 
 }  // namespace frontend

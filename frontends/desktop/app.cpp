@@ -523,7 +523,8 @@ void App::Handle(const SDL_Event& e) {
 void App::WriteState() {
   if (!options_.stateFile) return;
   const nlohmann::json state =
-      DesktopState(engine(), session_->ads(), session_->clicks(), Info(), frames_);
+      DesktopState(engine(), session_->ads(), session_->game().inputGuard(), session_->clicks(),
+                   Info(), frames_);
   if (const engine::Status wrote = frontend::WriteFileSafely(
           *options_.stateFile, game::StateText(state) + "\n", frontend::StoreFiles(prefs_->path()));
       !wrote) {

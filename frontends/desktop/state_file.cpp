@@ -13,9 +13,10 @@ nlohmann::json RectJson(const frontend::PixelRect& r) {
 
 }  // namespace
 
-nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,
-                            const WindowInfo& info, uint64_t frames) {
-  nlohmann::json state = game::StateJson(engine, ads, clicks);
+nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads,
+                            game::AdInputGuard& guard, int clicks, const WindowInfo& info,
+                            uint64_t frames) {
+  nlohmann::json state = game::StateJson(engine, ads, guard, clicks);
   nlohmann::json window;
   window["position"] = {info.x, info.y};
   const frontend::ScreenMapping& m = info.mapping;
@@ -23,7 +24,7 @@ nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int 
   window["drawable"] = {m.drawable.w, m.drawable.h};
   window["viewport"] = RectJson(m.viewport);
   nlohmann::json buttons = nlohmann::json::object();
-  for (const std::string& path : game::TappableButtons(engine)) {
+  for (const std::string& path : game::TappableButtons(engine, guard)) {
     auto found = engine.Find(path, true);
     if (found.size() == 1) buttons[path] = RectJson(m.GameToWindow(found.front()->ScreenRect()));
   }

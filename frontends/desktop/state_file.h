@@ -9,6 +9,7 @@
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
 #include "frontends/common/geometry.h"
+#include "game/ads/ad_input_guard.h"
 
 namespace desktop {
 
@@ -21,7 +22,8 @@ struct WindowInfo {
 // in pixels, [x, y, w, h] from the top-left), the rectangle of every
 // tappable button and the centre of every board cell in window coordinates, the full-screen
 // ad's close button (or null), and how many frames have been drawn.
-nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads, int clicks,
-                            const WindowInfo& window, uint64_t frames);
+nlohmann::json DesktopState(engine::Engine& engine, adsdk::Simulation& ads,
+                            game::AdInputGuard& guard, int clicks, const WindowInfo& window,
+                            uint64_t frames);
 
 }  // namespace desktop

@@ -112,7 +112,9 @@ std::vector<std::string> Session::SoundClips() const {
 
 std::string Session::State() {
   if (!session_.hasGame()) return "{}";
-  return game::StateJson(session_.engine(), session_.ads(), session_.clicks()).dump();
+  return game::StateJson(session_.engine(), session_.ads(), session_.game().inputGuard(),
+                         session_.clicks())
+      .dump();
 }
 
 }  // namespace web

@@ -25,6 +25,11 @@ class AdInputGuard final {
   // Why presses may not reach the game now ("the interstitial of the first network is on
   // screen"), or empty.
   std::string Refusal();
+  // When the moment after an ad closed ends and presses reach the game again (engine
+  // microseconds), or -1 when presses are not waiting on that moment.
+  int64_t PressesResumeMicros() const {
+    return shown_ || closed_at_ < 0 ? -1 : closed_at_ + kAfterCloseMicros;
+  }
   // The player closes the full-screen ad on screen; false when none is up. The moment after it
   // counts from now.
   bool CloseAd();

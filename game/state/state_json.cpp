@@ -4,6 +4,7 @@
 
 #include "engine/widgets.h"
 #include "game/ads/ad_controllers.h"
+#include "game/ads/ad_input_guard.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/game_face.h"
 #include "game/screens/requests.h"
@@ -171,7 +172,9 @@ json AdState(adsdk::Simulation& ads) {
 
 }  // namespace
 
-std::vector<std::string> TappableButtons(const engine::Engine& engine) {
+std::vector<std::string> TappableButtons(const engine::Engine& engine, AdInputGuard& guard) {
+  // While the ads keep every press off the game, no button is reachable.
+  if (!guard.Refusal().empty()) return {};
   std::vector<const engine::Object*> buttons;
   engine.ForEachObject([&](engine::Object& o) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
@@ -193,14 +196,17 @@ std::string StateText(const nlohmann::json& state) {
   return state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, int clicks) {
+nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, AdInputGuard& guard,
+                         int clicks) {
   json state = AdState(ads);
   state["time"] = engine.now();
   state["scene"] = engine.activeSceneName();
   json prefs = json::object();
   for (const auto& [key, value] : engine.prefs().All()) prefs[key] = value;
   state["prefs"] = prefs;
-  state["buttons"] = TappableButtons(engine);
+  state["buttons"] = TappableButtons(engine, guard);
+  const std::string refusal = guard.Refusal();
+  state["inputBlocked"] = refusal.empty() ? json(nullptr) : json(refusal);
   state["clicks"] = clicks;
   if (GameScene::Inst) AddPuzzleState(state);
   return state;

@@ -352,8 +352,10 @@ def play(args, env, work):
             expect(s["showing"] is None, "a full-screen ad is still up")
         s = run.wait_for("the panel after the ad", lambda s: s["panels"]["canvasSuccess"])
         run.screenshot(s, os.path.join(shots, "level-complete.png"))
-        # For a moment after an ad closes, presses do not reach the game.
-        time.sleep(0.4)
+        # For a moment after an ad closes, presses do not reach the game, and the state lists no
+        # button until they do.
+        s = run.wait_for("presses to reach the game again",
+                         lambda s: s["inputBlocked"] is None and s["window"]["buttons"])
         run.tap(s, "btnNext")
 
         s = run.wait_for("level 2", lambda s: s["scene"] == "GameScene" and
@@ -420,7 +422,8 @@ def play(args, env, work):
             s = run.state()
             expect(s["showing"] is None, "a full-screen ad is still up")
         # RATE with no browser: the game says so on screen and in its log.
-        time.sleep(0.4)
+        s = run.wait_for("presses to reach the game again",
+                         lambda s: s["inputBlocked"] is None and s["window"]["buttons"])
         run.tap(s, "btnRate")
         s = run.wait_for("the no-browser notice", lambda s: s["notice"] is not None)
         expect(s["notice"] == "NO WEB BROWSER TO OPEN THE STORE PAGE", "notice: %r" % s["notice"])

@@ -90,7 +90,9 @@ def play(args, env, work):
             pass
         s = run.wait_for("the panel", lambda s: s["panels"]["canvasSuccess"])
         expect(s["coins"] == "205", "after the level the heads-up display shows %r" % s["coins"])
-        time.sleep(0.4)  # presses reach the game again 0.3 s after an ad closes
+        # Presses reach the game again 0.3 s after an ad closes; the state lists the buttons then.
+        s = run.wait_for("presses to reach the game again",
+                         lambda s: s["inputBlocked"] is None and s["window"]["buttons"])
         run.tap(s, "btnNext")
 
         # The sound toggle: saved on disk, and the clicks stop.

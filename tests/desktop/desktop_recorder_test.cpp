@@ -121,11 +121,11 @@ void Replay(GameHarness& h, const std::string& script) {
 }
 
 std::string State(GameHarness& h) {
-  return game::StateJson(h.engine, h.game->ads(), h.Clicks()).dump();
+  return game::StateJson(h.engine, h.game->ads(), h.game->inputGuard(), h.Clicks()).dump();
 }
 
 std::string State(WindowGame& h) {
-  return game::StateJson(h.engine, h.game->ads(), h.session.clicks()).dump();
+  return game::StateJson(h.engine, h.game->ads(), h.game->inputGuard(), h.session.clicks()).dump();
 }
 
 // What a recorded session ended with, kept after its engine is gone (one engine at a time).

@@ -38,7 +38,8 @@ TEST(DesktopStateFile, PutsEveryCellAndButtonInWindowCoordinates) {
   h.prefs.SetInt("CURRENT_LEVEL_0", 1);
   h.Load("GameScene");
   const desktop::WindowInfo info{40, 30, frontend::MakeMapping({450, 800}, {900, 1600})};
-  const auto state = desktop::DesktopState(h.engine, h.game->ads(), 3, info, 12);
+  const auto state =
+      desktop::DesktopState(h.engine, h.game->ads(), h.game->inputGuard(), 3, info, 12);
   EXPECT_EQ(state["scene"], "GameScene");
   EXPECT_EQ(state["clicks"], 3);
   const auto& window = state["window"];
@@ -69,8 +70,8 @@ TEST(DesktopStateFile, StoreKeysThatAreNotPlainNamesAreEscaped) {
   h.prefs.SetInt("two\nlines", 4);
   h.StartAtTitle();
   const desktop::WindowInfo info{0, 0, frontend::MakeMapping({750, 1334}, {750, 1334})};
-  const std::string text =
-      game::StateText(desktop::DesktopState(h.engine, h.game->ads(), 0, info, 1));
+  const std::string text = game::StateText(
+      desktop::DesktopState(h.engine, h.game->ads(), h.game->inputGuard(), 0, info, 1));
   EXPECT_EQ(text.find('\n'), std::string::npos);
   const auto parsed = nlohmann::json::parse(text);
   EXPECT_EQ(parsed["prefs"]["bad\xef\xbf\xbd\xef\xbf\xbdkey"], 3);

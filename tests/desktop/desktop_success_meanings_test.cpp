@@ -121,7 +121,7 @@ class SuccessMeanings : public ::testing::Test {
     const std::string answer = c.pair.substr(c.pair.find('-') + 1);
     const std::string first = Upper(given) + ": " + c.givenMeaning;
     const std::string second = Upper(answer) + ": " + c.answerMeaning;
-    const nlohmann::json state = game::StateJson(h.engine, h.game->ads(), 0);
+    const nlohmann::json state = game::StateJson(h.engine, h.game->ads(), h.game->inputGuard(), 0);
     EXPECT_EQ(state["success"]["meanings"], nlohmann::json::array({first, second}));
 
     const frontend::Frame frame =

@@ -140,7 +140,8 @@ std::string NextLine(Dice& dice, cli::Session& session, const Snapshot& now) {
     const bool adCovers = session.ads().Screen().fullscreen.has_value();
     if (adCovers && (pick < 68 || pick >= 97)) continue;
     if (pick < 30) {
-      const std::vector<std::string> buttons = game::TappableButtons(session.engine());
+      const std::vector<std::string> buttons =
+          game::TappableButtons(session.engine(), session.game().inputGuard());
       if (buttons.empty()) continue;
       return "tap " + buttons[dice.Below(buttons.size())];
     }
