@@ -1,7 +1,8 @@
 // Cost of the durable preferences store: one progress save (SetInt + Save, a full sync per
-// save), a read, and opening a store at start-up. The file lives under TMPDIR, so point TMPDIR
-// at the file system the figures should describe.
+// save), a read, opening a store at start-up, and the file check opening runs. The file lives under
+// TMPDIR, so point TMPDIR at the file system the figures should describe.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -100,5 +101,30 @@ void BM_Open(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Open)->Arg(8)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// The check of the whole file that every open runs (integrity_check: every page, and each index
+// against its table), against SQLite's quicker one (quick_check) that misses a key stored twice.
+void BM_FileCheck(benchmark::State& state) {
+  BenchDir dir;
+  if (!dir.ok()) return state.SkipWithError("cannot make a temporary folder");
+  if (!OpenFilled(state, dir, state.range(1))) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(dir.file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return state.SkipWithError("cannot open the store file");
+  }
+  const char* sql = state.range(0) ? "PRAGMA integrity_check" : "PRAGMA quick_check";
+  for (auto _ : state) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_FileCheck)
+    ->ArgsProduct({{0, 1}, {8, 1024}})
+    ->ArgNames({"integrity", "keys"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

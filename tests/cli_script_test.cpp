@@ -185,12 +185,7 @@ TEST(CliParse, MalformedLinesSayWhatWasExpected) {
 // A store whose saves fail, as a full disk would make them.
 class FailingStore final : public engine::PrefsStore {
  public:
-  bool HasKey(const std::string& key) const override { return memory.HasKey(key); }
-  int32_t GetInt(const std::string& key) const override { return memory.GetInt(key); }
-  void SetInt(const std::string& key, int32_t value) override { memory.SetInt(key, value); }
-  std::map<std::string, int32_t> All() const override { return memory.All(); }
   bool Commit() override { return false; }
-  engine::MemoryPrefs memory;
 };
 
 class CliSession : public ::testing::Test {

@@ -21,29 +21,19 @@ namespace {
 
 using game::Common;
 
-// Records every store operation in order, so a test can see that each write is saved at once.
+// Records every save with the writes it carries, so a test can see that each write is saved at
+// once.
 class RecordingPrefs final : public engine::PrefsStore {
  public:
-  bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-  }
-  void SetInt(const std::string& key, int32_t value) override {
-    values_[key] = value;
-    ops.push_back("set " + key + "=" + std::to_string(value));
-  }
-  std::map<std::string, int32_t> All() const override { return values_; }
   bool Commit() override {
+    for (const auto& [key, value] : Changed())
+      ops.push_back("set " + key + "=" + std::to_string(value));
     ops.push_back("save");
     return save_result;
   }
 
   std::vector<std::string> ops;
   bool save_result = true;
-
- private:
-  std::map<std::string, int32_t> values_;
 };
 
 using testing_support::CommittedRows;

@@ -98,20 +98,15 @@ TEST(PuzzleStart, FreshStoreStartsTheFirstAntonymWithItsDefinition) {
 // Records, at the moment the definition's request kind is saved, how far the start had got.
 class SnoopingPrefs final : public engine::PrefsStore {
  public:
-  bool HasKey(const std::string& key) const override { return inner.HasKey(key); }
-  int32_t GetInt(const std::string& key) const override { return inner.GetInt(key); }
-  void SetInt(const std::string& key, int32_t value) override {
-    if (key == "REQUESTS" && GameScene::Inst) {
+  bool Commit() override {
+    if (Changed().count("REQUESTS") != 0 && GameScene::Inst) {
       cellsAtRequest = static_cast<int>(
           engine::Engine::Current().Find("frPlayAsBoard", false).front()->ChildCount());
       pathAtRequest = static_cast<int>(GameScene::Inst->AnswerPath().size());
     }
-    inner.SetInt(key, value);
+    return true;
   }
-  std::map<std::string, int32_t> All() const override { return inner.All(); }
-  bool Commit() override { return inner.Save(); }
 
-  engine::MemoryPrefs inner;
   int cellsAtRequest = -1;
   int pathAtRequest = -1;
 };

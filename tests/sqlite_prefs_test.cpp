@@ -373,7 +373,56 @@ void MakeNewerLayout(const fs::path& path) {
     auto prefs = SqlitePrefs::Open(path.string(), &error);
     ASSERT_NE(prefs, nullptr) << error;
   }
-  RawExec(path, "PRAGMA user_version = 2");
+  RawExec(path, "PRAGMA user_version = 3");
+}
+
+// The game's table as it makes it, and the mark and layout of a store without the checksum (the
+// layout every save had before it).
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kOurMark = "PRAGMA application_id = 1280857170; PRAGMA user_version = 1; ";
+
+// A store made by hand with this game's mark, in SQLite's default journal mode: opening writes
+// its header when it sets the write-ahead log, so a refusal that writes anything first shows.
+void HandMade(const fs::path& path, const std::string& schema) {
+  RawExec(path, kOurMark + schema + "; INSERT INTO prefs (key, value) VALUES ('TOTAL_COIN', 500)");
+}
+
+// Overwrites one byte of the page of the given kind (SQLite's page type: 0x0D a table leaf,
+// 0x0A an index leaf) where `text` stands; the other copies of the text are left alone.
+void PatchInPage(const fs::path& path, const std::string& text, uint8_t page_type, size_t at,
+                 char to) {
+  std::string bytes = ReadBytes(path);
+  const size_t page = 4096;
+  for (size_t found = bytes.find(text); found != std::string::npos;
+       found = bytes.find(text, found + 1)) {
+    const size_t start = found / page * page;
+    if (static_cast<uint8_t>(bytes[start == 0 ? 100 : start]) != page_type) continue;
+    bytes[found + at] = to;
+    WriteBytes(path, bytes);
+    return;
+  }
+  FAIL() << "no page of type " << int{page_type} << " holds " << text;
+}
+
+// Two rows for one key behind the key's index: the index still holds the key the row had before
+// a byte of it changed, so SQLite's quick check passes.
+void MakeRepeatedKeyPastItsIndex(const fs::path& path) {
+  RawExec(path, kOurMark + std::string(kOurTable) +
+                    "; INSERT INTO prefs VALUES ('TOTAL_COIN', 500), ('TOTAL_COIX', 20)");
+  PatchInPage(path, "TOTAL_COIX", 0x0D, 9, 'N');
+}
+
+// A saved value with one bit flipped in the file: every check SQLite has passes.
+void MakeFlippedValue(const fs::path& path) {
+  {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path.string(), &error);
+    ASSERT_NE(prefs, nullptr) << error;
+    prefs->SetInt("CURRENT_LEVEL_0", 0x4C3A5B6D);
+    ASSERT_TRUE(prefs->Save());
+  }
+  PatchInPage(path, "\x4C\x3A\x5B\x6D", 0x0D, 3, '\x6C');
 }
 
 class SqlitePrefsBadFileTest : public SqlitePrefsTest,
@@ -384,6 +433,7 @@ TEST_P(SqlitePrefsBadFileTest, OpeningRefusesAndLeavesTheFileUntouched) {
   if (HasFatalFailure()) return;
   std::string before = ReadBytes(path_);
   ASSERT_FALSE(before.empty());
+  const std::vector<std::string> listing = FolderListing(dir_);
 
   std::string error;
   auto prefs = SqlitePrefs::Open(path_.string(), &error);
@@ -392,19 +442,113 @@ TEST_P(SqlitePrefsBadFileTest, OpeningRefusesAndLeavesTheFileUntouched) {
   EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
   EXPECT_EQ(ReadBytes(path_), before);
-  EXPECT_FALSE(fs::exists(path_.string() + "-wal"));
+  EXPECT_EQ(FolderListing(dir_), listing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, SqlitePrefsBadFileTest,
-    ::testing::Values(BadFileCase{"TextFile", MakeText, "not a database"},
-                      BadFileCase{"RandomBytes", MakeRandomBytes, "not a database"},
-                      BadFileCase{"DamagedPages", MakeDamagedStore, "damaged"},
-                      BadFileCase{"OtherProgram", MakeOtherProgramsDatabase, "another program"},
-                      BadFileCase{"NewerLayout", MakeNewerLayout, "newer version"}),
+    ::testing::Values(
+        BadFileCase{"TextFile", MakeText, "not a database"},
+        BadFileCase{"RandomBytes", MakeRandomBytes, "not a database"},
+        BadFileCase{"DamagedPages", MakeDamagedStore, "damaged"},
+        BadFileCase{"OtherProgram", MakeOtherProgramsDatabase, "another program"},
+        BadFileCase{"NewerLayout", MakeNewerLayout, "newer version"},
+        BadFileCase{"RepeatedKeyWithoutPrimaryKey",
+                    [](const fs::path& p) {
+                      HandMade(p,
+                               "CREATE TABLE prefs (key TEXT, value INTEGER NOT NULL); INSERT "
+                               "INTO prefs VALUES ('TOTAL_COIN', 20)");
+                    },
+                    "table \"prefs\" is not the one this game makes"},
+        BadFileCase{"RepeatedKeyPastItsIndex", MakeRepeatedKeyPastItsIndex,
+                    "damaged: row 2 missing from index"},
+        BadFileCase{"Trigger",
+                    [](const fs::path& p) {
+                      HandMade(p, std::string(kOurTable) +
+                                      "; CREATE TRIGGER zero AFTER UPDATE ON prefs BEGIN UPDATE "
+                                      "prefs SET value = 0; END");
+                    },
+                    "trigger \"zero\" that this game never makes"},
+        BadFileCase{"ValueAsText",
+                    [](const fs::path& p) {
+                      HandMade(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)");
+                    },
+                    "table \"prefs\" is not the one this game makes"},
+        BadFileCase{"ExtraNotNullColumn",
+                    [](const fs::path& p) {
+                      HandMade(p,
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL, "
+                               "note TEXT NOT NULL DEFAULT '')");
+                    },
+                    "table \"prefs\" is not the one this game makes"},
+        BadFileCase{"CheckConstraint",
+                    [](const fs::path& p) {
+                      HandMade(p,
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL "
+                               "CHECK (value < 1000))");
+                    },
+                    "table \"prefs\" is not the one this game makes"},
+        BadFileCase{"PrefsAsView",
+                    [](const fs::path& p) {
+                      RawExec(p, kOurMark +
+                                     std::string("CREATE TABLE store (key TEXT PRIMARY KEY, value "
+                                                 "INTEGER NOT NULL); CREATE VIEW prefs AS SELECT "
+                                                 "* FROM store"));
+                    },
+                    "view \"prefs\" that this game never makes"},
+        BadFileCase{"ViewOverPrefs",
+                    [](const fs::path& p) {
+                      HandMade(p, std::string(kOurTable) +
+                                      "; CREATE VIEW coins AS SELECT value FROM prefs");
+                    },
+                    "view \"coins\" that this game never makes"},
+        BadFileCase{"ExtraIndex",
+                    [](const fs::path& p) {
+                      HandMade(p,
+                               std::string(kOurTable) + "; CREATE INDEX by_value ON prefs (value)");
+                    },
+                    "index \"by_value\" that this game never makes"},
+        BadFileCase{"FlippedBitInAValue", MakeFlippedValue,
+                    "do not match the checksum saved with them"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
-TEST_F(SqlitePrefsTest, RowsThatAreNotInt32ReadAsMissingWithAWarningUntilRewritten) {
+// A save from before the checksum opens as it is, writes nothing until the game saves, and gains
+// the checksum in that save; from then on a changed value is refused.
+TEST_F(SqlitePrefsTest, ASaveWithoutChecksumOpensAndGainsItOnItsNextSave) {
+  RawExec(path_, std::string("PRAGMA journal_mode = WAL; ") + kOurMark + kOurTable +
+                     "; INSERT INTO prefs VALUES ('TOTAL_COIN', 500), ('CURRENT_LEVEL_0', 40)");
+  const std::string before = ReadBytes(path_);
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->All(),
+              (std::map<std::string, int32_t>{{"CURRENT_LEVEL_0", 40}, {"TOTAL_COIN", 500}}));
+    EXPECT_TRUE(prefs->warnings().empty());
+  }
+  EXPECT_EQ(ReadBytes(path_), before) << "opening alone writes nothing";
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("TOTAL_COIN", 505);
+    ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+  }
+  EXPECT_EQ(CommittedRows(path_),
+            (std::map<std::string, int32_t>{{"CURRENT_LEVEL_0", 40}, {"TOTAL_COIN", 505}}));
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->warnings().empty());
+  }
+  RawExec(path_, "UPDATE prefs SET value = 41 WHERE key = 'CURRENT_LEVEL_0'");
+  std::string error;
+  EXPECT_EQ(SqlitePrefs::Open(path_.string(), &error), nullptr);
+  EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+}
+
+// A hand edit (with the checksum taken out, as it must be) may leave values the store cannot
+// hold as they are: a whole number of any width reads as the nearest 32-bit one, anything else
+// as missing, each with a warning naming the key, until the key is written again.
+TEST_F(SqlitePrefsTest, HandEditedRowsReadAsTheNearest32BitValueOrMissingUntilRewritten) {
   {
     auto prefs = OpenStore();
     ASSERT_NE(prefs, nullptr);
@@ -412,16 +556,25 @@ TEST_F(SqlitePrefsTest, RowsThatAreNotInt32ReadAsMissingWithAWarningUntilRewritt
     ASSERT_TRUE(prefs->Save());
   }
   RawExec(path_,
-          "INSERT INTO prefs VALUES ('above', 2147483648), ('below', -2147483649), "
-          "('huge', 9223372036854775807), ('word', 'lots'), ('half', 1.5), ('bytes', x'01')");
+          "DELETE FROM checksum; INSERT INTO prefs VALUES ('above', 2147483648), "
+          "('below', -2147483649), ('huge', 9223372036854775807), ('tiny', "
+          "-9223372036854775808), ('wider', 99999999999999999999), ('word', 'lots'), "
+          "('half', 1.5), ('bytes', x'01')");
   auto prefs = OpenStore();
   ASSERT_NE(prefs, nullptr);
-  EXPECT_EQ(prefs->All(), (std::map<std::string, int32_t>{{"GAME_TYPE", 2}}));
-  const std::vector<std::string> bad_keys = {"above", "below", "huge", "word", "half", "bytes"};
-  ASSERT_EQ(prefs->warnings().size(), bad_keys.size());
-  for (const std::string& key : bad_keys) {
-    EXPECT_FALSE(prefs->HasKey(key));
-    EXPECT_EQ(prefs->GetInt(key), 0);
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  EXPECT_EQ(prefs->All(), (std::map<std::string, int32_t>{{"GAME_TYPE", 2},
+                                                          {"above", kMax},
+                                                          {"below", kMin},
+                                                          {"huge", kMax},
+                                                          {"tiny", kMin},
+                                                          {"wider", kMax}}));
+  const std::vector<std::string> noted = {"above", "below", "huge", "tiny",
+                                          "wider", "word",  "half", "bytes"};
+  // One more line says the checksum was taken out.
+  ASSERT_EQ(prefs->warnings().size(), noted.size() + 1);
+  for (const std::string& key : noted) {
     bool named = false;
     for (const std::string& w : prefs->warnings()) {
       named |= w.find("\"" + key + "\"") != std::string::npos &&
@@ -429,13 +582,14 @@ TEST_F(SqlitePrefsTest, RowsThatAreNotInt32ReadAsMissingWithAWarningUntilRewritt
     }
     EXPECT_TRUE(named) << "no warning names " << key;
   }
+  for (const char* key : {"word", "half", "bytes"}) EXPECT_FALSE(prefs->HasKey(key));
   prefs->SetInt("above", 7);
   ASSERT_TRUE(prefs->Save()) << prefs->last_error();
   prefs.reset();
   auto reopened = OpenStore();
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->GetInt("above"), 7);
-  EXPECT_EQ(reopened->warnings().size(), bad_keys.size() - 1);
+  EXPECT_EQ(reopened->warnings().size(), noted.size() - 1) << "the save wrote the checksum again";
 }
 
 TEST_F(SqlitePrefsTest, MissingFolderIsReportedAndNotCreated) {
@@ -655,9 +809,10 @@ TEST_F(SqlitePrefsTest, StoreAndSideFilesAreCreatedForTheUserOnly) {
 }
 
 // A file size limit (ulimit -f) makes saves fail and wait for the next one, instead of the
-// SIGXFSZ that would end the game.
+// SIGXFSZ that would end the game (the programs ignore it in main(), as the child does here).
 TEST_F(SqlitePrefsTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess) {
   const int status = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto prefs = SqlitePrefs::Open(path_.string(), &error);
     if (!prefs) _exit(1);
@@ -679,6 +834,147 @@ TEST_F(SqlitePrefsTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess) {
   auto prefs = OpenStore();
   ASSERT_NE(prefs, nullptr);
   EXPECT_EQ(prefs->GetInt("key_1999"), 1999);
+}
+
+}  // namespace
+
+namespace {
+
+// The write-ahead log's layout: a 32-byte header, then frames of a 24-byte header and a page.
+constexpr size_t kWalHeader = 32;
+constexpr size_t kWalFrame = 24 + 4096;
+
+struct WalDamageCase {
+  const char* name;
+  // Changes the log's bytes; null leaves the log as the kill left it.
+  void (*damage)(std::string& log);
+  // Whether saves are lost past the damage, so that the store must say so and keep a copy.
+  bool lost;
+};
+
+void PrintTo(const WalDamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SqlitePrefsWalTest : public SqlitePrefsTest,
+                           public ::testing::WithParamInterface<WalDamageCase> {};
+
+// A save checkpointed into the file, then ten more left in the log by a kill; the damage is made
+// to the log before the next start.
+TEST_P(SqlitePrefsWalTest, SavesADamagedLogDropsAreSaidAndTheLogIsKeptAside) {
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("TOTAL_COIN", 5);
+    ASSERT_TRUE(prefs->Save());
+  }
+  const int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    for (int32_t n = 2; n <= 11; ++n) {
+      prefs->SetInt("TOTAL_COIN", 5 * n);
+      if (!prefs->Save()) _exit(2);
+    }
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  const fs::path wal = path_.string() + "-wal";
+  std::string log = ReadBytes(wal);
+  ASSERT_GE(log.size(), kWalHeader + 10 * kWalFrame);
+  if (GetParam().damage) GetParam().damage(log);
+  WriteBytes(wal, log);
+
+  {
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    const fs::path copy = wal.string() + ".damaged";
+    if (!GetParam().lost) {
+      EXPECT_EQ(prefs->GetInt("TOTAL_COIN"), 55);
+      EXPECT_TRUE(prefs->warnings().empty()) << prefs->warnings()[0];
+      EXPECT_FALSE(fs::exists(copy));
+      return;
+    }
+    EXPECT_LT(prefs->GetInt("TOTAL_COIN"), 55);
+    ASSERT_EQ(prefs->warnings().size(), 1u);
+    const std::string& warning = prefs->warnings()[0];
+    EXPECT_NE(warning.find("write-ahead log \"" + wal.string() + "\" is damaged"),
+              std::string::npos)
+        << warning;
+    EXPECT_NE(warning.find(copy.string()), std::string::npos) << warning;
+    EXPECT_EQ(ReadBytes(copy), log);
+    prefs->SetInt("TOTAL_COIN", 60);
+    ASSERT_TRUE(prefs->Save());
+  }
+  // The clean close took the log away; the copy stays.
+  EXPECT_FALSE(fs::exists(wal));
+  EXPECT_EQ(ReadBytes(wal.string() + ".damaged"), log);
+  auto reopened = OpenStore();
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("TOTAL_COIN"), 60);
+  EXPECT_TRUE(reopened->warnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, SqlitePrefsWalTest,
+    ::testing::Values(
+        WalDamageCase{"IntactAfterAKill", nullptr, false},
+        WalDamageCase{"BitInTheFirstFramesPage",
+                      [](std::string& log) { log[kWalHeader + 24 + 300] ^= 0x10; }, true},
+        WalDamageCase{"BitInAMiddleFramesChecksum",
+                      [](std::string& log) { log[kWalHeader + 4 * kWalFrame + 17] ^= 0x01; }, true},
+        WalDamageCase{"BitInTheHeadersSalt", [](std::string& log) { log[17] ^= 0x40; }, true},
+        WalDamageCase{"BitInTheHeadersPageSize", [](std::string& log) { log[10] ^= 0x01; }, true},
+        // A kill between a frame's header and its page: the save it began is lost, no other.
+        WalDamageCase{"FrameHeaderWithoutItsPage",
+                      [](std::string& log) { log += log.substr(log.size() - kWalFrame, 24); },
+                      false}),
+    [](const ::testing::TestParamInfo<WalDamageCase>& info) { return info.param.name; });
+
+// SQLite deletes a log it finds beside an empty file; a log still holding saves is copied first.
+TEST_F(SqlitePrefsTest, ALogLeftBesideAnEmptyFileIsKeptAside) {
+  const int status = RunInChild([&] {
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error);
+    if (!prefs) _exit(1);
+    prefs->SetInt("TOTAL_COIN", 500);
+    if (!prefs->Save()) _exit(2);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+  const std::string log = ReadBytes(path_.string() + "-wal");
+  ASSERT_FALSE(log.empty());
+  WriteBytes(path_, "");
+  auto prefs = OpenStore();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_TRUE(prefs->All().empty());
+  ASSERT_EQ(prefs->warnings().size(), 2u);
+  EXPECT_NE(prefs->warnings()[1].find("lies beside the empty file"), std::string::npos)
+      << prefs->warnings()[1];
+  EXPECT_EQ(ReadBytes(path_.string() + "-wal.damaged"), log);
+}
+
+// Nothing is created when opening fails: a path longer than SQLite can open is said as such
+// before the file is made, and a new file whose log cannot be made is taken away again.
+TEST_F(SqlitePrefsTest, AFailedOpenSaysWhyAndLeavesNothingBehind) {
+  fs::path deep = dir_;
+  while (deep.string().size() < 560) deep /= std::string(60, 'd');
+  fs::create_directories(deep);
+  const fs::path too_long = deep / "progress.db";
+  std::string error;
+  EXPECT_EQ(SqlitePrefs::Open(too_long.string(), &error), nullptr);
+  EXPECT_NE(error.find(too_long.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("the path is too long"), std::string::npos) << error;
+  EXPECT_NE(error.find("has " + std::to_string(too_long.string().size())), std::string::npos)
+      << error;
+  EXPECT_TRUE(FolderListing(deep).empty());
+
+  const fs::path blocked = dir_ / "blocked.db";
+  fs::create_directory(blocked.string() + "-wal");
+  const std::vector<std::string> listing = FolderListing(dir_);
+  EXPECT_EQ(SqlitePrefs::Open(blocked.string(), &error), nullptr);
+  EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
+  EXPECT_EQ(FolderListing(dir_), listing);
 }
 
 }  // namespace

@@ -82,20 +82,42 @@ TEST(WebPrefs, ReadsTheWholeRangeOf32BitValues) {
   EXPECT_EQ(web::ParseProgressText(web::ProgressText(*values), &why), values);
 }
 
+// A whole number beyond the 32-bit range, however wide, reads as the nearest 32-bit value (the
+// game's own ranges then apply), not as a save that cannot be read.
+TEST(WebPrefs, AWholeNumberOfAnyWidthReadsAsTheNearest32BitValue) {
+  std::string why;
+  const auto values = web::ParseProgressText(
+      R"({"A":2147483648,"B":-2147483649,"C":9223372036854775807,"D":18446744073709551615,)"
+      R"("E":-9223372036854775808,"F":123456789012345678901234567890,"G":-1e30,"H":4.0})",
+      &why);
+  ASSERT_TRUE(values) << why;
+  constexpr int32_t kMax = 2147483647;
+  constexpr int32_t kMin = -2147483647 - 1;
+  EXPECT_EQ(*values, (std::map<std::string, int32_t>{{"A", kMax},
+                                                     {"B", kMin},
+                                                     {"C", kMax},
+                                                     {"D", kMax},
+                                                     {"E", kMin},
+                                                     {"F", kMax},
+                                                     {"G", kMin},
+                                                     {"H", 4}}));
+}
+
 TEST(WebPrefs, AnUnreadableValueIsKeptAsideAndNeverOverwritten) {
   struct Case {
     std::string stored;
     std::string why;
   };
   const Case cases[] = {
-      {"{not json", "it is not JSON"},
-      {"", "it is not JSON"},
+      {"{not json", "line 1, column 3: not valid JSON"},
+      {"", "line 1, column 1: not valid JSON"},
+      {"{\"TOTAL_COIN\": 5,\n \"GAME_TYPE\": }", "line 2, column 15: not valid JSON"},
+      {R"({"A":)" + std::string(100, '[') + std::string(100, ']') + "}",
+       "line 1, column 69: nested more than 64 levels deep"},
       {"[1,2]", "it is not a JSON object"},
-      {R"({"TOTAL_COIN":"5"})", "\"TOTAL_COIN\" is not a 32-bit whole number"},
-      {R"({"TOTAL_COIN":1.5})", "\"TOTAL_COIN\" is not a 32-bit whole number"},
-      {R"({"TOTAL_COIN":2147483648})", "\"TOTAL_COIN\" is not a 32-bit whole number"},
-      {R"({"TOTAL_COIN":-2147483649})", "\"TOTAL_COIN\" is not a 32-bit whole number"},
-      {R"({"TOTAL_COIN":null})", "\"TOTAL_COIN\" is not a 32-bit whole number"},
+      {R"({"TOTAL_COIN":"5"})", "\"TOTAL_COIN\" is not a whole number"},
+      {R"({"TOTAL_COIN":1.5})", "\"TOTAL_COIN\" is not a whole number"},
+      {R"({"TOTAL_COIN":null})", "\"TOTAL_COIN\" is not a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

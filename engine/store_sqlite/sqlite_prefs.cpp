@@ -1,19 +1,24 @@
 #include "engine/store_sqlite/sqlite_prefs.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <limits>
+#include <functional>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
+
+#include "engine/store_sqlite/wal_check.h"
 
 namespace engine {
 namespace {
@@ -21,14 +26,26 @@ namespace {
 // Marks a file as this game's store ('LXTR'), so a path that points at some other program's
 // database is refused instead of having our table added to it.
 constexpr int32_t kApplicationId = 0x4C585452;
-// The layout of the file; a file from a newer layout is refused rather than misread.
-constexpr int32_t kSchemaVersion = 1;
+// The layouts of the file (its user_version): 1 is the values alone, 2 adds the checksum of the
+// values. A layout-1 file is read as it is and becomes layout 2 in its next save; a file from a
+// newer layout is refused rather than misread.
+constexpr int64_t kValuesOnly = 1;
+constexpr int64_t kWithChecksum = 2;
+constexpr int64_t kSchemaVersion = kWithChecksum;
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// The statements that made each table, as SQLite keeps them in the file's schema.
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kChecksumTable = "CREATE TABLE checksum (sum INTEGER NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kRows = "SELECT key, value FROM prefs ORDER BY key";
+constexpr const char* kWriteSum = "REPLACE INTO checksum (rowid, sum) VALUES (1, ?1)";
+// SQLite's name for the key's index, and the room it needs after a path for "-journal".
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
+constexpr size_t kJournalSuffix = 8;
+constexpr std::array<const char*, 3> kSideFiles = {"-wal", "-shm", "-journal"};
 
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
@@ -107,9 +124,10 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-// A key from a hand-edited file may hold control characters; a message shows them as '?'.
+// A key or a schema statement from a hand-edited file may hold control characters; a message
+// shows them as '?'.
 std::string Printable(const std::string& key) {
-  std::string shown = key;
+  std::string shown = OneLine(key);
   for (char& c : shown) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   }
@@ -131,6 +149,75 @@ const char* TypeName(int type) {
   }
 }
 
+// The checksum of the saved values: 64-bit FNV-1a over every row as the file holds it (types
+// and bytes, a row SQLite reads as missing or out of range too), in key order. It catches the
+// damage SQLite's own checks cannot see: a flipped bit inside a value.
+class RowSum {
+ public:
+  void Add(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    Byte(static_cast<uint8_t>(type));
+    if (type == SQLITE_INTEGER) {
+      Word(static_cast<uint64_t>(sqlite3_column_int64(stmt, column)));
+    } else if (type == SQLITE_FLOAT) {
+      const double real = sqlite3_column_double(stmt, column);
+      uint64_t bits;
+      std::memcpy(&bits, &real, sizeof bits);
+      Word(bits);
+    } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+      const auto* bytes =
+          static_cast<const uint8_t*>(type == SQLITE_TEXT ? sqlite3_column_text(stmt, column)
+                                                          : sqlite3_column_blob(stmt, column));
+      const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+      Word(size);
+      for (size_t i = 0; i < size; ++i) Byte(bytes[i]);
+    }
+  }
+  int64_t value() const { return static_cast<int64_t>(hash_); }
+
+ private:
+  void Byte(uint8_t b) {
+    hash_ ^= b;
+    hash_ *= 0x100000001b3ull;
+  }
+  void Word(uint64_t w) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(w >> (8 * i)));
+  }
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// The store's page size from its header: 0 for an empty file, -1 when the header does not say.
+int StorePageSize(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return -1;
+  if (st.st_size == 0) return 0;
+  unsigned char header[18];
+  if (pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, "SQLite format 3", 16) != 0) {
+    return -1;
+  }
+  const int size = header[16] << 8 | header[17];
+  return size == 1 ? 65536 : size;
+}
+
+// SQLite opens no file whose full path (links followed) leaves no room for "-journal" within its
+// limit; said here, before anything is created, instead of as "unable to open database file".
+std::string CheckPathLength(const std::string& open_name) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (vfs == nullptr) return {};
+  const size_t limit = static_cast<size_t>(vfs->mxPathname) - kJournalSuffix;
+  std::string full(static_cast<size_t>(vfs->mxPathname) + 1, '\0');
+  const int rc = vfs->xFullPathname(vfs, open_name.c_str(), vfs->mxPathname + 1, full.data());
+  std::error_code ec;
+  // SQLITE_OK_SYMLINK is a success too. Any other failure SQLite says itself when it opens.
+  const size_t length = (rc & 0xff) == SQLITE_OK
+                            ? std::strlen(full.c_str())
+                            : std::filesystem::absolute(open_name, ec).string().size();
+  if (length <= limit) return {};
+  return "the path is too long: SQLite opens a file whose full path (links followed) has at most " +
+         std::to_string(limit) + " characters, and this one has " + std::to_string(length);
+}
+
 }  // namespace
 
 // One SQLite connection to the store file with its kept statements.
@@ -138,19 +225,17 @@ class SqlitePrefs::Connection {
  public:
   Connection() = default;
   ~Connection() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(begin_);
-    sqlite3_finalize(commit_);
-    sqlite3_finalize(rollback_);
+    for (sqlite3_stmt* stmt : {upsert_, begin_, commit_, rollback_, rows_, write_sum_})
+      sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Opens, checks and prepares the file; notes that are not failures go to *notes. Empty on
-  // success, else the reason.
-  std::string Open(const std::string& open_name, const SqlitePrefsOptions& options,
-                   std::vector<std::string>* notes) {
+  // Opens the file and checks it, reading only. keep_log: a write-ahead log was there before
+  // opening, and a refused file must keep it as it is, so closing does not checkpoint it. Empty
+  // on success, else the reason.
+  std::string Open(const std::string& open_name, const SqlitePrefsOptions& options, bool keep_log) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
     if (sqlite3_open_v2(open_name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
       return "cannot open or create the file: " + ErrorText(db_);
@@ -160,95 +245,60 @@ class SqlitePrefs::Connection {
     if (sqlite3_db_readonly(db_, "main") == 1) {
       return "the file is read-only; make it writable to play with saved progress";
     }
-    // The file may have been edited by hand: never let its schema run anything of its own.
+    // The file may have been edited by hand: its schema may call no function, and the check
+    // below refuses any trigger or view, so that nothing in the file runs code of its own.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (keep_log) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, options.busy_timeout_ms);
-    if (std::string err = CheckFileIsOurs(); !err.empty()) return err;
-    return PrepareFile(notes);
+    return CheckFileIsOurs();
   }
 
-  sqlite3* db() const { return db_; }
+  // The file passed every check: closing checkpoints the log and removes it again.
+  void Accept() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); }
 
-  // Writes every value in one transaction. Empty on success, else SQLite's message.
-  std::string Write(const std::map<std::string, int32_t>& values) {
-    if (sqlite3_step(begin_) != SQLITE_DONE) return Fail(begin_);
-    sqlite3_reset(begin_);
-    for (const auto& [key, value] : values) {
-      if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
-              SQLITE_OK ||
-          sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
-        return Fail(upsert_);
-      }
-      if (sqlite3_step(upsert_) != SQLITE_DONE) return Fail(upsert_);
-      sqlite3_reset(upsert_);
-      sqlite3_clear_bindings(upsert_);
+  // Reads every row in key order: each goes to `row` (key in column 0, value in 1), and *sum
+  // gets their checksum. Empty on success, else SQLite's message.
+  std::string ReadRows(const std::function<void(sqlite3_stmt*)>& row, int64_t* sum) {
+    RowSum rows;
+    int rc;
+    while ((rc = sqlite3_step(rows_)) == SQLITE_ROW) {
+      rows.Add(rows_, 0);
+      rows.Add(rows_, 1);
+      if (row) row(rows_);
     }
-    if (sqlite3_step(commit_) != SQLITE_DONE) return Fail(commit_);
-    sqlite3_reset(commit_);
+    std::string err = rc == SQLITE_DONE ? std::string() : ErrorText(db_);
+    sqlite3_reset(rows_);
+    *sum = rows.value();
+    return err;
+  }
+
+  // The file's layout: 0 before its tables exist, else kValuesOnly or kWithChecksum.
+  int64_t layout() const { return layout_; }
+
+  // Whether the file keeps a checksum (*present is false for a layout-1 file, or one whose
+  // checksum was taken out by hand), and its value. Empty on success, else the reason.
+  std::string ReadChecksum(bool* present, int64_t* sum) {
+    *present = false;
+    if (layout_ != kWithChecksum) return {};
+    Statement select;
+    if (std::string err = select.Prepare(db_, "SELECT sum FROM checksum"); !err.empty())
+      return "cannot read the checksum: " + err;
+    int rc;
+    int rows = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      ++rows;
+      *sum = sqlite3_column_int64(select.get(), 0);
+    }
+    if (rc != SQLITE_DONE) return "cannot read the checksum: " + ErrorText(db_);
+    if (rows > 1) return "the checksum table holds " + std::to_string(rows) + " rows, not one";
+    *present = rows == 1;
     return {};
   }
 
- private:
-  // Takes SQLite's message before the reset or rollback that would replace it.
-  std::string Fail(sqlite3_stmt* stmt) {
-    std::string message = ErrorText(db_);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (!sqlite3_get_autocommit(db_)) {
-      sqlite3_step(rollback_);
-      sqlite3_reset(rollback_);
-    }
-    return message;
-  }
-
-  // The reason the first read failed, told in the player's terms where SQLite's are unclear.
-  std::string ReadFailure() const {
-    std::string message = ErrorText(db_);
-    if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_READONLY) {
-      return "the folder is not writable, and SQLite must create its WAL index files beside the "
-             "file to read it (" +
-             message + ")";
-    }
-    return "cannot read the file as a SQLite database: " + message;
-  }
-
-  // Reads only: a damaged or foreign file must be refused before anything is written to it.
-  std::string CheckFileIsOurs() {
-    const std::string untouched = "; the file was left untouched";
-    {
-      Statement check;
-      if (!check.Prepare(db_, "PRAGMA quick_check").empty()) return ReadFailure() + untouched;
-      if (sqlite3_step(check.get()) != SQLITE_ROW) return ReadFailure() + untouched;
-      std::string verdict = ColumnText(check.get(), 0);
-      if (verdict != "ok") return "the database is damaged: " + OneLine(verdict) + untouched;
-    }
-    int64_t app_id = 0;
-    int64_t version = 0;
-    int64_t objects = 0;
-    if (std::string err = ReadPragmaInt(db_, "PRAGMA application_id", &app_id); !err.empty()) {
-      return "cannot read the file's application id: " + err + untouched;
-    }
-    if (std::string err = ReadPragmaInt(db_, "PRAGMA user_version", &version); !err.empty()) {
-      return "cannot read the file's version: " + err + untouched;
-    }
-    if (std::string err = ReadPragmaInt(db_, "SELECT count(*) FROM sqlite_schema", &objects);
-        !err.empty()) {
-      return "cannot read the file's tables: " + err + untouched;
-    }
-    bool fresh = app_id == 0 && objects == 0;
-    if (!fresh && app_id != kApplicationId) {
-      return "the file is a SQLite database that belongs to another program (application id " +
-             std::to_string(app_id) + ")" + untouched;
-    }
-    if (version > kSchemaVersion) {
-      return "the file was written by a newer version of the game (layout " +
-             std::to_string(version) + ", this version reads up to " +
-             std::to_string(kSchemaVersion) + ")" + untouched;
-    }
-    return {};
-  }
-
+  // Sets the journal, creates the tables in a new file and prepares the statements saves use:
+  // the first writes to the file, once it has passed every check. Notes that are not failures
+  // go to *notes. Empty on success, else the reason.
   std::string PrepareFile(std::vector<std::string>* notes) {
     {
       Statement journal;
@@ -268,41 +318,203 @@ class SqlitePrefs::Connection {
     if (std::string err = Exec(db_, "PRAGMA synchronous = FULL"); !err.empty()) {
       return "cannot set synchronous mode: " + err;
     }
-
-    int64_t table_exists = 0;
-    if (std::string err = ReadPragmaInt(
-            db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-            &table_exists);
-        !err.empty()) {
-      return "cannot read the file's tables: " + err;
-    }
-    if (table_exists == 0) {
-      // Stamp and create in one transaction; a second process doing the same at once only
-      // repeats the same writes.
+    if (layout_ == 0) {
+      // Stamp and create in one transaction, with the checksum of no values.
       std::string sql =
           "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
-          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kCreateTable +
-          "; COMMIT";
+          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; " + kPrefsTable + "; " +
+          kChecksumTable + "; INSERT INTO checksum (rowid, sum) VALUES (1, " +
+          std::to_string(RowSum().value()) + "); COMMIT";
       if (std::string err = Exec(db_, sql.c_str()); !err.empty()) {
         if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
         return "cannot create the table: " + err;
       }
+      layout_ = kWithChecksum;
+      if (std::string err = PrepareKept(db_, kRows, &rows_); !err.empty()) return err;
     }
-
-    if (std::string err = PrepareKept(db_, kUpsert, &upsert_); !err.empty()) {
-      return "the prefs table has an unexpected shape: " + err;
-    }
+    if (std::string err = PrepareKept(db_, kUpsert, &upsert_); !err.empty()) return err;
     if (std::string err = PrepareKept(db_, "BEGIN IMMEDIATE", &begin_); !err.empty()) return err;
     if (std::string err = PrepareKept(db_, "COMMIT", &commit_); !err.empty()) return err;
     if (std::string err = PrepareKept(db_, "ROLLBACK", &rollback_); !err.empty()) return err;
+    if (layout_ == kWithChecksum) {
+      if (std::string err = PrepareKept(db_, kWriteSum, &write_sum_); !err.empty()) return err;
+    }
+    return {};
+  }
+
+  // Writes the values in one transaction with the checksum of every row the file then holds; a
+  // layout-1 file gains the checksum table in the same transaction. Empty on success, else
+  // SQLite's message.
+  std::string Write(const std::map<std::string, int32_t>& values) {
+    if (sqlite3_step(begin_) != SQLITE_DONE) return Fail(begin_);
+    sqlite3_reset(begin_);
+    if (layout_ == kValuesOnly) {
+      const std::string upgrade =
+          std::string(kChecksumTable) + "; PRAGMA user_version = " + std::to_string(kWithChecksum);
+      if (std::string err = Exec(db_, upgrade.c_str()); !err.empty()) return Fail(nullptr, err);
+      if (std::string err = PrepareKept(db_, kWriteSum, &write_sum_); !err.empty())
+        return Fail(nullptr, err);
+    }
+    for (const auto& [key, value] : values) {
+      if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) !=
+              SQLITE_OK ||
+          sqlite3_bind_int64(upsert_, 2, value) != SQLITE_OK) {
+        return Fail(upsert_);
+      }
+      if (sqlite3_step(upsert_) != SQLITE_DONE) return Fail(upsert_);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+    }
+    int64_t sum = 0;
+    if (std::string err = ReadRows(nullptr, &sum); !err.empty()) return Fail(nullptr, err);
+    if (sqlite3_bind_int64(write_sum_, 1, sum) != SQLITE_OK ||
+        sqlite3_step(write_sum_) != SQLITE_DONE) {
+      return Fail(write_sum_);
+    }
+    sqlite3_reset(write_sum_);
+    if (sqlite3_step(commit_) != SQLITE_DONE) return Fail(commit_);
+    sqlite3_reset(commit_);
+    layout_ = kWithChecksum;
+    return {};
+  }
+
+ private:
+  // Takes SQLite's message (or the one given) before the reset or rollback that would replace
+  // it; a layout upgrade rolled back leaves the file without its checksum table again.
+  std::string Fail(sqlite3_stmt* stmt, std::string message = {}) {
+    if (message.empty()) message = ErrorText(db_);
+    if (stmt != nullptr) {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollback_);
+      sqlite3_reset(rollback_);
+    }
+    if (layout_ == kValuesOnly && write_sum_ != nullptr) {
+      sqlite3_finalize(write_sum_);
+      write_sum_ = nullptr;
+    }
+    return message;
+  }
+
+  // The reason the first read failed, told in the player's terms where SQLite's are unclear.
+  std::string ReadFailure() const {
+    std::string message = ErrorText(db_);
+    if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_READONLY) {
+      return "the folder is not writable, and SQLite must create its WAL index files beside the "
+             "file to read it (" +
+             message + ")";
+    }
+    return "cannot read the file as a SQLite database: " + message;
+  }
+
+  // Reads only: a damaged or foreign file must be refused before anything is written to it.
+  std::string CheckFileIsOurs() {
+    const std::string untouched = "; the file was left untouched";
+    std::vector<std::array<std::string, 3>> objects;  // type, name, statement
+    {
+      Statement schema;
+      if (!schema.Prepare(db_, "SELECT type, name, sql FROM sqlite_schema").empty())
+        return ReadFailure() + untouched;
+      int rc;
+      while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        objects.push_back({ColumnText(schema.get(), 0), ColumnText(schema.get(), 1),
+                           sqlite3_column_type(schema.get(), 2) == SQLITE_NULL
+                               ? std::string("NULL")
+                               : ColumnText(schema.get(), 2)});
+      }
+      if (rc != SQLITE_DONE) return ReadFailure() + untouched;
+    }
+    int64_t app_id = 0;
+    int64_t version = 0;
+    if (std::string err = ReadPragmaInt(db_, "PRAGMA application_id", &app_id); !err.empty()) {
+      return "cannot read the file's application id: " + err + untouched;
+    }
+    if (std::string err = ReadPragmaInt(db_, "PRAGMA user_version", &version); !err.empty()) {
+      return "cannot read the file's version: " + err + untouched;
+    }
+    bool fresh = app_id == 0 && objects.empty();
+    if (!fresh && app_id != kApplicationId) {
+      return "the file is a SQLite database that belongs to another program (application id " +
+             std::to_string(app_id) + ")" + untouched;
+    }
+    if (version > kSchemaVersion) {
+      return "the file was written by a newer version of the game (layout " +
+             std::to_string(version) + ", this version reads up to " +
+             std::to_string(kSchemaVersion) + ")" + untouched;
+    }
+    if (objects.empty()) {
+      layout_ = 0;
+      return {};
+    }
+    if (version < kValuesOnly) {
+      return "the file has this game's mark but no layout version (" + std::to_string(version) +
+             ")" + untouched;
+    }
+    layout_ = version;
+    if (std::string err = CheckSchema(objects); !err.empty()) return err + untouched;
+    {
+      // The full check, index against table included: a quick check misses a key stored twice.
+      Statement check;
+      if (std::string err = check.Prepare(db_, "PRAGMA integrity_check"); !err.empty())
+        return "cannot check the file: " + err + untouched;
+      std::string report;
+      int rc;
+      while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+        report += (report.empty() ? "" : "\n") + ColumnText(check.get(), 0);
+      }
+      if (rc != SQLITE_DONE) return "the database is damaged: " + ErrorText(db_) + untouched;
+      if (report != "ok") return "the database is damaged: " + OneLine(report) + untouched;
+    }
+    if (std::string err = PrepareKept(db_, kRows, &rows_); !err.empty())
+      return "cannot read the stored values: " + err + untouched;
+    return {};
+  }
+
+  // The file's schema must be exactly what this game makes for the file's layout: the values'
+  // table with its columns, types and key (and the key's index), the checksum table in layout
+  // 2, and nothing else: no trigger, view, index or table of anyone else's.
+  std::string CheckSchema(const std::vector<std::array<std::string, 3>>& objects) const {
+    std::vector<std::array<std::string, 3>> expected = {{"table", "prefs", kPrefsTable},
+                                                        {"index", kKeyIndex, "NULL"}};
+    if (layout_ == kWithChecksum) expected.push_back({"table", "checksum", kChecksumTable});
+    // What stands in the place of one of the game's own objects is the clearer thing to name.
+    std::vector<std::array<std::string, 3>> ordered = objects;
+    std::stable_partition(ordered.begin(), ordered.end(), [&](const auto& o) {
+      return std::any_of(expected.begin(), expected.end(),
+                         [&](const auto& e) { return e[1] == o[1]; });
+    });
+    std::set<std::string> found;
+    for (const auto& [type, name, sql] : ordered) {
+      const auto ours = std::find_if(expected.begin(), expected.end(),
+                                     [&](const auto& e) { return e[0] == type && e[1] == name; });
+      if (ours == expected.end()) {
+        const bool runs = type == "trigger" || type == "view";
+        return "the file holds a " + type + " " + Printable(name) + " that this game never makes" +
+               (runs ? " (it would run on the game's reads or saves)" : "");
+      }
+      if ((*ours)[2] != sql) {
+        return "the " + type + " " + Printable(name) + " is not the one this game makes (" +
+               Printable(sql) + " where the game makes " + Printable((*ours)[2]) + ")";
+      }
+      found.insert(name);
+    }
+    for (const auto& e : expected) {
+      if (found.count(e[1]) == 0) return "the file has no " + e[0] + " " + Printable(e[1]);
+    }
     return {};
   }
 
   sqlite3* db_ = nullptr;
+  // 0 for a file without tables yet, else the file's layout (kValuesOnly or kWithChecksum).
+  int64_t layout_ = 0;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* rows_ = nullptr;
+  sqlite3_stmt* write_sum_ = nullptr;
 };
 
 namespace {
@@ -317,6 +529,11 @@ const char* FileKind(mode_t mode) {
 
 std::string ErrnoText(int error) {
   return std::strerror(error);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -339,14 +556,14 @@ class SqlitePrefs::FileLock {
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
       return std::string("the path is ") + FileKind(st.st_mode) + ", not a regular file";
     fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool created = fd_ >= 0;
-    if (!created && errno != EEXIST) return "cannot create the file: " + ErrnoText(errno);
-    if (!created) {
+    created_ = fd_ >= 0;
+    if (!created_ && errno != EEXIST) return "cannot create the file: " + ErrnoText(errno);
+    if (!created_) {
       fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
       // A symlink to a file not made yet: make it where the link points.
       if (fd_ < 0 && errno == ENOENT) {
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        created = fd_ >= 0;
+        created_ = fd_ >= 0;
       }
       // A read-only file is reported by SQLite's own check, with advice; lock it for reading.
       if (fd_ < 0 && (errno == EACCES || errno == EROFS))
@@ -355,7 +572,7 @@ class SqlitePrefs::FileLock {
     }
     // The umask may have taken the user's own bits away, or left others': the file is the
     // user's alone. SQLite gives its side files the same permissions.
-    if (created && fchmod(fd_, 0600) != 0)
+    if (created_ && fchmod(fd_, 0600) != 0)
       return "cannot set the new file's permissions: " + ErrnoText(errno);
     if (fstat(fd_, &st) != 0) return "cannot read the file's status: " + ErrnoText(errno);
     if (!S_ISREG(st.st_mode))
@@ -366,12 +583,28 @@ class SqlitePrefs::FileLock {
                "games on one save would overwrite each other's progress)";
       return "cannot lock the file: " + ErrnoText(errno);
     }
-    *was_empty = !created && st.st_size == 0;
+    *was_empty = !created_ && st.st_size == 0;
     return {};
+  }
+
+  int fd() const { return fd_; }
+
+  // Removes the file when this lock created it and the path still names it (through a link, the
+  // file the link points at).
+  void RemoveIfCreated(const std::string& path) {
+    if (!created_ || fd_ < 0) return;
+    struct stat ours {
+    }, named{};
+    if (fstat(fd_, &ours) != 0 || stat(path.c_str(), &named) != 0) return;
+    if (ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) return;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (!ec) std::filesystem::remove(target, ec);
   }
 
  private:
   int fd_ = -1;
+  bool created_ = false;
 };
 
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
@@ -380,20 +613,40 @@ SqlitePrefs::~SqlitePrefs() = default;
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error,
                                                const SqlitePrefsOptions& options) {
   std::string reason;
+  std::unique_ptr<SqlitePrefs> prefs;
   try {
-    std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path));
+    prefs.reset(new SqlitePrefs(path));
     prefs->options_ = options;
     reason = prefs->Connect();
     if (reason.empty()) reason = prefs->LoadValues();
     if (reason.empty()) {
+      std::vector<std::string> notes;
+      reason = prefs->conn_->PrepareFile(&notes);
+      for (const std::string& note : notes) prefs->warnings_.push_back(Where(path) + note);
+    }
+    if (reason.empty()) {
+      prefs->conn_->Accept();
       if (error) error->clear();
       return prefs;
     }
+    prefs->RemoveCreated();
   } catch (const std::exception& e) {
     reason = e.what();
   }
   if (error) *error = Where(path) + reason;
   return nullptr;
+}
+
+void SqlitePrefs::RemoveCreated() {
+  conn_.reset();
+  if (!lock_) return;
+  for (const char* side : kSideFiles) {
+    const std::string name = path_ + side;
+    const bool was_there = std::find(side_files_before_.begin(), side_files_before_.end(), name) !=
+                           side_files_before_.end();
+    if (!was_there && Exists(name)) unlink(name.c_str());
+  }
+  lock_->RemoveIfCreated(path_);
 }
 
 std::string SqlitePrefs::Connect() {
@@ -407,84 +660,139 @@ std::string SqlitePrefs::Connect() {
     return "the folder " + Quoted(folder.string()) + " does not exist or is not a folder";
   }
   if (fs::is_directory(file, ec)) return "the path is a folder, not a file";
-  // A save that meets a file size limit (ulimit -f) must fail and be retried, not kill the game.
-  signal(SIGXFSZ, SIG_IGN);
-  auto lock = std::make_unique<FileLock>();
-  bool was_empty = false;
-  if (std::string err = lock->Acquire(path_, &was_empty); !err.empty()) return err;
-  if (was_empty) warnings_.push_back(Where(path_) + "the file is empty; starting a new game in it");
-  lock_ = std::move(lock);
-
   // A relative name goes through "./" so that names such as ":memory:" or "file:..." are never
   // taken as SQLite's special names or URIs.
-  std::string open_name = path_[0] == '/' ? path_ : "./" + path_;
+  const std::string open_name = path_[0] == '/' ? path_ : "./" + path_;
+  if (std::string err = CheckPathLength(open_name); !err.empty()) return err;
+  for (const char* side : kSideFiles) {
+    if (Exists(path_ + side)) side_files_before_.push_back(path_ + side);
+  }
+  auto lock = std::make_unique<FileLock>();
+  bool was_empty = false;
+  std::string err = lock->Acquire(path_, &was_empty);
+  lock_ = std::move(lock);
+  if (!err.empty()) return err;
+  if (was_empty) warnings_.push_back(Where(path_) + "the file is empty; starting a new game in it");
+
+  // Before SQLite reads the log: it drops what lies past a damaged frame without a word, and
+  // deletes a log beside an empty file.
+  WalFindings wal;
+  if (!ReadWal(path_ + "-wal", StorePageSize(lock_->fd()), &wal, &err)) return err;
+  dropped_saves_ = wal.dropped_saves;
+  wal_damage_ = wal.damage;
+  orphan_log_ = StorePageSize(lock_->fd()) == 0;
+  if (std::string kept = KeepDroppedSaves(); !kept.empty()) return kept;
+
+  const bool log_was_there = std::find(side_files_before_.begin(), side_files_before_.end(),
+                                       path_ + "-wal") != side_files_before_.end();
   auto conn = std::make_unique<Connection>();
-  std::vector<std::string> notes;
-  if (std::string err = conn->Open(open_name, options_, &notes); !err.empty()) return err;
-  for (const std::string& note : notes) warnings_.push_back(Where(path_) + note);
+  err = conn->Open(open_name, options_, log_was_there);
   conn_ = std::move(conn);
+  return err;
+}
+
+std::string SqlitePrefs::KeepDroppedSaves() {
+  if (dropped_saves_ == 0) return {};
+  const std::string log = path_ + "-wal";
+  const std::string saves =
+      std::to_string(dropped_saves_) + (dropped_saves_ == 1 ? " save" : " saves");
+  std::string error;
+  const std::string copy = KeepWalAside(log, &error);
+  if (copy.empty()) {
+    return "the write-ahead log " + Quoted(log) + " holds " + saves + " that SQLite would lose (" +
+           wal_damage_ + "), and it cannot be copied aside (" + error +
+           "); the files were left untouched";
+  }
+  if (orphan_log_) {
+    warnings_.push_back(Where(path_) + "a write-ahead log " + Quoted(log) +
+                        " lies beside the empty file and holds " + saves +
+                        " of a store that is no longer there; SQLite deletes such a log, so it "
+                        "was copied to " +
+                        Quoted(copy) + " first");
+  } else {
+    warnings_.push_back(Where(path_) + "the write-ahead log " + Quoted(log) + " is damaged (" +
+                        wal_damage_ + "): SQLite cannot read the " + saves +
+                        " it holds past the damage, so the game goes on from the last save "
+                        "before it; the log was copied to " +
+                        Quoted(copy));
+  }
   return {};
 }
 
 std::string SqlitePrefs::LoadValues() {
-  Statement select;
-  if (std::string err = select.Prepare(conn_->db(), "SELECT key, value FROM prefs"); !err.empty()) {
-    return "the prefs table has an unexpected shape: " + err;
-  }
+  if (conn_->layout() == 0) return {};  // a new file: its tables come with the first writes
   const std::string where = Where(path_);
-  int rc;
-  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    int key_type = sqlite3_column_type(select.get(), 0);
-    int value_type = sqlite3_column_type(select.get(), 1);
-    std::string key = ColumnText(select.get(), 0);
-    if (key_type != SQLITE_TEXT) {
-      warnings_.push_back(where + "skipped a row whose key is " + TypeName(key_type));
-      continue;
-    }
-    if (value_type != SQLITE_INTEGER) {
-      warnings_.push_back(where + "key " + Printable(key) + " holds " + TypeName(value_type) +
-                          ", not an integer; it reads as missing until written again");
-      continue;
-    }
-    int64_t value = sqlite3_column_int64(select.get(), 1);
-    if (value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max()) {
-      warnings_.push_back(where + "key " + Printable(key) + " holds " + std::to_string(value) +
-                          ", outside the 32-bit range; it reads as missing until written again");
-      continue;
-    }
-    values_[key] = static_cast<int32_t>(value);
+  const std::string untouched = "; the file was left untouched";
+  std::map<std::string, int32_t> values;
+  std::string duplicate;
+  int64_t sum = 0;
+  std::string err = conn_->ReadRows(
+      [&](sqlite3_stmt* row) {
+        const int key_type = sqlite3_column_type(row, 0);
+        const int value_type = sqlite3_column_type(row, 1);
+        const std::string key = ColumnText(row, 0);
+        if (key_type != SQLITE_TEXT) {
+          warnings_.push_back(where + "skipped a row whose key is " + TypeName(key_type));
+          return;
+        }
+        if (values.count(key) != 0) duplicate = key;
+        std::optional<int32_t> value;
+        if (value_type == SQLITE_INTEGER) {
+          const int64_t stored = sqlite3_column_int64(row, 1);
+          value = NearestInt32(stored);
+          if (*value != stored) {
+            warnings_.push_back(where + "key " + Printable(key) + " holds " +
+                                std::to_string(stored) + ", beyond the 32-bit range; it reads as " +
+                                std::to_string(*value) + " until written again");
+          }
+        } else if (value_type == SQLITE_FLOAT) {
+          value = NearestInt32OfWhole(sqlite3_column_double(row, 1));
+          if (value) {
+            warnings_.push_back(where + "key " + Printable(key) + " holds the whole number " +
+                                ColumnText(row, 1) + " as a real number; it reads as " +
+                                std::to_string(*value) + " until written again");
+          }
+        }
+        if (!value) {
+          warnings_.push_back(where + "key " + Printable(key) + " holds " + TypeName(value_type) +
+                              ", not an integer; it reads as missing until written again");
+          return;
+        }
+        values[key] = *value;
+      },
+      &sum);
+  if (!err.empty()) return "cannot read the stored values: " + err + untouched;
+  if (!duplicate.empty()) {
+    return "the database is damaged: key " + Printable(duplicate) + " is stored twice" + untouched;
   }
-  if (rc != SQLITE_DONE) return "cannot read the stored values: " + ErrorText(conn_->db());
+  bool has_sum = false;
+  int64_t saved_sum = 0;
+  if (err = conn_->ReadChecksum(&has_sum, &saved_sum); !err.empty())
+    return "the database is damaged: " + err + untouched;
+  if (has_sum && saved_sum != sum) {
+    return "the database is damaged: the saved values do not match the checksum saved with them" +
+           untouched;
+  }
+  if (!has_sum && conn_->layout() == kWithChecksum) {
+    warnings_.push_back(where +
+                        "the checksum of the saved values was taken out; the values are read as "
+                        "they stand, and the next save writes it again");
+  }
+  Load(std::move(values));
   return {};
 }
 
-bool SqlitePrefs::HasKey(const std::string& key) const {
-  return values_.count(key) != 0;
-}
-
-int32_t SqlitePrefs::GetInt(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second;
-}
-
-void SqlitePrefs::SetInt(const std::string& key, int32_t value) {
-  values_[key] = value;
-  pending_[key] = value;
-}
-
 bool SqlitePrefs::Commit() {
-  if (pending_.empty()) {
+  if (Changed().empty()) {
     last_error_.clear();
     return true;
   }
-  std::string err = conn_->Write(pending_);
+  std::string err = conn_->Write(Changed());
   if (!err.empty()) {
-    last_error_ = Where(path_) + "could not save " + std::to_string(pending_.size()) +
-                  (pending_.size() == 1 ? " value: " : " values: ") + err;
+    last_error_ = Where(path_) + "could not save " + std::to_string(Changed().size()) +
+                  (Changed().size() == 1 ? " value: " : " values: ") + err;
     return false;
   }
-  pending_.clear();
   last_error_.clear();
   return true;
 }

@@ -24,9 +24,12 @@ class SqlitePrefs final : public PrefsStore {
  public:
   // Opens the store file at path, creating the file (never its folder) when it is missing, readable
   // and writable by its user only. Returns null on failure and puts a message naming the path into
-  // *error. A file that is not this game's store, is damaged, is not a regular file, or is open in
-  // another process is left exactly as it was. Opening also makes a file size limit fail a save
-  // (kept pending, retried by the next one) instead of ending the process with SIGXFSZ.
+  // *error; nothing is created then. A file that is not this game's store (its whole layout is
+  // checked: the table, its columns and key, and nothing else in the file), is damaged (a full
+  // integrity check, and the saved values against their checksum), is not a regular file, or is
+  // open in another process is left exactly as it was: nothing is written to a file before it has
+  // passed every check. A save meeting a file size limit fails (kept pending, retried by the next
+  // one) only when the program ignores SIGXFSZ, as the game's programs do in main().
   static std::unique_ptr<SqlitePrefs> Open(const std::string& path, std::string* error,
                                            const SqlitePrefsOptions& options = {});
 
@@ -34,23 +37,17 @@ class SqlitePrefs final : public PrefsStore {
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
-  bool HasKey(const std::string& key) const override;
-  int32_t GetInt(const std::string& key) const override;
-  // Writes go to memory and wait for Save(); dropping the store without Save() loses them.
-  void SetInt(const std::string& key, int32_t value) override;
-  std::map<std::string, int32_t> All() const override { return values_; }
-
   // Why the last Save() failed; empty after a successful one.
   const std::string& last_error() const { return last_error_; }
-  // Rows the file held that could not be read as 32-bit integers (they read as missing and are
-  // replaced by the next write of their key), and other notes from opening; one line each.
+  // Rows the file held that could not be read as they stand (they read as missing, or as the
+  // nearest 32-bit value, until their key is written again), a damaged write-ahead log and the
+  // copy kept of it, and other notes from opening; one line each.
   const std::vector<std::string>& warnings() const { return warnings_; }
-  // How many keys have been written since the last successful Save().
-  size_t pending_count() const { return pending_.size(); }
   const std::string& path() const { return path_; }
 
  protected:
-  // Writes every pending value in one transaction.
+  // Writes every value changed since the last save, with the checksum of all of them, in one
+  // transaction.
   bool Commit() override;
 
  private:
@@ -58,17 +55,26 @@ class SqlitePrefs final : public PrefsStore {
   class FileLock;
   explicit SqlitePrefs(std::string path);
   // Each returns an empty string on success, else the reason without the path.
-  // Checks the path and opens the connection.
+  // Checks the path, takes the lock, reads the write-ahead log and opens and checks the file.
   std::string Connect();
   std::string LoadValues();
+  // Keeps a copy of a write-ahead log that holds saves SQLite would drop.
+  std::string KeepDroppedSaves();
+  // After a failed open: removes what opening created (the file, its side files).
+  void RemoveCreated();
 
   std::string path_;
   SqlitePrefsOptions options_;
+  // Which of the file's side files ("-wal", "-shm", "-journal") were there before opening.
+  std::vector<std::string> side_files_before_;
+  // Saves in the write-ahead log that SQLite will not replay, and why (see wal_check.h).
+  int dropped_saves_ = 0;
+  std::string wal_damage_;
+  // The log lies beside an empty file, which SQLite deletes it for.
+  bool orphan_log_ = false;
   // Declared before the connection so that it is released after the connection closes.
   std::unique_ptr<FileLock> lock_;
   std::unique_ptr<Connection> conn_;
-  std::map<std::string, int32_t> values_;
-  std::map<std::string, int32_t> pending_;
   std::string last_error_;
   std::vector<std::string> warnings_;
 };

@@ -1,4 +1,6 @@
 // lexitrail-cli: runs the real game without a window, from a script, on the virtual clock.
+#include <signal.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
@@ -72,6 +74,8 @@ std::optional<fs::path> FindGameData(const std::string& option, const char* argv
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save that meets a file size limit (ulimit -f) fails and is retried instead of ending the run.
+  signal(SIGXFSZ, SIG_IGN);
   CLI::App app{
       "Runs Lexitrail without a window: reads a script of commands (one a line) and prints\n"
       "one line per event on standard output.",

@@ -1,4 +1,6 @@
 // Lexitrail on the desktop: parses the command line and runs the game in a window.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +15,8 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A save meeting a file size limit (ulimit -f) fails and is retried instead of ending the game.
+  signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);
   const char* env = std::getenv("LEXITRAIL_RENDERER");
   const desktop::ParseResult parsed = desktop::ParseCommandLine(

@@ -1,7 +1,10 @@
 #include "frontends/web/web_prefs.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/files/json_read.h"
 
 namespace web {
 
@@ -13,32 +16,35 @@ std::string ProgressText(const std::map<std::string, int32_t>& values) {
 
 std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::string& text,
                                                                 std::string* why) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    *why = "it is not JSON";
+  std::string error;
+  const std::optional<nlohmann::json> j = engine::ParseJson(text, kProgressKey, error);
+  if (!j) {
+    // The player's notice names the place, not the storage key again.
+    const std::string source = std::string(kProgressKey) + ": ";
+    *why = error.rfind(source, 0) == 0 ? error.substr(source.size()) : error;
     return std::nullopt;
   }
-  if (!j.is_object()) {
+  if (!j->is_object()) {
     *why = "it is not a JSON object of keys and numbers";
     return std::nullopt;
   }
   std::map<std::string, int32_t> values;
-  for (const auto& [key, value] : j.items()) {
-    const bool whole = value.is_number_integer();
-    if (whole && value.is_number_unsigned() &&
-        value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-      values[key] = static_cast<int32_t>(value.get<uint64_t>());
-      continue;
+  for (const auto& [key, value] : j->items()) {
+    std::optional<int32_t> number;
+    if (value.is_number_unsigned()) {
+      number = engine::NearestInt32(static_cast<int64_t>(
+          std::min<uint64_t>(value.get<uint64_t>(), std::numeric_limits<int64_t>::max())));
+    } else if (value.is_number_integer()) {
+      number = engine::NearestInt32(value.get<int64_t>());
+    } else if (value.is_number_float()) {
+      // The reader keeps an integer wider than 64 bits as a real number.
+      number = engine::NearestInt32OfWhole(value.get<double>());
     }
-    if (whole && !value.is_number_unsigned()) {
-      const int64_t v = value.get<int64_t>();
-      if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
-        values[key] = static_cast<int32_t>(v);
-        continue;
-      }
+    if (!number) {
+      *why = "the value of \"" + key + "\" is not a whole number";
+      return std::nullopt;
     }
-    *why = "the value of \"" + key + "\" is not a 32-bit whole number";
-    return std::nullopt;
+    values[key] = *number;
   }
   return values;
 }
@@ -56,7 +62,7 @@ WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
   if (!text) return;  // a first start
   std::string why;
   if (auto values = ParseProgressText(*text, &why)) {
-    values_ = std::move(*values);
+    Load(std::move(*values));
     return;
   }
   // Keep the unreadable value under a key nothing else uses before anything is saved.
@@ -77,27 +83,16 @@ WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
             "). It is left as it was, and nothing will be saved while the game runs.";
 }
 
-int32_t WebPrefs::GetInt(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second;
-}
-
-void WebPrefs::SetInt(const std::string& key, int32_t value) {
-  values_[key] = value;
-  pending_ = true;
-}
-
 bool WebPrefs::Commit() {
   if (locked_) {
     last_error_ = "the saved progress could not be read";
     return false;
   }
   std::string error;
-  if (!storage_.Write(kProgressKey, ProgressText(values_), &error)) {
+  if (!storage_.Write(kProgressKey, ProgressText(All()), &error)) {
     last_error_ = error.empty() ? "the browser refused to store it" : error;
     return false;
   }
-  pending_ = false;
   last_error_.clear();
   return true;
 }

@@ -1,6 +1,6 @@
-// The browser's preferences store: every value is held in memory, and Save() writes the whole
-// store as one value of the browser's storage (localStorage), so a save is all or nothing. A
-// stored value that cannot be read is kept aside under a key of its own, never overwritten.
+// The browser's preferences store: Save() writes the whole store as one value of the browser's
+// storage (localStorage), so a save is all or nothing. A stored value that cannot be read is kept
+// aside under a key of its own, never overwritten.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,8 @@ inline constexpr const char* kUnreadableKey = "lexitrail.progress.unreadable";
 
 // The store's text: a JSON object of keys and 32-bit integers, in key order.
 std::string ProgressText(const std::map<std::string, int32_t>& values);
-// The values a stored text holds, or nothing (with *why) when it is not such an object.
+// The values a stored text holds, or nothing (with *why) when it is not such an object. A whole
+// number beyond the 32-bit range reads as the nearest 32-bit value.
 std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::string& text,
                                                                 std::string* why);
 
@@ -42,19 +43,13 @@ class WebPrefs final : public engine::PrefsStore {
   // there is never overwritten.
   explicit WebPrefs(TextStorage& storage);
 
-  bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override;
-  // Writes go to memory and wait for Save() (or the end of a PrefsBatch).
-  void SetInt(const std::string& key, int32_t value) override;
-  std::map<std::string, int32_t> All() const override { return values_; }
-
   // What the player should be told about the saved progress (read at start, or a save that
   // failed); empty when all is well. One or two sentences.
   const std::string& notice() const { return notice_; }
   // Why the last Save() failed; empty after a successful one.
   const std::string& last_error() const { return last_error_; }
   // Whether writes are waiting for a successful Save().
-  bool pending() const { return pending_; }
+  bool pending() const { return pending_count() != 0; }
   // Saves are refused: the stored value could not be read, nor kept aside.
   bool locked() const { return locked_; }
 
@@ -64,8 +59,6 @@ class WebPrefs final : public engine::PrefsStore {
 
  private:
   TextStorage& storage_;
-  std::map<std::string, int32_t> values_;
-  bool pending_ = false;
   bool locked_ = false;
   std::string notice_;
   std::string last_error_;

@@ -14,26 +14,19 @@ namespace testing_support {
 class DurablePrefs final : public engine::PrefsStore {
  public:
   using Values = std::map<std::string, int32_t>;
-  bool HasKey(const std::string& key) const override { return live_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override {
-    auto it = live_.find(key);
-    return it == live_.end() ? 0 : it->second;
-  }
-  void SetInt(const std::string& key, int32_t value) override { live_[key] = value; }
-  Values All() const override { return live_; }
   Values Saved() const { return saved_; }
   // The saved state after each save, oldest first.
   const std::vector<Values>& SavedStates() const { return history_; }
 
  protected:
   bool Commit() override {
-    saved_ = live_;
+    saved_ = All();
     history_.push_back(saved_);
     return true;
   }
 
  private:
-  Values live_, saved_;
+  Values saved_;
   std::vector<Values> history_;
 };
 
