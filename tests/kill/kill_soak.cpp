@@ -203,6 +203,11 @@ int main(int argc, char** argv) {
       std::cerr << "run " << runs << ": the store does not open: " << error << '\n';
       return 1;
     }
+    // A kill never damages the write-ahead log: opening after one has nothing to say.
+    for (const std::string& warning : prefs->warnings()) {
+      std::cerr << "run " << runs << ": " << warning << '\n';
+      ++faults;
+    }
     const Values now = prefs->All();
     prefs.reset();
     faults += CheckStore(last, now, runs);
