@@ -1,12 +1,11 @@
-// The durable preferences store: one SQLite file, every value held in memory, Save() commits the
-// pending writes in one transaction (WAL journal, synchronous=FULL) so a process killed right
-// after Save() returns keeps them. One process at a time has a store file open: it holds a lock
-// on the file for as long as the store is open, which the system drops when the process ends,
-// however it ends.
+// The durable preferences store: one SQLite file, read into the store's values when it opens.
+// Save() commits the writes since the last save in one transaction (WAL journal,
+// synchronous=FULL), so a process killed right after Save() returns keeps them. One process at a
+// time has a store file open: it holds a lock on the file for as long as the store is open,
+// which the system drops when the process ends, however it ends.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>

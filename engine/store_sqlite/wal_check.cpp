@@ -144,7 +144,7 @@ bool CountIntactCommits(Log& log, size_t first, bool big_endian, const uint8_t* 
 bool ReadWal(const std::string& wal_path, int store_page_size, WalFindings* findings,
              std::string* error) {
   *findings = {};
-  Fd fd(open(wal_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  Fd fd(open(wal_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return true;
     *error = "cannot open the log: " + std::string(std::strerror(errno));
@@ -234,7 +234,7 @@ bool ReadWal(const std::string& wal_path, int store_page_size, WalFindings* find
 }
 
 std::string KeepWalAside(const std::string& wal_path, std::string* error) {
-  Fd in(open(wal_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  Fd in(open(wal_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     *error = "cannot open the log: " + std::string(std::strerror(errno));
     return {};
