@@ -486,9 +486,11 @@ class SqlitePrefs::Connection {
                          [&](const auto& e) { return e[1] == o[1]; });
     });
     std::set<std::string> found;
-    for (const auto& [type, name, sql] : ordered) {
-      const auto ours = std::find_if(expected.begin(), expected.end(),
-                                     [&](const auto& e) { return e[0] == type && e[1] == name; });
+    for (const auto& object : ordered) {
+      const auto& [type, name, sql] = object;
+      const auto ours = std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
+        return e[0] == object[0] && e[1] == object[1];
+      });
       if (ours == expected.end()) {
         const bool runs = type == "trigger" || type == "view";
         return "the file holds a " + type + " " + Printable(name) + " that this game never makes" +
