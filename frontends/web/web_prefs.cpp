@@ -16,12 +16,12 @@ std::string ProgressText(const std::map<std::string, int32_t>& values) {
 
 std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::string& text,
                                                                 std::string* why) {
-  std::string error;
-  const std::optional<nlohmann::json> j = engine::ParseJson(text, kProgressKey, error);
+  const engine::Result<nlohmann::json> j = engine::ParseJson(text, kProgressKey);
   if (!j) {
     // The player's notice names the place, not the storage key again.
-    const std::string source = std::string(kProgressKey) + ": ";
-    *why = error.rfind(source, 0) == 0 ? error.substr(source.size()) : error;
+    engine::Fault place = j.fault();
+    place.file.clear();
+    *why = place.Message();
     return std::nullopt;
   }
   if (!j->is_object()) {
