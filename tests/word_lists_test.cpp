@@ -190,6 +190,7 @@ TEST(WordListsTest, MeaningFaultsAreNamedByFileAndLine) {
   const std::vector<std::string> levels = {"bad-good", "up-down"};
   const std::string first = "bad-good\tnot good\tnot bad\n";
   const std::string long_meaning(game::kMaxMeaningLength + 1, 'a');
+  const std::string long_example(game::kMaxExampleLength + 1, 'a');
   struct Case {
     const char* name;
     std::string text;
@@ -200,10 +201,20 @@ TEST(WordListsTest, MeaningFaultsAreNamedByFileAndLine) {
       {"a missing line", first, "m.txt:1: 1 lines, the list has 2 levels"},
       {"no final line feed", first + "up-down\thigher\tlower", "m.txt:2: the file does not end"},
       {"another level", first + "down-up\thigher\tlower\n", "m.txt:2: \"down-up\" is not the"},
-      {"an empty meaning", first + "up-down\t\tlower\n", "m.txt:2: no meaning for \"up\""},
+      {"an empty meaning", first + "up-down\t\tlower\n",
+       "m.txt:2: no text for the meaning of \"up\""},
       {"a long meaning", first + "up-down\thigher\t" + long_meaning + "\n",
-       "m.txt:2: the meaning of \"down\" is longer than 60"},
+       "m.txt:2: the meaning of \"down\" is longer than 100"},
       {"one tab", first + "up-down\thigher\n", "m.txt:2: not of the form"},
+      {"four tabs", first + "up-down\ta\tb\tc\td\n", "m.txt:2: not of the form"},
+      // One meaning of both words and an example of each.
+      {"a shared meaning", first + "up-down\tone way\tgo up\tgo down\n", ""},
+      {"an empty example", first + "up-down\tone way\t\tgo down\n",
+       "m.txt:2: no text for the example of \"up\""},
+      {"a long example", first + "up-down\tone way\tgo up\t" + long_example + "\n",
+       "m.txt:2: the example of \"down\" is longer than 50"},
+      {"a long shared meaning", first + "up-down\t" + long_meaning + "\tgo up\tgo down\n",
+       "m.txt:2: the meaning of \"up-down\" is longer than 100"},
       {"no pair", first + "updown\thigher\tlower\n", "m.txt:2: \"updown\" is not of the form"},
   };
   for (const Case& c : cases) {
@@ -217,6 +228,13 @@ TEST(WordListsTest, ALevelsMeaningsAreFoundByLineAndChecked) {
   const auto m = game::MeaningsOfLevel(text, "m.txt", 1, "up", "down", error);
   ASSERT_TRUE(m.has_value()) << error;
   EXPECT_EQ(game::MeaningLines(*m), (std::vector<std::string>{"UP: higher", "DOWN: lower"}));
+  // Two words of one meaning: the meaning once, then each word in use.
+  const std::string shared = "last-final\tcoming after all others\tthe last time\tthe final act\n";
+  const auto s = game::MeaningsOfLevel(shared, "m.txt", 0, "last", "final", error);
+  ASSERT_TRUE(s.has_value()) << error;
+  EXPECT_EQ(game::MeaningLines(*s),
+            (std::vector<std::string>{"BOTH MEAN: coming after all others",
+                                      "LAST: \"the last time\"", "FINAL: \"the final act\""}));
   EXPECT_FALSE(game::MeaningsOfLevel(text, "m.txt", 2, "hot", "cold", error));
   EXPECT_EQ(error, "m.txt:3: the file has only 2 lines");
   EXPECT_FALSE(game::MeaningsOfLevel(text, "m.txt", 0, "bad", "evil", error));

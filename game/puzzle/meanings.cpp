@@ -31,8 +31,10 @@ std::optional<LevelMeanings> ParseMeaningsLine(std::string_view line, std::strin
     if (tab == std::string_view::npos) break;
     begin = tab + 1;
   }
-  if (parts.size() != 3) {
-    fault = "not of the form given-answer<TAB>meaning<TAB>meaning";
+  if (parts.size() != 3 && parts.size() != 4) {
+    fault =
+        "not of the form given-answer<TAB>meaning<TAB>meaning or "
+        "given-answer<TAB>meaning<TAB>example<TAB>example";
     return std::nullopt;
   }
   const std::vector<std::string> words = SplitLevelLine(parts[0]);
@@ -40,19 +42,39 @@ std::optional<LevelMeanings> ParseMeaningsLine(std::string_view line, std::strin
     fault = "\"" + std::string(parts[0]) + "\" is not of the form given-answer";
     return std::nullopt;
   }
-  for (size_t i = 1; i <= 2; ++i) {
-    const std::string& word = words[i - 1];
-    if (parts[i].empty()) {
-      fault = "no meaning for \"" + word + "\"";
-      return std::nullopt;
-    }
-    if (parts[i].size() > kMaxMeaningLength) {
-      fault = "the meaning of \"" + word + "\" is longer than " +
-              std::to_string(kMaxMeaningLength) + " characters";
-      return std::nullopt;
-    }
+  LevelMeanings m;
+  m.given = words[0];
+  m.answer = words[1];
+  m.shared = parts.size() == 4;
+  // What each field holds, for the faults, and its longest length.
+  struct Field {
+    std::string what;
+    size_t max;
+    std::string* into;
+  };
+  std::vector<Field> fields;
+  if (m.shared) {
+    fields = {{"the meaning of \"" + m.given + "-" + m.answer + "\"", kMaxMeaningLength,
+               &m.givenMeaning},
+              {"the example of \"" + m.given + "\"", kMaxExampleLength, &m.givenExample},
+              {"the example of \"" + m.answer + "\"", kMaxExampleLength, &m.answerExample}};
+  } else {
+    fields = {{"the meaning of \"" + m.given + "\"", kMaxMeaningLength, &m.givenMeaning},
+              {"the meaning of \"" + m.answer + "\"", kMaxMeaningLength, &m.answerMeaning}};
   }
-  return LevelMeanings{words[0], words[1], std::string(parts[1]), std::string(parts[2])};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view text = parts[i + 1];
+    if (text.empty()) {
+      fault = "no text for " + fields[i].what;
+      return std::nullopt;
+    }
+    if (text.size() > fields[i].max) {
+      fault = fields[i].what + " is longer than " + std::to_string(fields[i].max) + " characters";
+      return std::nullopt;
+    }
+    *fields[i].into = std::string(text);
+  }
+  return m;
 }
 
 std::optional<LevelMeanings> MeaningsOfLevel(std::string_view text, const std::string& path,
@@ -81,6 +103,11 @@ std::optional<LevelMeanings> MeaningsOfLevel(std::string_view text, const std::s
 }
 
 std::vector<std::string> MeaningLines(const LevelMeanings& meanings) {
+  if (meanings.shared) {
+    return {"BOTH MEAN: " + meanings.givenMeaning,
+            Upper(meanings.given) + ": \"" + meanings.givenExample + "\"",
+            Upper(meanings.answer) + ": \"" + meanings.answerExample + "\""};
+  }
   return {Upper(meanings.given) + ": " + meanings.givenMeaning,
           Upper(meanings.answer) + ": " + meanings.answerMeaning};
 }

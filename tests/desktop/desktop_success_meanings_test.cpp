@@ -1,7 +1,8 @@
-// The level-complete panel's meanings at their longest (60 characters each, long words): one
-// entry per word with a blank line between them, inside the panel and clear of its buttons and
-// other texts, drawn with the real font as the window draws it, in every window shape the game
-// supports.
+// The level-complete panel's meanings at their longest: two meanings at the longest a meanings
+// file may hold, one shared meaning with two examples at theirs, and the longest lines the
+// shipped files hold. Each entry stands a blank line from the next, inside the panel and clear
+// of its buttons and other texts, drawn with the real font as the window draws it, in every
+// window shape the game supports.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstddef>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/meanings.h"
+#include "game/screens/success.h"
 #include "game/state/state_json.h"
 #include "support/game_harness.h"
 #include "support/word_lists.h"
@@ -32,30 +35,41 @@ using testing_support::WordLists;
 
 struct LongMeanings {
   int type;
-  std::string pair;  // given-answer, the first level of the type
-  std::string givenMeaning;
-  std::string answerMeaning;
+  std::string line;  // a meanings file's line: the first level of the type
 };
 
-const LongMeanings kCases[] = {
-    {0, "overwhelming-underwhelming",
-     "so great in amount or force that one can hardly cope with it",
-     "far less impressive or moving than one had hoped it would be"},
-    {1, "councillors-counsellors", "members of a town or city council who vote on its local laws",
-     "advisers who give professional help with worries of any kind"},
-    {2, "considerable-substantial", "large in size, amount or importance; worth a good deal of it",
-     "of real importance or worth; firmly built and strong in make"},
-    // Twice as long a word as any list holds now.
-    {0, "uncharacteristically-characteristically",
-     "so great in amount or force that one can hardly cope with it",
-     "far less impressive or moving than one had hoped it would be"},
-};
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+// Texts of exactly `n` characters, of ordinary words.
+std::string Text(size_t n) {
+  const std::string words =
+      "a thing of great size and weight that moves slowly through deep and dark water "
+      "toward the distant shore where nothing grows and nobody has ever lived or worked ";
+  std::string text = words.substr(0, n);
+  if (text.back() == ' ') text.back() = 'e';
+  return text;
 }
 
+std::vector<LongMeanings> Cases() {
+  const std::string meaning = Text(game::kMaxMeaningLength);
+  const std::string example = Text(game::kMaxExampleLength);
+  std::vector<LongMeanings> cases = {
+      {0, "overwhelming-underwhelming\t" + meaning + "\t" + meaning},
+      {2, "considerable-substantial\t" + meaning + "\t" + example + "\t" + example},
+      // Twice as long a word as any list holds now.
+      {0, "uncharacteristically-characteristically\t" + meaning + "\t" + meaning},
+  };
+  // The longest line of each shipped file.
+  const char* files[] = {"antonyms", "homophones", "synonyms"};
+  for (int type = 0; type < 3; ++type) {
+    std::ifstream in(std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words/" + files[type] +
+                     ".meanings.txt");
+    std::string line, longest;
+    while (std::getline(in, line))
+      if (line.size() > longest.size()) longest = line;
+    EXPECT_FALSE(longest.empty()) << files[type];
+    cases.push_back({type, longest});
+  }
+  return cases;
+}
 frontend::PixelRect PixelRectOf(GameHarness& h, const std::string& path, int screenHeight) {
   const auto found = h.engine.Find(path, false);
   EXPECT_EQ(found.size(), 1u) << path;
@@ -91,15 +105,16 @@ class SuccessMeanings : public ::testing::Test {
   static void TearDownTestSuite() { TTF_Quit(); }
 
   void Check(const LongMeanings& c, frontend::Size screen) {
-    SCOPED_TRACE(c.pair + " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
-    ASSERT_EQ(c.givenMeaning.size(), game::kMaxMeaningLength);
-    ASSERT_EQ(c.answerMeaning.size(), game::kMaxMeaningLength);
+    const std::string pair = c.line.substr(0, c.line.find('\t'));
+    SCOPED_TRACE(pair + " at " + std::to_string(screen.w) + "x" + std::to_string(screen.h));
+    std::string fault;
+    const std::optional<game::LevelMeanings> parsed = game::ParseMeaningsLine(c.line, fault);
+    ASSERT_TRUE(parsed.has_value()) << fault;
     std::vector<std::string> heads[3] = {{"bad-good"}, {"two-too"}, {"last-final"}};
-    heads[c.type] = {c.pair};
+    heads[c.type] = {pair};
     WordLists lists(heads[0], heads[1], heads[2]);
     const std::string listFile = lists.File(c.type);
-    std::ofstream(listFile.substr(0, listFile.size() - 4) + ".meanings.txt")
-        << c.pair << "\t" << c.givenMeaning << "\t" << c.answerMeaning << "\n";
+    std::ofstream(listFile.substr(0, listFile.size() - 4) + ".meanings.txt") << c.line << "\n";
 
     HarnessOptions options;
     options.width = screen.w;
@@ -116,21 +131,19 @@ class SuccessMeanings : public ::testing::Test {
     h.headless.RunFor(2.55);
     ASSERT_TRUE(h.Shown("canvasSuccess"));
 
-    // One entry per word, the word in capitals, a blank line between the two.
-    const std::string given = c.pair.substr(0, c.pair.find('-'));
-    const std::string answer = c.pair.substr(c.pair.find('-') + 1);
-    const std::string first = Upper(given) + ": " + c.givenMeaning;
-    const std::string second = Upper(answer) + ": " + c.answerMeaning;
+    // One entry per word (or the shared meaning and one example a word), as the driver reports.
+    const std::vector<std::string> entries = game::MeaningLines(*parsed);
+    ASSERT_EQ(entries.size(), parsed->shared ? 3u : 2u);
     const nlohmann::json state = game::StateJson(h.engine, h.game->ads(), h.game->inputGuard(), 0);
-    EXPECT_EQ(state["success"]["meanings"], nlohmann::json::array({first, second}));
+    EXPECT_EQ(state["success"]["meanings"], nlohmann::json(entries));
 
     const frontend::Frame frame =
         frontend::BuildFrame(h.engine, {}, [](const std::string&) { return 0.0f; });
     const frontend::DrawCommand* meanings = nullptr;
     for (const frontend::DrawCommand& cmd : frame.commands)
-      if (cmd.kind == frontend::DrawKind::Text && cmd.name == first + "\n\n" + second)
+      if (cmd.kind == frontend::DrawKind::Text && cmd.name == game::MeaningsText(entries))
         meanings = &cmd;
-    ASSERT_NE(meanings, nullptr) << "no text of the frame holds the two entries apart";
+    ASSERT_NE(meanings, nullptr) << "no text of the frame holds the entries apart";
     EXPECT_TRUE(meanings->wrap);
 
     // Its box lies inside the panel and clear of everything else the panel shows.
@@ -151,35 +164,38 @@ class SuccessMeanings : public ::testing::Test {
                           << box.h;
     EXPECT_EQ(all.px, meanings->fontPx);
 
-    // Between the two entries, as drawn, a whole empty line: the first entry's lines, then a
-    // line without ink, then the second's.
+    // Between two entries, as drawn, a whole empty line: the entries up to one, drawn with the
+    // blank line and one more line after them as in the whole text (a line that ends in a line
+    // feed may wrap sooner than the text's last line), end where a line without ink starts, and
+    // the next entry's ink follows it.
     const int unbounded = 1 << 20;
-    desktop::FittedText one =
-        desktop::FitText(fonts, first, all.px, box.w, unbounded, true, meanings->align);
-    desktop::FittedText two =
-        desktop::FitText(fonts, second, all.px, box.w, unbounded, true, meanings->align);
-    ASSERT_NE(one.surface, nullptr);
-    ASSERT_NE(two.surface, nullptr);
     const int skip = TTF_FontLineSkip(fonts.At(all.px));
-    EXPECT_GT(one.surface->h, skip) << "the first entry wraps, so a gap must say where it ends";
-    EXPECT_EQ(all.surface->h, one.surface->h + skip + two.surface->h);
-    EXPECT_TRUE(InkInRows(all.surface, one.surface->h - skip, one.surface->h));
-    EXPECT_FALSE(InkInRows(all.surface, one.surface->h, one.surface->h + skip));
-    EXPECT_TRUE(InkInRows(all.surface, one.surface->h + skip, one.surface->h + 2 * skip));
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+      const std::vector<std::string> head(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(i) + 1);
+      desktop::FittedText upTo = desktop::FitText(fonts, game::MeaningsText(head) + "\n\nX",
+                                                  all.px, box.w, unbounded, true, meanings->align);
+      ASSERT_NE(upTo.surface, nullptr);
+      const int bottom = upTo.surface->h - 2 * skip;
+      if (i == 0) {
+        EXPECT_GT(bottom, skip) << "the first entry wraps, so a gap must say where it ends";
+      }
+      EXPECT_TRUE(InkInRows(all.surface, bottom - skip, bottom)) << entries[i];
+      EXPECT_FALSE(InkInRows(all.surface, bottom, bottom + skip)) << "after " << entries[i];
+      EXPECT_TRUE(InkInRows(all.surface, bottom + skip, bottom + 2 * skip)) << "after " << entries[i];
+      SDL_FreeSurface(upTo.surface);
+    }
     SDL_FreeSurface(all.surface);
-    SDL_FreeSurface(one.surface);
-    SDL_FreeSurface(two.surface);
   }
 
   desktop::FontSet fonts{LEXITRAIL_FONT};
 };
 
-TEST_F(SuccessMeanings, TwoLongestEntriesStandApartAndFitThePanelInEveryWindowShape) {
+TEST_F(SuccessMeanings, LongestEntriesStandApartAndFitThePanelInEveryWindowShape) {
   const frontend::Size min = desktop::kMinimumWindow;
   for (const frontend::Size window : {frontend::Size{450, 800}, min, frontend::Size{3000, min.h},
                                       frontend::Size{min.w, 3000}, frontend::Size{1080, 1920}}) {
     const frontend::PixelRect game = frontend::GameViewport(window);
-    for (const LongMeanings& c : kCases) Check(c, {game.w, game.h});
+    for (const LongMeanings& c : Cases()) Check(c, {game.w, game.h});
   }
 }
 

@@ -225,13 +225,14 @@ def game_scene():
                                    "txtSound": "canvasSettings/panel/btnSound/label",
                                    "imgSound": "canvasSettings/panel/btnSound/icon",
                                    "keyFocus": "canvasSettings/panel/keyFocus"})
-    # The level's two words with what they mean, one line each, under "bad vs. good"; the text
-    # shrinks to its box rather than spill out of the panel.
-    success = panel("canvasSuccess", (640, 900), [
+    # The level's two words with what they mean, one entry each (or what both mean and each in
+    # use), under "bad vs. good"; the box holds the longest a meanings file may hold, and the text
+    # shrinks to it rather than spill out of the panel.
+    success = panel("canvasSuccess", (640, 1100), [
         obj("txtWellDone", rect((0.5, 1), (0, -70), (520, 50)), [text("LEVEL COMPLETE", 30, SLATE)]),
         obj("txtGType", rect((0.5, 1), (0, -140), (560, 70)), [text("", 50, INK)]),
         obj("txtConent", rect((0.5, 1), (0, -245), (560, 120)), [text("", 38, SLATE, wrap=True)]),
-        obj("txtMeanings", rect((0.5, 1), (0, -455), (560, 280)),
+        obj("txtMeanings", rect((0.5, 1), (0, -555), (580, 480)),
             [text("", 28, SLATE, wrap=True, align="left")]),
         label_button("btnNext", "NEXT", rect((0.5, 0), (0, 230), (420, 100)), size=44, icon="icon_next"),
         label_button("btnHome", "HOME", rect((0.5, 0), (-110, 100), (200, 90)), sprite="btn_secondary",

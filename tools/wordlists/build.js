@@ -10,7 +10,7 @@ import { familyFigures, familyRules } from './lib/families.js';
 import { giveawayFigures, giveawayRules } from './lib/giveaways.js';
 import { Exclusions } from './lib/excluded.js';
 import { parseOptions } from './lib/cli.js';
-import { meaningsFileName, meaningsText } from './lib/meanings.js';
+import { meaningsFileName, meaningsText, selfNamedMeanings } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
 import { arrangeLevels, MAX_USES, repeatReason, repetitionFigures, WORD_GAP } from './lib/repeats.js';
 import { chooseLevels, rarerRank } from './lib/select.js';
@@ -32,7 +32,7 @@ const GENERATORS = {
 function buildList(type, sources, extra) {
   const kind = TYPES[type];
   const exclusions = new Exclusions(type, sources.wordnet);
-  const all = GENERATORS[type](sources, kind.rankLimit);
+  const all = GENERATORS[type](sources, kind);
   const known = new Set(all.map((c) => pairKey(c.a, c.b)));
   for (const p of exclusions.pairs) {
     const key = pairKey(p.given, p.answer);
@@ -49,8 +49,8 @@ function buildList(type, sources, extra) {
   // The first level is fixed; it obeys the rules but need not pass the builder's quality filters.
   const [first0, first1] = kind.first;
   const firstFlaw =
-    wordFlaw(first0, sources, kind.rankLimit) ||
-    wordFlaw(first1, sources, kind.rankLimit) ||
+    wordFlaw(first0, sources, kind.rankLimit, kind.commonRankLimit) ||
+    wordFlaw(first1, sources, kind.rankLimit, kind.commonRankLimit) ||
     pairShapeFlaw(first0, first1, sources.wordnet) ||
     relationFlaw(type, first0, first1, sources);
   if (firstFlaw)
@@ -115,6 +115,18 @@ async function main() {
       `build: ${kind.file}: ${spare} more could be placed; left out as repeats: ${dropped}`,
     );
     const rarest = Math.max(...shipped.map((l) => rarerRank(l.given, l.answer, sources.ranks)));
+    const words = [...new Set(shipped.flatMap((l) => [l.given, l.answer]))];
+    const byRank = (x, y) => sources.ranks.get(y) - sources.ranks.get(x) || (x < y ? -1 : 1);
+    const unknown = words.filter((w) => !sources.wordLists.known.has(w));
+    const notSmall = words.filter((w) => !sources.wordLists.common.has(w)).sort(byRank);
+    const rarestWord = [...words].sort(byRank)[0];
+    console.log(
+      `build: ${kind.file}: ${unknown.length} words outside the two word lists; rarest word by ` +
+        `SUBTLEX ${rarestWord} (rank ${sources.ranks.get(rarestWord)}); ${notSmall.length} words ` +
+        `outside the small lists, the rarest ${notSmall[0] || 'none'}` +
+        (notSmall[0] ? ` (rank ${sources.ranks.get(notSmall[0])})` : '') +
+        `; ${selfNamedMeanings(type, shipped, sources)} meanings name their own word`,
+    );
     const figures = repetitionFigures(shipped, sources.wordnet);
     console.log(
       `build: ${kind.file}: rarest word's rank ${rarest}; ${figures.adjacent} levels share a word ` +

@@ -402,6 +402,7 @@ export const EXCLUSIONS = {
     ['starlet', 'starlit', 'their last vowels differ in careful speech'],
   ],
   synonyms: [
+    ['special', 'particular', 'too loose to swap: a particular demand is not a special one'],
     ['ma', 'mommy', 'ma is a clipping; mother words repeat'],
     ['dad', 'pa', 'pa is a clipping; father words repeat'],
     ['daddy', 'papa', 'father words repeat'],

@@ -4,6 +4,7 @@
 // Shared by the builder (which keeps only pairs that pass) and the checker (which refuses shipped
 // lines that fail). Each check returns '' when the rule holds, else a reason a person can read.
 import { EVERYDAY_ANTONYMS, POSTURE_WORDS } from '../hand-data.js';
+import { exampleOf, EXAMPLE_MAX_CHARS } from './examples.js';
 import { antonymLinks, pairKey, sharedSynsets, soundKey } from './rules.js';
 import { LEX_FILE, POS_FILES } from './wordnet.js';
 
@@ -311,15 +312,25 @@ export function variantFlaw(word, key, wordnet, ranks) {
   return '';
 }
 
+// Why WordNet does not show the word in use in the sense, or '': one of the synset's examples,
+// short enough for the panel, must hold it. Two words each seen in an ordinary sentence of the
+// sense replace each other there (mistake and fault, cry and scream fail).
+export function exampleFlaw(word, key, wordnet) {
+  if (exampleOf(word, key, wordnet)) return '';
+  return `WordNet shows "${word}" in no example of this sense of ${EXAMPLE_MAX_CHARS} characters or less`;
+}
+
 // The synsets in which the two words are everyday synonyms: neither word's sense jargon, not a
-// biological group, neither word a clipping or variant of another lemma.
+// biological group, neither word a clipping or variant of another lemma, both shown in use.
 function synsetFlaw(a, b, key, { wordnet, ranks }) {
   return (
     jargonFlaw(a, key, wordnet, SYNONYM_EVERYDAY_DOMAINS) ||
     jargonFlaw(b, key, wordnet, SYNONYM_EVERYDAY_DOMAINS) ||
     taxonFlaw(key, wordnet) ||
     variantFlaw(a, key, wordnet, ranks) ||
-    variantFlaw(b, key, wordnet, ranks)
+    variantFlaw(b, key, wordnet, ranks) ||
+    exampleFlaw(a, key, wordnet) ||
+    exampleFlaw(b, key, wordnet)
   );
 }
 

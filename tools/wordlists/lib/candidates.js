@@ -17,10 +17,10 @@ import { POS_FILES } from './wordnet.js';
 
 const SINGLE_WORD = /^[a-z]+$/;
 
-function makeWordCheck(sources, rankLimit) {
+function makeWordCheck(sources, { rankLimit, commonRankLimit }) {
   const cache = new Map();
   return (word) => {
-    if (!cache.has(word)) cache.set(word, wordFlaw(word, sources, rankLimit) === '');
+    if (!cache.has(word)) cache.set(word, wordFlaw(word, sources, rankLimit, commonRankLimit) === '');
     return cache.get(word);
   };
 }
@@ -33,9 +33,9 @@ function addPair(map, x, y) {
 
 // Antonyms: the lemmas of two synsets WordNet opposes. Pairs where one word holds the other
 // (happy, unhappy) are left out: the given word would spell most of the answer.
-export function antonymCandidates(sources, rankLimit) {
+export function antonymCandidates(sources, limits) {
   const { wordnet } = sources;
-  const fit = makeWordCheck(sources, rankLimit);
+  const fit = makeWordCheck(sources, limits);
   const found = new Map();
   for (const synset of wordnet.synsets.values()) {
     for (const p of synset.pointers) {
@@ -67,9 +67,9 @@ function isKnownSpelling(word, sources) {
 // Homophones. Besides the rules, the shared pronunciation must be the first (main) one of at
 // least one of the two words, which drops pairs made only of casual variants (are, or), and both
 // spellings must be ones a player knows.
-export function homophoneCandidates(sources, rankLimit) {
+export function homophoneCandidates(sources, limits) {
   const { pronunciations, ranks } = sources;
-  const wordCheck = makeWordCheck(sources, rankLimit);
+  const wordCheck = makeWordCheck(sources, limits);
   const fit = (word) => wordCheck(word) && isKnownSpelling(word, sources);
   const bySound = new Map();
   for (const [word, phones] of pronunciations) {
@@ -129,9 +129,9 @@ function isEverydaySense(word, key, wordnet) {
 
 // Synonyms. Besides the rules, the shared synset must be the everyday sense of both words, and
 // closed-class words (but, just) are left out, since WordNet knows only their adverb uses.
-export function synonymCandidates(sources, rankLimit) {
+export function synonymCandidates(sources, limits) {
   const { wordnet } = sources;
-  const fit = makeWordCheck(sources, rankLimit);
+  const fit = makeWordCheck(sources, limits);
   const found = new Map();
   for (const synset of wordnet.synsets.values()) {
     const words = synset.lemmas.filter(

@@ -56,7 +56,7 @@ export function checkListText(type, text, sources, fileLabel) {
     const shape = pairShapeFlaw(given, answer, sources.wordnet);
     if (shape) problems.push(shape);
     for (const word of [given, answer]) {
-      const flaw = wordFlaw(word, sources, kind.rankLimit);
+      const flaw = wordFlaw(word, sources, kind.rankLimit, kind.commonRankLimit);
       if (flaw) problems.push(flaw);
     }
     if (problems.length === 0) {

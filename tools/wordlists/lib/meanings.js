@@ -7,12 +7,15 @@
 // per level, in the list's order, "given-answer<TAB>meaning of given<TAB>meaning of answer".
 import { HAND_MEANINGS, SENSE_CHOICES, SHORT_GLOSSES } from '../hand-meanings.js';
 import { everydayAntonymLinks, everydaySynsets, mainPos } from './acceptance.js';
+import { EXAMPLE_MAX_CHARS, exampleOf, holdsWord } from './examples.js';
+import { formsOf as allFormsOf, sharesStem } from './repeats.js';
 import { sharedSynsets } from './rules.js';
 import { POS_FILES } from './wordnet.js';
 
 const POS_LIST = Object.keys(POS_FILES);
 
-export const MEANING_MAX_CHARS = 60;
+// The longest meaning the level-complete panel holds whole, wrapped, beside the other word's.
+export const MEANING_MAX_CHARS = 100;
 
 // Words a cut meaning must not end on: they promise more ("the state of having little or no money
 // and few" ...).
@@ -140,6 +143,7 @@ const SCORE = {
   narrowing: -15, // a narrowing word kept in
   bracket: -10, // an aside in brackets kept in a cut
   laterClause: -70, // each clause of the gloss before this one that says what the word is
+  ofCut: -35, // a cut before "of", leaving what the last noun is of unsaid ("the illusion" [of movement])
 };
 // A meaning cut early keeps at least this much; one cut back to a word that ends it plainly, this
 // much ("have a beginning" [, in a temporal, spatial, or evaluative sense]).
@@ -257,9 +261,9 @@ function balanced(text) {
 // What each shortening costs: an aside in brackets is seldom missed, a dropped alternative is.
 const SHORTENING_COST = { bracket: 0, comparative: 4, alternative: 20 };
 
-function shortenings(text) {
+function shortenings(text, limit) {
   const out = [{ text, cost: 0 }];
-  if (text.length <= MEANING_MAX_CHARS) return out;
+  if (text.length <= limit) return out;
   let current = text;
   let cost = 0;
   const add = (next, kind) => {
@@ -293,28 +297,33 @@ function breakPoints(text) {
     }
   }
   for (const m of text.matchAll(/ (?=[a-z]+ed by )/g)) points.push([m.index, ' participle ']);
+  // Before a participle in -ing that opens a phrase after a noun ("a sequence of images" [giving
+  // the illusion of movement]).
+  for (const m of text.matchAll(/(?<=[a-z]{3}s) (?=[a-z]{3,}ing (?:the|a|an|of|to|in|on|from|with)\b)/g)) {
+    points.push([m.index, ' participle ']);
+  }
   return points;
 }
 
-// The ways to say one definition in at most MEANING_MAX_CHARS, best first, as {text, score}:
+// The ways to say one definition in at most `limit` characters, best first, as {text, score}:
 // the whole of it (shortened if it must be), else cut before a break so that what is left reads
 // as a complete meaning, else cut at a word boundary.
-export function meaningCandidates(text, wordnet = null) {
+export function meaningCandidates(text, wordnet = null, limit = MEANING_MAX_CHARS) {
   const found = new Map();
   const offer = (candidate, score) => {
     const t = tidy(candidate);
     if (!found.has(t) || found.get(t) < score) found.set(t, score);
   };
   const kept = (t) => (NARROWING.test(`${t} `) ? SCORE.narrowing : 0);
-  for (const variant of shortenings(text)) {
+  for (const variant of shortenings(text, limit)) {
     const v = variant.text;
-    if (v.length <= MEANING_MAX_CHARS) {
+    if (v.length <= limit) {
       // The definition as it stands comes first; a shortened one that fits whole beats most cuts.
       offer(v, variant.shortened ? v.length + SCORE.whole - variant.cost + kept(v) : SCORE.asIs);
       continue;
     }
     for (const [i, b] of breakPoints(v)) {
-      if (i > MEANING_MAX_CHARS || i < MIN_CUT_CHARS) continue;
+      if (i > limit || i < MIN_CUT_CHARS) continue;
       const head = tidy(v.slice(0, i));
       const last = head.split(' ').pop();
       if (head.length < MIN_CUT_CHARS || endsUnfinished(head, wordnet) || !balanced(head)) continue;
@@ -330,10 +339,11 @@ export function meaningCandidates(text, wordnet = null) {
       // "the act of pairing a male" [and female]: half of one noun phrase.
       if (b === ' and ' && /\b(?:a|an|the) \S+$/.test(head)) score += SCORE.halfPhrase;
       if (b === ' of ' && PARTITIVES.has(last.toLowerCase())) score += SCORE.partitive;
+      if (b === ' of ') score += SCORE.ofCut;
       offer(head, score);
     }
     // A cut at a word boundary, without a dangling word or an unclosed bracket at the end.
-    const words = v.slice(0, MEANING_MAX_CHARS + 1).split(' ');
+    const words = v.slice(0, limit + 1).split(' ');
     words.pop(); // the word the limit cuts, or the space after the last whole one
     const little = () => words.length > 1 && DANGLING.has(words[words.length - 1].toLowerCase());
     while (little()) words.pop();
@@ -347,7 +357,7 @@ export function meaningCandidates(text, wordnet = null) {
     let head = (plain.join(' ').length >= MIN_PLAIN_CHARS ? plain : words).join(' ');
     if (!balanced(head)) head = head.slice(0, head.lastIndexOf('('));
     head = tidy(head);
-    if (head.length > 0 && head.length <= MEANING_MAX_CHARS) {
+    if (head.length > 0 && head.length <= limit) {
       offer(head, head.length + SCORE.wordCut - variant.cost + kept(head));
     }
   }
@@ -357,11 +367,11 @@ export function meaningCandidates(text, wordnet = null) {
 }
 
 // A gloss as a short meaning: its first clause that is more than a usage label, whole if it fits
-// in MEANING_MAX_CHARS and else cut where the rest still reads as a complete meaning.
-export function shortMeaning(gloss, wordnet = null) {
+// in `limit` characters and else cut where the rest still reads as a complete meaning.
+export function shortMeaning(gloss, wordnet = null, limit = MEANING_MAX_CHARS) {
   const clauses = definitionClauses(gloss);
   const clause = clauses.find((c) => !isLabelOnly(c)) || clauses[0] || '';
-  const best = meaningCandidates(clause, wordnet)[0];
+  const best = meaningCandidates(clause, wordnet, limit)[0];
   return best ? best.text : '';
 }
 
@@ -432,8 +442,15 @@ export function meaningOptions(gloss, word, others, wordnet) {
   const clauses = definitionClauses(gloss)
     .filter((clause, order) => order === 0 || !continuesClause(clause, wordnet))
     .map((clause, order) => {
-    const plain = withoutSelf(clause, word, targets, wordnet);
-    const circular = namesAny(plain, targets, wordnet);
+    // An aside in brackets that names a word of the level or remarks on usage goes: "(also used
+    // as a term of address to your father)", "(`whole' is often used informally for `wholly')".
+    const unremarked = tidy(
+      clause.replace(/\s*\([^()]*\)/g, (aside) =>
+        aside.includes('`') || circularWord(aside, [word, ...others], wordnet) ? '' : aside,
+      ),
+    );
+    const plain = withoutSelf(unremarked || clause, word, targets, wordnet);
+    const circular = namesAny(plain, targets, wordnet) || circularWord(plain, [word, ...others], wordnet) !== '';
     const rank = isLabelOnly(plain) ? 2 : circular ? 1 : 0;
     return { text: plain, circular: rank !== 0, rank, order };
   });
@@ -643,11 +660,37 @@ export function levelSenses(type, given, answer, sources) {
   return [homophoneSense(given, wordnet), homophoneSense(answer, wordnet)];
 }
 
-// The meanings [of given, of answer]. A word with a meaning written by hand takes it: a
+// The word of a meaning that names a word of the level or shares its stem (sparkling for still
+// in sparkling-still, enemy in "a personal enemy" for foe-enemy), or '': a meaning must say what
+// a word is without it.
+export function circularWord(text, words, wordnet) {
+  for (const t of wordsOf(text)) {
+    if (t.length < 3) continue;
+    for (const w of words) {
+      if (t === w || sharesStem(t, w, wordnet)) return t;
+    }
+  }
+  return '';
+}
+
+// A synonym level's shared meaning and each word's example: [meaning, example of given,
+// example of answer]. The meaning names neither word.
+function synonymMeanings(given, answer, sources) {
+  const { wordnet } = sources;
+  const [key] = levelSenses('synonyms', given, answer, sources);
+  if (!key) return ['', '', ''];
+  const options = senseOptions(key, given, [answer], wordnet);
+  const plain = options.find((o) => !o.circular) || options[0];
+  return [plain.text, exampleOf(given, key, wordnet), exampleOf(answer, key, wordnet)];
+}
+
+// The meanings [of given, of answer] (for synonyms, see synonymMeanings). A word with a meaning
+// written by hand takes it: a
 // closed-class word WordNet knows, if at all, only in another use (i: iodine), or a word whose
 // WordNet glosses give no plain meaning (deer). A word with neither gets '' (the checker refuses
 // it).
 export function levelMeanings(type, given, answer, sources) {
+  if (type === 'synonyms') return synonymMeanings(given, answer, sources);
   const { wordnet } = sources;
   const words = [given, answer];
   let options;
@@ -655,20 +698,14 @@ export function levelMeanings(type, given, answer, sources) {
     const best = rankedAntonymLinks(given, answer, sources)[0];
     options = best ? best.meanings.map((m) => [m]) : [null, null];
   } else {
-    // A synonym's meaning had better not name the other word (remember, recall: "have a
-    // recollection", not "recall knowledge from memory"); a homophone's other word is another
-    // matter altogether.
-    options = levelSenses(type, given, answer, sources).map((key, i) => {
-      if (!key) return null;
-      const others = type === 'synonyms' ? [words[1 - i]] : [];
-      return senseOptions(key, words[i], others, wordnet);
-    });
+    options = levelSenses(type, given, answer, sources).map((key, i) =>
+      key ? senseOptions(key, words[i], [words[1 - i]], wordnet) : null,
+    );
   }
   const texts = words.map((word, i) => {
     if (HAND_MEANINGS.has(word)) return [{ text: HAND_MEANINGS.get(word) }];
     return options[i] || [{ text: '' }];
   });
-  if (type === 'synonyms') return texts.map((o) => o[0].text);
   const pair = distinctPair(texts[0], texts[1]) || [texts[0][0], texts[1][0]];
   return pair.map((o) => o.text);
 }
@@ -677,13 +714,40 @@ export function meaningsFileName(listFile) {
   return listFile.replace(/\.txt$/, '.meanings.txt');
 }
 
+// One line per level: "given-answer<TAB>meaning of given<TAB>meaning of answer", or for
+// synonyms "given-answer<TAB>what both mean<TAB>example of given<TAB>example of answer".
 export function meaningsText(type, levels, sources) {
   return levels
-    .map((l) => {
-      const [g, a] = levelMeanings(type, l.given, l.answer, sources);
-      return `${l.given}-${l.answer}\t${g}\t${a}\n`;
-    })
+    .map((l) => `${[`${l.given}-${l.answer}`, ...levelMeanings(type, l.given, l.answer, sources)].join('\t')}\n`)
     .join('');
+}
+
+// What each field after the pair holds, with its longest length, by list type.
+function fieldsOf(type, l) {
+  if (type === 'synonyms') {
+    return [
+      { what: `the meaning of "${l.given}-${l.answer}"`, max: MEANING_MAX_CHARS, meaning: true },
+      { what: `the example of "${l.given}"`, max: EXAMPLE_MAX_CHARS, word: l.given },
+      { what: `the example of "${l.answer}"`, max: EXAMPLE_MAX_CHARS, word: l.answer },
+    ];
+  }
+  return [
+    { what: `the meaning of "${l.given}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.answer },
+    { what: `the meaning of "${l.answer}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.given },
+  ];
+}
+
+// How many meanings of a list name their own word or its stem ("north: ... coming from the
+// north"): the builder prints it.
+export function selfNamedMeanings(type, levels, sources) {
+  if (type === 'synonyms') return 0;
+  let n = 0;
+  for (const l of levels) {
+    const [g, a] = levelMeanings(type, l.given, l.answer, sources);
+    if (circularWord(g, [l.given], sources.wordnet)) n++;
+    if (circularWord(a, [l.answer], sources.wordnet)) n++;
+  }
+  return n;
 }
 
 // The faults of a meanings file against its list's levels, as [1-based line, message] pairs.
@@ -695,27 +759,39 @@ export function meaningsFaults(type, text, levels, sources) {
   if (lines.length !== levels.length) {
     faults.push([lines.length, `${lines.length} lines, the list has ${levels.length} levels`]);
   }
+  const form =
+    type === 'synonyms'
+      ? 'given-answer<TAB>meaning<TAB>example<TAB>example'
+      : 'given-answer<TAB>meaning<TAB>meaning';
   lines.forEach((line, i) => {
     const n = i + 1;
     const parts = line.split('\t');
     const l = levels[i];
-    if (parts.length !== 3) {
-      faults.push([n, 'not of the form given-answer<TAB>meaning<TAB>meaning']);
-      return;
-    }
     if (!l || parts[0] !== `${l.given}-${l.answer}`) {
       faults.push([n, `"${parts[0]}" is not the list's level ${n}`]);
       return;
     }
-    [1, 2].forEach((p) => {
-      const word = p === 1 ? l.given : l.answer;
-      if (parts[p].trim() === '') faults.push([n, `no meaning for "${word}"`]);
-      if (parts[p].length > MEANING_MAX_CHARS) {
-        faults.push([n, `the meaning of "${word}" is longer than ${MEANING_MAX_CHARS} characters`]);
+    const fields = fieldsOf(type, l);
+    if (parts.length !== fields.length + 1) {
+      faults.push([n, `not of the form ${form}`]);
+      return;
+    }
+    fields.forEach((f, k) => {
+      const text = parts[k + 1];
+      if (text.trim() === '') faults.push([n, `no text for ${f.what}`]);
+      if (text.length > f.max) faults.push([n, `${f.what} is longer than ${f.max} characters`]);
+      // A meaning never names the level's other word or its stem, which would give the answer
+      // away or define one word by the other ("not sparkling" for still); a two-word meaning
+      // names neither.
+      const names = f.other ? [f.other] : [l.given, l.answer];
+      const circular = f.meaning ? circularWord(text, names, sources.wordnet) : '';
+      if (circular) faults.push([n, `${f.what} names "${circular}", the other word of the level or its stem`]);
+      if (f.word && text && !holdsWord(text, f.word, sources.wordnet)) {
+        faults.push([n, `${f.what} does not hold the word`]);
       }
     });
     const expected = levelMeanings(type, l.given, l.answer, sources);
-    if (parts[1] !== expected[0] || parts[2] !== expected[1]) {
+    if (parts.slice(1).join('\t') !== expected.join('\t')) {
       faults.push([n, `the meanings differ from the sources': "${expected.join('" / "')}"`]);
     }
   });

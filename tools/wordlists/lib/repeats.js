@@ -225,29 +225,44 @@ function attributeOf(a, b, wordnet) {
   return false;
 }
 
-// True when one word is a form of the other, starts with the other, shares its stem, or WordNet
-// derives one from the other (explicit, explicitly; simple, simplicity; danger, dangerous).
+// True when the words share a stem (sharesStem: explicit, explicitly; simple, simplicity;
+// danger, dangerous) or WordNet names one the attribute the other is a value of (strength,
+// strong).
 export function related(a, b, wordnet) {
   if (!wordnet.relatedCache) wordnet.relatedCache = new Map();
   const key = a < b ? `${a} ${b}` : `${b} ${a}`;
   if (!wordnet.relatedCache.has(key)) {
+    wordnet.relatedCache.set(
+      key,
+      sharesStem(a, b, wordnet) ||
+        attributeOf(a, b, wordnet) ||
+        attributeOf(b, a, wordnet),
+    );
+  }
+  return wordnet.relatedCache.get(key);
+}
+
+// True when one word is a form of the other, starts with the other, shares its stem, or WordNet
+// derives one from the other (dirt, dirty; laugh, laughter): the stems a meaning must not name.
+export function sharesStem(a, b, wordnet) {
+  if (!wordnet.stemCache) wordnet.stemCache = new Map();
+  const key = a < b ? `${a} ${b}` : `${b} ${a}`;
+  if (!wordnet.stemCache.has(key)) {
     // One word starting the other (safe, safety; indoor, indoors; joy, joyful) also relates
     // them, where WordNet has no link; not one merely inside the other (cent, scent).
     const inside = (x, y) =>
       y.startsWith(x) && (x.length >= 4 || (x.length === 3 && SUFFIXES.includes(y.slice(3))));
-    wordnet.relatedCache.set(
+    wordnet.stemCache.set(
       key,
       meets(formsOf(a, wordnet), formsOf(b, wordnet)) ||
         inside(a, b) ||
         inside(b, a) ||
         sameStem(a, b) ||
         derivedFrom(a, b, wordnet) ||
-        derivedFrom(b, a, wordnet) ||
-        attributeOf(a, b, wordnet) ||
-        attributeOf(b, a, wordnet),
+        derivedFrom(b, a, wordnet),
     );
   }
-  return wordnet.relatedCache.get(key);
+  return wordnet.stemCache.get(key);
 }
 
 // True when the levels are different pairs whose words are related one to one (simple-complex

@@ -17,10 +17,13 @@ export const GIVEN_MAX_LETTERS = 10;
 // antonym pairs need every word both word lists know, whatever its rank, and the homophones
 // every word within the 65000 most frequent, so those lists go on, after the common levels,
 // with rarer pairs, the easiest first.
+// `commonRankLimit` is the limit for a word both small word lists know: synonyms keep to the
+// 20000 most frequent words, whose senses players share (beyond them the pairs grow loose:
+// livid, ashen; kindred, akin).
 export const TYPES = {
-  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: Infinity },
-  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000 },
-  synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000 },
+  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: Infinity, commonRankLimit: Infinity },
+  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000, commonRankLimit: Infinity },
+  synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000, commonRankLimit: 20000 },
 };
 
 export function pairKey(a, b) {
@@ -36,14 +39,16 @@ export function knownWordFlaw(word, { wordLists }) {
 }
 
 // Why `word` may not appear in a level, or '' when it may.
-export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT) {
+// `rankLimit` is how rare in SUBTLEX the word may be, `commonRankLimit` how rare a word both
+// small word lists know may be.
+export function wordFlaw(word, sources, rankLimit = COMMON_RANK_LIMIT, commonRankLimit = Infinity) {
   const { wordnet, ranks, profanity } = sources;
   if (!/^[a-z]+$/.test(word)) return `"${word}" is not lower-case letters a to z`;
   const rank = ranks.get(word);
   if (rank === undefined) return `"${word}" is not in SUBTLEX`;
   // A word in the smaller lists of both sides is one nearly everyone knows, however seldom
   // subtitles say it (steeple, hoarse).
-  if (rank > rankLimit && !sources.wordLists.common.has(word)) {
+  if (rank > rankLimit && !(sources.wordLists.common.has(word) && rank <= commonRankLimit)) {
     return `"${word}" is not among the ${rankLimit} most frequent words in SUBTLEX (rank ${rank}) ` +
       'nor in both small word lists';
   }

@@ -95,5 +95,10 @@ test('synonyms are two everyday names for one thing', () => {
     ['baby', 'babe', /is a variant of "bab/],
     ['lad', 'fella', /"fella" is a variant of "fel/],
     ['frog', 'toad', /group of kinds of animals or plants/],
+    // Both must be seen in use in the sense (a WordNet example, or one by hand): a pair only one
+    // of whose words WordNet shows there does not swap in ordinary use.
+    ['mistake', 'fault', /WordNet shows "fault" in no example of this sense/],
+    ['cry', 'scream', /WordNet shows "cry" in no example/],
+    ['defy', 'withstand', /WordNet shows "withstand" in no example/],
   ]);
 });

@@ -8,7 +8,7 @@ import { loadSources } from '../lib/sources.js';
 let pairs;
 before(async () => {
   const sources = await loadSources();
-  pairs = new Set(homophoneCandidates(sources, TYPES.homophones.rankLimit).map((c) => pairKey(c.a, c.b)));
+  pairs = new Set(homophoneCandidates(sources, TYPES.homophones).map((c) => pairKey(c.a, c.b)));
 });
 
 test('words subtitles mostly capitalise are names, unless known by hand', () => {

@@ -7,6 +7,7 @@ import {
   chosenSense,
   distinctMeanings,
   homophoneSense,
+  circularWord,
   levelMeanings,
   MEANING_MAX_CHARS,
   meaningOptions,
@@ -112,11 +113,17 @@ test('a gloss becomes a short meaning that reads complete', () => {
     ['archaic terms for a wedding or wedding feast', 'a wedding or wedding feast'],
     ['x'.repeat(70), ''], // one unbreakable word: nothing whole to keep
   ];
+  // The cuts, at a limit tighter than the panel's, so that these glosses must be cut.
+  const limit = 60;
   for (const [gloss, expected] of cases) {
-    const meaning = shortMeaning(gloss, sources.wordnet);
+    const meaning = shortMeaning(gloss, sources.wordnet, limit);
     assert.equal(meaning, expected, gloss);
-    assert.ok(meaning.length <= MEANING_MAX_CHARS);
+    assert.ok(meaning.length <= limit);
   }
+  // At the panel's limit a gloss that fits is shown whole, narrowing clause and all.
+  const good = 'having desirable or positive qualities especially those suitable for a thing specified';
+  assert.equal(shortMeaning(good, sources.wordnet), good);
+  assert.ok(good.length <= MEANING_MAX_CHARS);
 });
 
 test('a meaning does not define the word by itself or by the other word of its level', () => {
@@ -127,11 +134,11 @@ test('a meaning does not define the word by itself or by the other word of its l
     ['heal or recover', 'heal', [], 'recover'],
     ['come to a halt, stop moving', 'stop', [], 'come to a halt'],
     // Else the next clause that names neither word.
-    ['not easy; requiring great physical or mental effort to accomplish or comprehend or endure', 'hard', ['easy'], 'requiring great physical or mental effort to accomplish'],
+    ['not easy; requiring great physical or mental effort to accomplish or comprehend or endure', 'hard', ['easy'], 'requiring great physical or mental effort to accomplish or comprehend or endure'],
     ['chew (food); to bite and grind with the teeth', 'chew', [], 'to bite and grind with the teeth'],
     ['recall knowledge from memory; have a recollection', 'remember', ['recall'], 'have a recollection'],
     // A clause that only goes on with the one before is no meaning of its own.
-    ['feeling self-respect or pleasure in something by which you measure your self-worth; or being a reason for pride', 'proud', [], 'feeling self-respect or pleasure in something'],
+    ['feeling self-respect or pleasure in something by which you measure your self-worth; or being a reason for pride', 'proud', [], 'feeling self-respect or pleasure in something by which you measure your self-worth'],
     // The other word is not swapped out: "not married" is the meaning of single.
     ['not married or related to the unmarried state', 'single', ['married'], 'not married or related to the unmarried state'],
     // With nothing better, a circular meaning stands.
@@ -153,7 +160,7 @@ test('the two meanings of a level tell its words apart', () => {
   for (const [a, b, distinct] of cases) assert.equal(distinctMeanings(a, b), distinct, `${a} / ${b}`);
   // Levels whose first cut gave both words the same text.
   const levels = [
-    ['right', 'left', /south/, /north/],
+    ['right', 'left', /east/, /west/],
     ['south', 'north', /south$/, /north$/],
     ['long', 'short', /duration/, /limited in duration/],
     ['night', 'day', /after sunset/, /after sunrise/],
@@ -178,7 +185,7 @@ test('an antonym level takes the link a player means', () => {
     ['remember', 'forget', 'keep in mind for attention or consideration', 'dismiss from the mind'],
     // But a link seen far more often wins even so (back as a verb is hardly used).
     ['back', 'front', 'related to or located at the back', 'relating to or located in the front'],
-    ['hot', 'cold', 'having a high or higher than desirable temperature', 'having a low or inadequate temperature'],
+    ['hot', 'cold', 'having a high or higher than desirable temperature or giving off heat or feeling', 'having a low or inadequate temperature or feeling a sensation of coldness'],
   ];
   for (const [given, answer, g, a] of cases) {
     assert.deepEqual(levelMeanings('antonyms', given, answer, sources), [g, a], `${given}-${answer}`);
@@ -189,11 +196,11 @@ test('a homophone takes the sense of the entry it is', () => {
   const cases = [
     // A form whose own entry is an unused noun takes its base form's: the longest one it
     // inflects (sites: site, not sit), or the exception list's (won: win, not the Korean money).
-    ['sites', 'the piece of land on which something is located'],
-    ['won', 'be the winner in a contest or competition'],
+    ['sites', 'the piece of land on which something is located (or is to be located)'],
+    ['won', 'be victorious'],
     ['sent', 'cause to go somewhere'],
     ['wines', 'fermented juice (of grapes especially)'],
-    ['planes', 'an aircraft that has a fixed wing'],
+    ['planes', 'an aircraft that has a fixed wing and is powered by propellers or jets'],
     // In the part of speech the inflection fits: the noun sore, not the adjective.
     ['sores', 'an open skin infection'],
     // A form in -ing or an adjective keeps its own entry.
@@ -208,9 +215,11 @@ test('a homophone takes the sense of the entry it is', () => {
     'belonging to them',
     'in or at that place',
   ]);
-  // Synonyms share their sense.
-  const [big, large] = levelMeanings('synonyms', 'big', 'large', sources);
-  assert.equal(big, large);
+  // Synonyms share their sense, shown once, with each word in use.
+  const [both, big, large] = levelMeanings('synonyms', 'big', 'large', sources);
+  assert.equal(both, 'above average in size or number or quantity or magnitude or extent');
+  assert.match(big, /\bbig\b/);
+  assert.match(large, /\blarge\b/);
 });
 
 test('hand sense choices hold for the word and the forms that inflect it in that sense', () => {
@@ -218,10 +227,10 @@ test('hand sense choices hold for the word and the forms that inflect it in that
   const cases = [
     ['chute', 'sloping channel through which things can descend'],
     ['chutes', 'sloping channel through which things can descend'],
-    ['bears', 'massive plantigrade carnivorous or omnivorous mammals'],
+    ['bears', 'massive plantigrade carnivorous or omnivorous mammals with long shaggy coats and strong claws'],
     // righter inflects the adjective right; rights the noun, which the choice leaves alone.
     ['righter', 'free from error'],
-    ['rights', 'an abstract idea of that which is due to a person'],
+    ['rights', 'an abstract idea of that which is due to a person or governmental body by law or tradition or nature'],
     ['dyed', 'color with dye'],
   ];
   for (const [word, expected] of cases) {
@@ -247,14 +256,14 @@ test('hand sense choices hold for the word and the forms that inflect it in that
 test('a gloss said shorter by hand holds for its sense only', () => {
   const { wordnet } = sources;
   assert.equal(levelMeanings('antonyms', 'dead', 'alive', sources)[0], 'no longer having life');
-  // Dead the noun keeps its own gloss.
-  assert.equal(levelMeanings('antonyms', 'living', 'dead', sources)[1], 'people who are no longer living');
-  // Each names a sense WordNet has, whose gloss is too long to keep whole.
+  // Dead the noun takes its own ("people who are no longer living" names living).
+  assert.equal(levelMeanings('antonyms', 'living', 'dead', sources)[1], 'people who have died');
+  // Each names a sense WordNet has, and says it otherwise than WordNet, with a reason.
   for (const [id, { text, reason }] of SHORT_GLOSSES) {
     const [word, pos, n] = id.split(' ');
     const key = wordnet.senses(word, pos)[Number(n) - 1];
     assert.ok(key, `${id}: no such sense`);
-    assert.ok(wordnet.synset(key).gloss.split('"')[0].replace(/;\s*$/, '').trim().length > MEANING_MAX_CHARS, id);
+    assert.notEqual(wordnet.synset(key).gloss.split('"')[0].replace(/;\s*$/, '').trim(), text, id);
     assert.ok(text.length <= MEANING_MAX_CHARS && reason, id);
   }
 });
@@ -271,15 +280,54 @@ test('the meanings file is checked line by line against its list', () => {
     [`${first}\n`, /^1: 1 lines, the list has 2 levels/],
     [`${first}\n${second}`, /^2: the file does not end with a line feed/],
     [`${first}\ndown-up\ta\tb\n`, /^2: "down-up" is not the list's level 2/],
-    [`${first}\nup-down\t\tb\n`, /^2: no meaning for "up"/],
-    [`${first}\nup-down\t${'a '.repeat(40)}\tb\n`, /^2: the meaning of "up" is longer than 60/],
-    [`${first}\nup-down only\n`, /^2: not of the form/],
+    [`${first}\nup-down\t\tb\n`, /^2: no text for the meaning of "up"/],
+    [`${first}\nup-down\t${'a '.repeat(60)}\tb\n`, /^2: the meaning of "up" is longer than 100/],
+    // A meaning that names the other word of the level, or its stem.
+    [`${first}\nup-down\tnot down\tb\n`, /^2: the meaning of "up" names "down", the other word/],
+    [`${first}\nup-down\tthe way opposite downward\tb\n`, /^2: the meaning of "up" names "downward"/],
+    [`${first}\nup-down\ta\tb\tc\n`, /^2: not of the form given-answer<TAB>meaning<TAB>meaning/],
+    [`${first}\nup-down only\n`, /^2: "up-down only" is not the list's level 2/],
     [`${first}\nup-down\tsomewhere\tb\n`, /^2: the meanings differ from the sources'/],
   ];
   for (const [text, expected] of cases) {
     const faults = meaningsFaults('antonyms', text, levels, sources).map(([l, m]) => `${l}: ${m}`);
     assert.ok(faults.some((f) => expected.test(f)), `${expected}: ${JSON.stringify(faults)}`);
   }
+});
+
+test('a synonym level shows one shared meaning, naming neither word, and each word in use', () => {
+  const levels = [
+    { given: 'last', answer: 'final' },
+    { given: 'tell', answer: 'say' },
+  ];
+  const good = meaningsText('synonyms', levels, sources);
+  assert.deepEqual(meaningsFaults('synonyms', good, levels, sources), []);
+  const [first, second] = good.split('\n');
+  assert.equal(second, 'tell-say\texpress in words\ttell me what is bothering you\tHe said that he wanted to marry her');
+  const cases = [
+    [`${first}\ntell-say\texpress in words\tb\n`, /^2: not of the form given-answer<TAB>meaning<TAB>example<TAB>example/],
+    [`${first}\ntell-say\tsay it in words\ta tale\tsay it\n`, /^2: the meaning of "tell-say" names "say"/],
+    [`${first}\ntell-say\texpress in words\t${'a '.repeat(30)}\tsay it\n`, /^2: the example of "tell" is longer than 50/],
+    [`${first}\ntell-say\texpress in words\tspeak up\tsay it\n`, /^2: the example of "tell" does not hold the word/],
+    [`${first}\ntell-say\texpress in words\t\tsay it\n`, /^2: no text for the example of "tell"/],
+  ];
+  for (const [text, expected] of cases) {
+    const faults = meaningsFaults('synonyms', text, levels, sources).map(([l, m]) => `${l}: ${m}`);
+    assert.ok(faults.some((f) => expected.test(f)), `${expected}: ${JSON.stringify(faults)}`);
+  }
+});
+
+test('the stems a meaning may not name', () => {
+  const { wordnet } = sources;
+  const cases = [
+    ['not sparkling', ['still', 'sparkling'], 'sparkling'],
+    ['free from dirt or impurities', ['dirty'], 'dirt'],
+    ['a person whose job is to teach', ['teacher'], 'teach'],
+    ['having desirable or positive qualities', ['bad'], ''], // an attribute is no stem
+    ['the time after sunset', ['day'], ''],
+    ['a coin of little value', ['cent'], ''],
+  ];
+  for (const [text, words, expected] of cases) assert.equal(circularWord(text, words, wordnet), expected, text);
 });
 
 test("espeak's RP mnemonics are compared without stress and spelling-only differences", () => {
