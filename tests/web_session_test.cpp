@@ -64,7 +64,7 @@ TEST_F(SessionFixture, TheFrameIsPaintedOnceUntilSomethingChanges) {
   EXPECT_EQ(frame["h"], 2340);
   bool play_text = false;
   for (const auto& c : frame["c"])
-    if (c[0] == 2 && c[6] == "PLAY") play_text = true;
+    if (c[0] == 2 && c[7].size() == 1 && c[7][0][0] == "PLAY") play_text = true;
   EXPECT_TRUE(play_text);
   EXPECT_FALSE(session.Changed());
   session.Resize({1170, 2532}, 3.0f);  // the same size again still repaints (a new canvas)

@@ -71,9 +71,12 @@ class FrameBuilder {
     cmd.kind = DrawKind::Text;
     cmd.rect = ToPixelRect(r, frame_.size.h);
     if (cmd.rect.w <= 0 || cmd.rect.h <= 0) return;
+    TextLayout layout = LayoutText(text, cmd.rect, static_cast<int>(std::lround(px)), align, wrap);
     cmd.name = text;
     cmd.color = color;
-    cmd.fontPx = std::max(kSmallestFontPx, static_cast<int>(std::lround(px)));
+    cmd.fontPx = layout.px;
+    cmd.lines = std::move(layout.lines);
+    cmd.fits = layout.fits;
     cmd.align = align;
     cmd.wrap = wrap;
     frame_.commands.push_back(std::move(cmd));

@@ -12,18 +12,17 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontends/common/geometry.h"
+#include "frontends/common/text_layout.h"
 
 namespace frontend {
 
-// Texts shrink to fit their box, but never below this size in pixels.
-inline constexpr int kSmallestFontPx = 8;
 // The banner's label is asked for at no less than this.
 inline constexpr float kReadableFontPx = 11;
 
 enum class DrawKind : uint8_t {
   Fill,    // rect filled with color (blended)
   Sprite,  // the sprite `name` over rect, tinted with color
-  Text,    // `name` (UTF-8) in rect: aligned across, centred down, shrunk until it fits
+  Text,    // `name` (UTF-8) in rect, laid out (text_layout.h) into `lines` at fontPx
   Line,    // a thick line from `from` to `to` with round caps
 };
 
@@ -34,8 +33,11 @@ struct DrawCommand {
   std::string name;     // Sprite: the sprite's name; Text: the text
   // Sprite: drawn over the whole rect whatever its own aspect (else rect already has it).
   bool stretch = false;
-  // Text only.
+  // Text only: the size it is drawn at (the size asked for, or smaller to fit) and its lines,
+  // each where it goes; painters draw these and nothing else.
   int fontPx = 0;
+  std::vector<TextLine> lines;
+  bool fits = true;  // false: even the smallest size runs past the box
   engine::Text::Align align = engine::Text::Align::Center;
   bool wrap = false;  // wrapped at the box's width (else only at newlines)
   // Line only, in pixels from the top-left.

@@ -46,14 +46,15 @@ void SceneDrawer::DropTextures() {
   sprites_.clear();
 }
 
-SceneDrawer::Cached* SceneDrawer::TextTexture(const std::string& text, int px, int boxW, int boxH,
-                                              bool wrap, engine::Text::Align align) {
-  const auto key = std::make_tuple(text, px, boxW, boxH, wrap, static_cast<int>(align));
+SceneDrawer::Cached* SceneDrawer::LineTexture(const std::string& line, int px) {
+  const auto key = std::make_pair(line, px);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.used = frame_;
     return &it->second;
   }
-  SDL_Surface* surface = FitText(fonts_, text, px, boxW, boxH, wrap, align).surface;
+  TTF_Font* font = fonts_.At(px);
+  if (font == nullptr) return nullptr;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
   if (surface == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   Cached c{texture, surface->w, surface->h, frame_};
@@ -122,39 +123,30 @@ void SceneDrawer::Sprite(const frontend::DrawCommand& c) {
   SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
 }
 
-namespace {
-
-// Where a text's texture lands in its box: aligned across, centred down.
-SDL_Rect TextDestination(const frontend::DrawCommand& c, int w, int h) {
-  const frontend::PixelRect& box = c.rect;
-  int x = box.x + (box.w - w) / 2;
-  if (c.align == engine::Text::Align::Left) x = box.x;
-  if (c.align == engine::Text::Align::Right) x = box.x + box.w - w;
-  return {x, box.y + (box.h - h) / 2, w, h};
-}
-
-}  // namespace
-
 frontend::PixelRect SceneDrawer::Extent(const frontend::DrawCommand& c) {
   frontend::PixelRect r = frontend::CommandBounds(c);
   if (c.kind != frontend::DrawKind::Text) return r;
-  const Cached* t = TextTexture(c.name, c.fontPx, c.rect.w, c.rect.h, c.wrap, c.align);
-  if (t == nullptr) return r;
   // Letters may reach past a box they could not shrink into.
-  const SDL_Rect d = TextDestination(c, t->w, t->h);
-  const int x0 = std::min(r.x, d.x), y0 = std::min(r.y, d.y);
-  const int x1 = std::max(r.x + r.w, d.x + d.w), y1 = std::max(r.y + r.h, d.y + d.h);
-  return {x0, y0, x1 - x0, y1 - y0};
+  for (const frontend::TextLine& line : c.lines) {
+    const Cached* t = line.text.empty() ? nullptr : LineTexture(line.text, c.fontPx);
+    if (t == nullptr) continue;
+    const int x0 = std::min(r.x, line.box.x), y0 = std::min(r.y, line.box.y);
+    const int x1 = std::max(r.x + r.w, line.box.x + t->w);
+    const int y1 = std::max(r.y + r.h, line.box.y + t->h);
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return r;
 }
 
 void SceneDrawer::Text(const frontend::DrawCommand& c) {
-  const frontend::PixelRect& box = c.rect;
-  Cached* t = TextTexture(c.name, c.fontPx, box.w, box.h, c.wrap, c.align);
-  if (t == nullptr) return;
-  const SDL_Rect dst = TextDestination(c, t->w, t->h);
-  SDL_SetTextureColorMod(t->texture, c.color.r, c.color.g, c.color.b);
-  SDL_SetTextureAlphaMod(t->texture, c.color.a);
-  SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+  for (const frontend::TextLine& line : c.lines) {
+    Cached* t = line.text.empty() ? nullptr : LineTexture(line.text, c.fontPx);
+    if (t == nullptr) continue;
+    const SDL_Rect dst{line.box.x, line.box.y, t->w, t->h};
+    SDL_SetTextureColorMod(t->texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(t->texture, c.color.a);
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+  }
 }
 
 void SceneDrawer::Line(const frontend::DrawCommand& c) {

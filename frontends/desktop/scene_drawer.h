@@ -1,6 +1,6 @@
 // Paints the shared frame list (frontends/common/draw_list.h) with an SDL renderer: sprites
-// rasterised at the size they are shown, texts in DejaVu Sans Bold cached as textures, lines as
-// thick round-capped strokes.
+// rasterised at the size they are shown, the lines of texts in DejaVu Sans Bold cached as
+// textures and drawn where the list puts them, lines as thick round-capped strokes.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "frontends/common/draw_list.h"
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/sprite_source.h"
-#include "frontends/desktop/text_fit.h"
+#include "frontends/desktop/font_set.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -58,8 +58,8 @@ class SceneDrawer {
   void Text(const frontend::DrawCommand& c);
   void Line(const frontend::DrawCommand& c);
 
-  Cached* TextTexture(const std::string& text, int px, int boxW, int boxH, bool wrap,
-                      engine::Text::Align align);
+  // One line of a text, white, at that size.
+  Cached* LineTexture(const std::string& line, int px);
   Cached* SpriteTexture(const std::string& name, int w, int h, bool stretch);
   void Sweep();
 
@@ -67,7 +67,7 @@ class SceneDrawer {
   SpriteSource& sprite_source_;
   engine::Log& log_;
   FontSet fonts_;
-  std::map<std::tuple<std::string, int, int, int, bool, int>, Cached> texts_;
+  std::map<std::pair<std::string, int>, Cached> texts_;
   std::map<std::tuple<std::string, int, int, bool>, Cached> sprites_;
   std::vector<std::string> missing_reported_;
   uint64_t frame_ = 0;     // frames painted

@@ -12,18 +12,6 @@ uint32_t Packed(engine::Color c) {
          (static_cast<uint32_t>(c.b) << 8) | static_cast<uint32_t>(c.a);
 }
 
-int AlignCode(engine::Text::Align align) {
-  switch (align) {
-    case engine::Text::Align::Left:
-      return 0;
-    case engine::Text::Align::Right:
-      return 2;
-    case engine::Text::Align::Center:
-      break;
-  }
-  return 1;
-}
-
 // Line ends to a hundredth of a pixel: the painter needs no more, and the text stays short.
 double Rounded(float v) {
   return std::round(static_cast<double>(v) * 100.0) / 100.0;
@@ -42,10 +30,13 @@ std::string FrameJson(const frontend::Frame& frame, const frontend::PixelRect& v
       case frontend::DrawKind::Sprite:
         commands.push_back({1, r.x, r.y, r.w, r.h, Packed(c.color), c.name, c.stretch});
         break;
-      case frontend::DrawKind::Text:
-        commands.push_back(
-            {2, r.x, r.y, r.w, r.h, Packed(c.color), c.name, c.fontPx, AlignCode(c.align), c.wrap});
+      case frontend::DrawKind::Text: {
+        nlohmann::json lines = nlohmann::json::array();
+        for (const frontend::TextLine& line : c.lines)
+          if (!line.text.empty()) lines.push_back({line.text, line.penX, line.baseline});
+        commands.push_back({2, r.x, r.y, r.w, r.h, Packed(c.color), c.fontPx, std::move(lines)});
         break;
+      }
       case frontend::DrawKind::Line:
         commands.push_back({3, Rounded(c.from.x), Rounded(c.from.y), Rounded(c.to.x),
                             Rounded(c.to.y), Packed(c.color), Rounded(c.width)});

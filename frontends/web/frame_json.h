@@ -3,7 +3,9 @@
 // pixels from the screen's top-left, colours as 0xRRGGBBAA numbers:
 //   [0, x, y, w, h, colour]                                 fill
 //   [1, x, y, w, h, colour, sprite, stretch]                sprite
-//   [2, x, y, w, h, colour, text, fontPx, align, wrap]      text (align: 0 left, 1 centre, 2 right)
+//   [2, x, y, w, h, colour, fontPx, [[line, x, y], ...]]    text in its box, laid out: each line
+//                                                           (UTF-8) with its pen's start and
+//                                                           baseline (empty lines left out)
 //   [3, x1, y1, x2, y2, colour, width]                      line with round caps
 #pragma once
 

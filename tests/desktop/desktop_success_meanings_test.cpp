@@ -1,8 +1,8 @@
 // The level-complete panel's meanings at their longest: two meanings at the longest a meanings
 // file may hold, one shared meaning with two examples at theirs, and the longest lines the
 // shipped files hold. Each entry stands a blank line from the next, inside the panel and clear
-// of its buttons and other texts, drawn with the real font as the window draws it, in every
-// window shape the game supports.
+// of its buttons and other texts, laid out as every frontend draws it (measured as the real font
+// measures), in every window shape the game supports.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 #include "frontends/common/draw_list.h"
 #include "frontends/common/geometry.h"
-#include "frontends/desktop/text_fit.h"
+#include "frontends/desktop/font_set.h"
 #include "frontends/desktop/window_limits.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
@@ -86,19 +86,6 @@ bool Overlap(const frontend::PixelRect& a, const frontend::PixelRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Whether any pixel of rows [from, to) of the rendered text has ink.
-bool InkInRows(SDL_Surface* s, int from, int to) {
-  SDL_LockSurface(s);
-  bool ink = false;
-  for (int y = std::max(from, 0); y < std::min(to, s->h) && !ink; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w && !ink; ++x) ink = (row[x] & s->format->Amask) != 0;
-  }
-  SDL_UnlockSurface(s);
-  return ink;
-}
-
 class SuccessMeanings : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
@@ -155,36 +142,41 @@ class SuccessMeanings : public ::testing::Test {
       EXPECT_FALSE(Overlap(meanings->rect, PixelRectOf(h, otherPath, height))) << other;
     }
 
-    // The window fits it into that box (so nothing is cut), at the size the scene asks for.
+    // The layout fits it into that box (so nothing is cut), at the size the scene asks for.
     const frontend::PixelRect box = meanings->rect;
-    desktop::FittedText all = desktop::FitText(fonts, meanings->name, meanings->fontPx, box.w,
-                                               box.h, true, meanings->align);
-    ASSERT_NE(all.surface, nullptr);
-    EXPECT_TRUE(all.fits) << all.surface->w << "x" << all.surface->h << " in " << box.w << "x"
-                          << box.h;
-    EXPECT_EQ(all.px, meanings->fontPx);
+    EXPECT_TRUE(meanings->fits) << meanings->lines.size() << " lines in " << box.w << "x" << box.h;
+    int asked = 0;
+    h.engine.ForEachObject([&](engine::Object& o) {
+      const auto* t = o.GetComponent<engine::Text>();
+      if (t != nullptr && t->text() == meanings->name)
+        asked = static_cast<int>(std::lround(t->fontSize * h.engine.screen().scale()));
+    });
+    EXPECT_EQ(meanings->fontPx, asked);
 
-    // Between two entries, as drawn, a whole empty line: the entries up to one, drawn with the
-    // blank line and one more line after them as in the whole text (a line that ends in a line
-    // feed may wrap sooner than the text's last line), end where a line without ink starts, and
-    // the next entry's ink follows it.
-    const int unbounded = 1 << 20;
-    const int skip = TTF_FontLineSkip(fonts.At(all.px));
-    for (size_t i = 0; i + 1 < entries.size(); ++i) {
-      const std::vector<std::string> head(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(i) + 1);
-      desktop::FittedText upTo = desktop::FitText(fonts, game::MeaningsText(head) + "\n\nX",
-                                                  all.px, box.w, unbounded, true, meanings->align);
-      ASSERT_NE(upTo.surface, nullptr);
-      const int bottom = upTo.surface->h - 2 * skip;
-      if (i == 0) {
-        EXPECT_GT(bottom, skip) << "the first entry wraps, so a gap must say where it ends";
+    // Between two entries a whole empty line: each entry's lines, joined, are the entry, an
+    // empty line follows each but the last, the first entry wraps (so a gap must say where it
+    // ends), the lines stand a line apart, and each is as wide as the font draws it.
+    std::vector<std::string> drawn(1);
+    std::vector<size_t> lines_of(1, 0);
+    TTF_Font* font = fonts.At(meanings->fontPx);
+    for (size_t k = 0; k < meanings->lines.size(); ++k) {
+      const frontend::TextLine& line = meanings->lines[k];
+      if (k > 0) {
+        EXPECT_EQ(line.box.y - meanings->lines[k - 1].box.y, TTF_FontLineSkip(font));
       }
-      EXPECT_TRUE(InkInRows(all.surface, bottom - skip, bottom)) << entries[i];
-      EXPECT_FALSE(InkInRows(all.surface, bottom, bottom + skip)) << "after " << entries[i];
-      EXPECT_TRUE(InkInRows(all.surface, bottom + skip, bottom + 2 * skip)) << "after " << entries[i];
-      SDL_FreeSurface(upTo.surface);
+      if (line.text.empty()) {
+        drawn.emplace_back();
+        lines_of.push_back(0);
+        continue;
+      }
+      drawn.back() += line.text;
+      ++lines_of.back();
+      int w = 0, line_h = 0;
+      TTF_SizeUTF8(font, line.text.c_str(), &w, &line_h);
+      EXPECT_EQ(w, line.box.w) << line.text;
     }
-    SDL_FreeSurface(all.surface);
+    EXPECT_EQ(drawn, entries);
+    EXPECT_GT(lines_of.front(), 1u) << "the first entry wraps, so a gap must say where it ends";
   }
 
   desktop::FontSet fonts{LEXITRAIL_FONT};

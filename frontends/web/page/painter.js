@@ -1,14 +1,11 @@
 // Paints the game's frames (the draw list the game builds, as frame_json.h describes) on one
-// canvas: fills, SVG sprites drawn by the browser, texts in the game's font shrunk until they fit
-// their box (the desktop's rule), and thick lines with round caps.
+// canvas: fills, SVG sprites drawn by the browser, texts in the game's font as the game laid
+// them out (each line where the list puts it, at the size it gives), and thick lines with round
+// caps.
 "use strict";
 
 const LexitrailPainter = (() => {
   const FONT = '"Lexitrail Sans"';
-  const SMALLEST_FONT_PX = 8;  // frontend::kSmallestFontPx
-  // DejaVu Sans Bold's ascent and descent per pixel of font size, for browsers that do not
-  // measure them.
-  const ASCENT = 0.928, DESCENT = 0.236;
 
   function css(rgba) {
     const r = (rgba >>> 24) & 255, g = (rgba >>> 16) & 255, b = (rgba >>> 8) & 255;
@@ -22,7 +19,6 @@ const LexitrailPainter = (() => {
       this.onSpriteReady = onSpriteReady;
       this.sprites = new Map();  // name -> {image, ready, failed}
       this.tinted = new Map();   // "name|w|h|rgb" -> canvas
-      this.metrics = new Map();  // font px -> {ascent, descent}
     }
 
     // Starts loading every sprite the frame draws; true when all of them can be drawn now.
@@ -119,89 +115,18 @@ const LexitrailPainter = (() => {
       return `bold ${px}px ${FONT}`;
     }
 
-    metricsAt(px) {
-      let m = this.metrics.get(px);
-      if (m) return m;
+    // The lines as laid out: each from its pen's start on its baseline. The layout measured
+    // the font's own advances, unkerned and without ligatures, as the desktop draws them, so
+    // the browser is asked for the same.
+    text([, , , , , color, fontPx, lines]) {
       const ctx = this.ctx;
-      ctx.font = this.font(px);
-      const probe = ctx.measureText("Hg");
-      m = {
-        ascent: probe.fontBoundingBoxAscent || ASCENT * px,
-        descent: probe.fontBoundingBoxDescent || DESCENT * px,
-      };
-      this.metrics.set(px, m);
-      return m;
-    }
-
-    // The lines of a text wrapped at maxWidth (at spaces, inside a word only when it alone is
-    // too wide), breaking at every newline.
-    wrapLines(text, maxWidth) {
-      const ctx = this.ctx;
-      const lines = [];
-      for (const paragraph of text.split("\n")) {
-        if (!isFinite(maxWidth)) {
-          lines.push(paragraph);
-          continue;
-        }
-        let line = "";
-        for (const word of paragraph.split(" ")) {
-          const candidate = line === "" ? word : `${line} ${word}`;
-          if (ctx.measureText(candidate).width <= maxWidth) {
-            line = candidate;
-            continue;
-          }
-          if (line !== "") lines.push(line);
-          line = "";
-          let rest = word;
-          while (rest !== "" && ctx.measureText(rest).width > maxWidth) {
-            let cut = rest.length - 1;
-            while (cut > 1 && ctx.measureText(rest.slice(0, cut)).width > maxWidth) --cut;
-            lines.push(rest.slice(0, cut));
-            rest = rest.slice(cut);
-          }
-          line = rest;
-        }
-        lines.push(line);
-      }
-      return lines;
-    }
-
-    text([, x, y, w, h, color, text, fontPx, align, wrap]) {
-      const ctx = this.ctx;
-      const multiline = wrap || text.includes("\n");
-      let size = Math.max(fontPx, SMALLEST_FONT_PX);
-      let lines;
-      // Shrink the text until it fits its box, as a label that cannot grow must.
-      for (;;) {
-        ctx.font = this.font(size);
-        const m = this.metricsAt(size);
-        if (!multiline) {
-          const width = ctx.measureText(text).width;
-          if (width > w && size > SMALLEST_FONT_PX) {
-            size = Math.max(SMALLEST_FONT_PX,
-                            Math.min(size - 1, Math.floor(size * w / Math.max(width, 1))));
-            continue;
-          }
-          lines = [text];
-        } else {
-          lines = this.wrapLines(text, wrap ? Math.max(w, 1) : Infinity);
-          const height = lines.length * (m.ascent + m.descent);
-          if (height > h && size > SMALLEST_FONT_PX) {
-            size = Math.max(SMALLEST_FONT_PX, Math.floor(size * 9 / 10));
-            continue;
-          }
-        }
-        break;
-      }
-      ctx.font = this.font(size);
-      const m = this.metricsAt(size);
-      const lineHeight = m.ascent + m.descent;
-      const top = y + (h - lines.length * lineHeight) / 2;
+      ctx.font = this.font(fontPx);
+      ctx.fontKerning = "none";
+      ctx.textRendering = "optimizeSpeed";
       ctx.fillStyle = css(color);
       ctx.textBaseline = "alphabetic";
-      ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
-      const at = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-      lines.forEach((line, i) => ctx.fillText(line, at, top + i * lineHeight + m.ascent));
+      ctx.textAlign = "left";
+      for (const [line, x, baseline] of lines) ctx.fillText(line, x, baseline);
     }
 
     line([, x1, y1, x2, y2, color, width]) {
