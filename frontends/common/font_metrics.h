@@ -11,7 +11,7 @@
 namespace frontend {
 
 struct GlyphMetrics {
-  int16_t advance = 0;     // how far the pen moves
+  int16_t advance = 0;         // how far the pen moves
   int16_t xMin = 0, xMax = 0;  // the ink, across, from the pen
   int16_t yMin = 0, yMax = 0;  // the ink, up from the baseline
 };
@@ -39,9 +39,9 @@ struct HintedInk {
 
 struct FontMetrics {
   int unitsPerEm = 0;
-  int ascender = 0;   // above the baseline (positive)
-  int descender = 0;  // below it (negative)
-  int lineGap = 0;    // the font's line height is ascender - descender + lineGap
+  int ascender = 0;                      // above the baseline (positive)
+  int descender = 0;                     // below it (negative)
+  int lineGap = 0;                       // the font's line height is ascender - descender + lineGap
   std::span<const GlyphMetrics> glyphs;  // glyph 0 is the font's "missing character" box
   std::span<const CharGlyph> chars;      // by codepoint
   std::span<const KernPair> kerning;     // by left glyph, then right

@@ -56,8 +56,7 @@ Decoded Decode(std::string_view text) {
       ok = (byte(i + k) & 0xC0) == 0x80;
       c = (c << 6) | (byte(i + k) & 0x3F);
     }
-    if (ok && length > 1)
-      ok = c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (ok && length > 1) ok = c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
     out.chars.push_back(ok ? c : U'\uFFFD');
     i += ok ? length : 1;
   }
@@ -132,11 +131,11 @@ FontSize::GlyphBox FontSize::Glyph(size_t index) const {
   box.advance = static_cast<int>((advance + (1 << 9)) >> 10);
   box.left = Floor64(Scaled(g.xMin));
   box.right = Ceil64(Scaled(g.xMax));
-  const auto hinted = std::lower_bound(
-      font_.hinted.begin(), font_.hinted.end(), std::make_pair(index, px_),
-      [](const HintedInk& h, const std::pair<size_t, int>& v) {
-        return std::pair<size_t, int>(h.glyph, h.px) < v;
-      });
+  const auto hinted =
+      std::lower_bound(font_.hinted.begin(), font_.hinted.end(), std::make_pair(index, px_),
+                       [](const HintedInk& h, const std::pair<size_t, int>& v) {
+                         return std::pair<size_t, int>(h.glyph, h.px) < v;
+                       });
   if (hinted != font_.hinted.end() && hinted->glyph == index && hinted->px == px_) {
     box.above = hinted->above;
     box.below = hinted->below;
@@ -235,14 +234,15 @@ TextLayout LayoutText(std::string_view text, const PixelRect& box, int px,
     if (!multiline) {
       const FontSize::Measure m = fs.MeasureLine(d.chars);
       if (m.width > box.w && size > kSmallestFontPx) {
-        size = std::max(kSmallestFontPx,
-                        std::min(size - 1, size * box.w / std::max(m.width, 1)));
+        size = std::max(kSmallestFontPx, std::min(size - 1, size * box.w / std::max(m.width, 1)));
         continue;
       }
       // One line stays inside its box when its capitals do; the line's gap below may not.
       out.fits = m.width <= box.w && fs.ascent() <= box.h;
       const auto [x, y] = place(m.width, m.height);
-      out.lines.push_back({piece({0, d.chars.size()}), {x, y, m.width, m.height}, x + m.penX,
+      out.lines.push_back({piece({0, d.chars.size()}),
+                           {x, y, m.width, m.height},
+                           x + m.penX,
                            y + m.top + fs.ascent()});
       return out;
     }

@@ -49,8 +49,7 @@ struct TextLayout {
 
 // The text (UTF-8) laid out in the box at `px` or the largest size below it that fits.
 TextLayout LayoutText(std::string_view text, const PixelRect& box, int px,
-                      engine::Text::Align align, bool wrap,
-                      const FontMetrics& font = GameFont());
+                      engine::Text::Align align, bool wrap, const FontMetrics& font = GameFont());
 
 // One size of a font, in whole pixels, and how its lines measure.
 class FontSize {
@@ -58,8 +57,8 @@ class FontSize {
   FontSize(const FontMetrics& font, int px);
 
   int px() const { return px_; }
-  int ascent() const { return ascent_; }      // from a line's top to its baseline
-  int height() const { return height_; }      // a line's height
+  int ascent() const { return ascent_; }       // from a line's top to its baseline
+  int height() const { return height_; }       // a line's height
   int lineSkip() const { return line_skip_; }  // from one line's top to the next's
 
   struct Measure {

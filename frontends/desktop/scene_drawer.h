@@ -15,8 +15,8 @@
 #include "engine/widgets.h"
 #include "frontends/common/draw_list.h"
 #include "frontends/common/geometry.h"
-#include "frontends/desktop/sprite_source.h"
 #include "frontends/desktop/font_set.h"
+#include "frontends/desktop/sprite_source.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -19,16 +19,9 @@
 #include "frontends/common/text_layout.h"
 #include "frontends/desktop/font_set.h"
 #include "frontends/desktop/window_limits.h"
-#include "game/common.h"
-#include "game/puzzle/board_builder.h"
-#include "game/puzzle/game_scene.h"
-#include "game/screens/game_face.h"
-#include "support/game_harness.h"
+#include "support/screen_walk.h"
 
 namespace {
-
-using testing_support::GameHarness;
-using testing_support::HarnessOptions;
 
 // The window's text drawing before the layout was shared: SDL_ttf wraps and measures, the text
 // shrinks until its surface fits, and the surface is aligned in the box. One change: each
@@ -103,12 +96,10 @@ Reference DrawnBefore(desktop::FontSet& fonts, const std::string& text, int px,
       int w = 0, h = 0;
       TTF_SizeUTF8(font, paragraph.c_str(), &w, &h);
       tallest = std::max(tallest, h);
-      SDL_Surface* s =
-          paragraph.empty()
-              ? nullptr
-              : TTF_RenderUTF8_Blended_Wrapped(
-                    font, paragraph.c_str(), white,
-                    wrap ? static_cast<Uint32>(std::max(box.w, 1)) : 0);
+      SDL_Surface* s = paragraph.empty() ? nullptr
+                                         : TTF_RenderUTF8_Blended_Wrapped(
+                                               font, paragraph.c_str(), white,
+                                               wrap ? static_cast<Uint32>(std::max(box.w, 1)) : 0);
       if (s != nullptr) out.pieces.push_back({s, 0, lines * skip});
       width = std::max(width, s != nullptr ? s->w : 0);
       lines += s != nullptr ? (s->h - std::max(h, skip)) / skip + 1 : 1;
@@ -145,8 +136,8 @@ class Coverage {
       for (int col = 0; col < argb->w; ++col) {
         const int px = x + col - region_.x, py = y + row - region_.y;
         if (px < 0 || py < 0 || px >= region_.w || py >= region_.h) continue;
-        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                           static_cast<ptrdiff_t>(row) * argb->pitch);
+        const auto* line = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(row) * argb->pitch);
         alpha_[static_cast<size_t>(py) * region_.w + px] |= static_cast<Uint8>(line[col] >> 24);
       }
     SDL_UnlockSurface(argb);
@@ -191,7 +182,8 @@ class TextFit : public ::testing::Test {
     engine.ForEachObject([&](engine::Object& o) {
       if (!o.activeInHierarchy()) return;
       if (const auto* t = o.GetComponent<engine::Text>())
-        asked.emplace(t->text(), static_cast<int>(std::lround(t->fontSize * engine.screen().scale())));
+        asked.emplace(t->text(),
+                      static_cast<int>(std::lround(t->fontSize * engine.screen().scale())));
     });
     for (const frontend::DrawCommand& c : frame.commands) {
       if (c.kind != frontend::DrawKind::Text) continue;
@@ -212,84 +204,11 @@ class TextFit : public ::testing::Test {
       std::set<int> sizes{c.fontPx};
       for (auto [it, end] = asked.equal_range(c.name); it != end; ++it) sizes.insert(it->second);
       for (int px : sizes) cases.insert({c.name, c.rect, c.align, c.wrap, px});
-      // Wrapped in narrower boxes, down to one narrower than any letter, with room to grow.
-      if (c.wrap)
-        for (int w : {c.rect.w * 2 / 3, c.rect.w / 2, c.rect.w / 5, 3, 1})
-          cases.insert({c.name, {c.rect.x, c.rect.y, std::max(w, 1), 4000}, c.align, true,
-                        c.fontPx});
+      // In narrower boxes, down to one narrower than any letter, with room to grow.
+      for (int w : {c.rect.w * 2 / 3, c.rect.w / 2, c.rect.w / 5, 3, 1})
+        cases.insert(
+            {c.name, {c.rect.x, c.rect.y, std::max(w, 1), 4000}, c.align, c.wrap, c.fontPx});
     }
-  }
-
-  // Every screen and panel, with the longest texts each can show, at that screen size.
-  void Walk(frontend::Size screen) {
-    const std::string at = std::to_string(screen.w) + "x" + std::to_string(screen.h) + ": ";
-    HarnessOptions options;
-    options.width = screen.w;
-    options.height = screen.h;
-    options.dpi = 0;  // as on the desktop
-    // The game's own lists: their last levels exist.
-    options.wordsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/assets/words";
-    GameHarness h(options);
-    auto check = [&](const std::string& what, const adsdk::ScreenState& ads = {}) {
-      Check(h.engine, ads, at + what);
-    };
-    h.StartAtTitle();
-    check("title");
-    h.headless.Tap("btnPlay");
-    check("home");
-    // Each type's first level and offers, then its last level: the longest caption and the
-    // longest level-complete text.
-    for (int type : {0, 1, 2}) {
-      h.prefs.SetInt("GAME_TYPE", type);
-      h.prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type), 0);
-      h.prefs.SetInt("TOTAL_COIN", 0);
-      h.Load("GameScene");
-      check("definition of type " + std::to_string(type));
-      h.headless.Tap("canvasRequests/panel/btnOK");
-      h.headless.Tap("btnHint");
-      check("video offer");
-      h.headless.Tap("canvasRequests/panel/btnClose");
-      h.prefs.SetInt("TOTAL_COIN", 999999);
-      h.headless.Tap("btnSettings");
-      check("settings with a six-digit balance");
-      h.headless.Tap("canvasSettings/panel/btnMoreCoin");
-      check("more coins offer");
-      h.headless.Tap("canvasRequests/panel/btnClose");
-      h.headless.Tap("btnHint");
-      check("hint offer");
-      h.headless.Tap("canvasRequests/panel/btnClose");
-      if (game::GameFace::Inst) game::GameFace::Inst->ShowNotice(game::Common::kNoBrowserNotice);
-      check("notice");
-
-      h.prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type),
-                     game::Common::maxLevels[static_cast<size_t>(type)] - 1);
-      h.Load("GameScene");
-      check("caption of the last level");
-      const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
-      ASSERT_FALSE(path.empty());
-      h.DragAlong(path);
-      h.headless.RunFor(2.55);
-      ASSERT_TRUE(h.Shown("canvasSuccess"));
-      check("level-complete panel after the last level");
-    }
-
-    // The sample ads, with the labels the networks give them.
-    adsdk::ScreenState ads;
-    ads.banner = adsdk::BannerScreenState{"unit",
-                                          adsdk::AdSize::SmartBanner,
-                                          adsdk::AdPosition::Bottom,
-                                          true,
-                                          true,
-                                          "SAMPLE AD - banner (simulated mobile network)"};
-    check("banner", ads);
-    adsdk::FullscreenScreenState video;
-    video.kind = adsdk::FullscreenKind::RewardedVideo;
-    video.network = adsdk::Network::Placement;
-    video.adId = "rewardedVideo";
-    video.remainingSeconds = 5;
-    video.label = "SAMPLE AD - rewarded video (simulated placement network)";
-    ads.fullscreen = video;
-    check("rewarded video", ads);
   }
 
   // Each collected text, laid out and drawn line by line, against the window's drawing before.
@@ -331,7 +250,9 @@ TEST_F(TextFit, NothingIsCutAndTheWindowDrawsAsBeforeInEveryWindowShape) {
   for (const frontend::Size window :
        {min, frontend::Size{3000, min.h}, frontend::Size{min.w, 3000}, frontend::Size{450, 800}}) {
     const frontend::PixelRect game = frontend::GameViewport(window);
-    Walk({game.w, game.h});
+    testing_support::WalkScreens({game.w, game.h},
+                                 [this](engine::Engine& engine, const adsdk::ScreenState& ads,
+                                        const std::string& what) { Check(engine, ads, what); });
   }
   EXPECT_FALSE(cases.empty());
   Compare();

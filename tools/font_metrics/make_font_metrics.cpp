@@ -45,10 +45,11 @@ using frontend::KernPair;
 // pixels tall on a screen three times the reference's height.
 constexpr int kHintedUpToPx = 320;
 
-// The characters the game can show: ASCII, Latin-1 and Latin Extended-A (names and loan words
-// in the meanings), the common punctuation (dashes, quotes, ellipsis), the euro sign, the minus
-// of the coin float and the replacement character for broken UTF-8. (Not the trade mark sign:
-// hinting moves its ink across, which the table cannot say.)
+// The characters the game can show: ASCII, Latin-1 (the accented letters of loan words in the
+// meanings), the common punctuation (dashes, quotes, ellipsis), the euro sign, the minus of the
+// coin float and the replacement character for broken UTF-8. Others are measured as the
+// missing-character box. (Not the trade mark sign: hinting moves its ink across, which the table
+// cannot say.)
 std::vector<char32_t> WantedCharacters() {
   std::vector<char32_t> out;
   auto range = [&](char32_t from, char32_t to) {
@@ -56,7 +57,7 @@ std::vector<char32_t> WantedCharacters() {
   };
   range(0x20, 0x7E);
   range(0xA0, 0xAC);  // not the soft hyphen, which shapers leave invisible
-  range(0xAE, 0x17F);
+  range(0xAE, 0xFF);
   range(0x2010, 0x2027);
   range(0x2030, 0x203A);
   out.push_back(0x20AC);
@@ -191,9 +192,8 @@ std::vector<HintedInk> Hinted(const std::string& path, const FontMetrics& metric
           (id != 0 && (real.left != predicted.left || real.right != predicted.right)))
         Fail("the advance or ink across of " + what + " is not what the layout computes (" +
              std::to_string(real.advance) + ", " + std::to_string(real.left) + ".." +
-             std::to_string(real.right) + " against " + std::to_string(predicted.advance) +
-             ", " + std::to_string(predicted.left) + ".." + std::to_string(predicted.right) +
-             ")");
+             std::to_string(real.right) + " against " + std::to_string(predicted.advance) + ", " +
+             std::to_string(predicted.left) + ".." + std::to_string(predicted.right) + ")");
       if (real.above != predicted.above || real.below != predicted.below)
         out.push_back({static_cast<uint16_t>(k), static_cast<uint16_t>(px),
                        static_cast<int8_t>(real.above), static_cast<int8_t>(real.below)});
@@ -216,8 +216,7 @@ int16_t ReadInt16(const char* p) {
 std::string FontName(hb_face_t* face, hb_ot_name_id_t id) {
   char buf[256];
   unsigned size = sizeof buf;
-  if (hb_ot_name_get_utf8(face, id, hb_language_from_string("en", -1), &size, buf) == 0)
-    return "?";
+  if (hb_ot_name_get_utf8(face, id, hb_language_from_string("en", -1), &size, buf) == 0) return "?";
   return buf;
 }
 
@@ -276,11 +275,10 @@ std::string Table(const std::string& fontPath) {
   for (hb_codepoint_t g : glyph_ids) {
     hb_glyph_extents_t e{};
     hb_font_get_glyph_extents(shaper.font(), g, &e);
-    glyphs.push_back({static_cast<int16_t>(hb_font_get_glyph_h_advance(shaper.font(), g)),
-                      static_cast<int16_t>(e.x_bearing),
-                      static_cast<int16_t>(e.x_bearing + e.width),
-                      static_cast<int16_t>(e.y_bearing + e.height),
-                      static_cast<int16_t>(e.y_bearing)});
+    glyphs.push_back(
+        {static_cast<int16_t>(hb_font_get_glyph_h_advance(shaper.font(), g)),
+         static_cast<int16_t>(e.x_bearing), static_cast<int16_t>(e.x_bearing + e.width),
+         static_cast<int16_t>(e.y_bearing + e.height), static_cast<int16_t>(e.y_bearing)});
   }
   std::vector<CharGlyph> chars;
   for (const auto& [c, g] : nominal) chars.push_back({c, static_cast<uint16_t>(index.at(g))});
@@ -288,8 +286,8 @@ std::string Table(const std::string& fontPath) {
   for (const auto& [key, adjust] : kerning)
     kerns.push_back({static_cast<uint16_t>(key.first), static_cast<uint16_t>(key.second),
                      static_cast<int16_t>(adjust)});
-  FontMetrics metrics{shaper.upem(), ascender, descender, line_gap, glyphs, chars, kerns, {},
-                      kHintedUpToPx};
+  FontMetrics metrics{shaper.upem(), ascender, descender, line_gap,     glyphs,
+                      chars,         kerns,    {},        kHintedUpToPx};
   const std::vector<HintedInk> hinted = Hinted(fontPath, metrics, glyph_ids);
   metrics.hinted = hinted;
   if (!Hinted(fontPath, metrics, glyph_ids).empty())
@@ -342,8 +340,8 @@ std::string Table(const std::string& fontPath) {
       << "const FontMetrics& GameFont() {\n"
       << "  static const FontMetrics font{" << shaper.upem() << ", " << ascender << ", "
       << descender << ", " << line_gap << ", kGlyphs, kChars, "
-      << (kerns.empty() ? "{}" : "kKerning") << ", " << (hinted.empty() ? "{}" : "kHinted")
-      << ", " << kHintedUpToPx << "};\n"
+      << (kerns.empty() ? "{}" : "kKerning") << ", " << (hinted.empty() ? "{}" : "kHinted") << ", "
+      << kHintedUpToPx << "};\n"
       << "  return font;\n}\n\n}  // namespace frontend\n";
   return out.str();
 }
@@ -369,8 +367,7 @@ int main(int argc, char** argv) {
     have << in.rdbuf();
     if (have.str() != table) {
       std::cerr << path << " is not the table " << font
-                << " gives: run tools/font_metrics/make_font_metrics " << font << " " << path
-                << "\n";
+                << " gives; write it again with: " << argv[0] << " " << font << " " << path << "\n";
       return 1;
     }
     std::cout << path << " matches " << font << "\n";
