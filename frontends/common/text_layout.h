@@ -79,7 +79,6 @@ class FontSize {
     int advance = 0;           // 1/64 pixel
     int left = 0, right = 0;   // the ink across, whole pixels from the pen's pixel
     int above = 0, below = 0;  // whole pixels of ink past the ascent and past the descent
-    bool operator==(const GlyphBox&) const = default;
   };
   GlyphBox Glyph(size_t index) const;
   size_t GlyphOf(char32_t c) const;
