@@ -44,6 +44,8 @@ class PrefsStore {
   bool Save() { return batch_depth_ > 0 ? true : CommitChanged(); }
   // True while a PrefsBatch is open on this store.
   bool InBatch() const { return batch_depth_ > 0; }
+  // Why the last save failed, as the store says it; empty after a save that worked.
+  virtual std::string SaveError() const { return {}; }
 
  protected:
   // What the backend found when it opened, before any write.

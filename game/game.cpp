@@ -74,6 +74,7 @@ Game::Game(engine::Engine& engine, GameOptions options)
   services_.ads = ads_.get();
   engine_.Provide(&services_);
   engine_.Provide(&coins_);
+  engine_.Provide(&saves_);
   // Ad events reach the game from here, on the main thread, once per frame.
   frame_hook_ = engine_.AddFrameHook([this] {
     ads_->Update(engine_.now());
@@ -84,6 +85,7 @@ Game::Game(engine::Engine& engine, GameOptions options)
 Game::~Game() {
   engine_.RemoveFrameHook(frame_hook_);
   engine_.Provide<CoinEvent>(nullptr);
+  engine_.Provide<SaveStatus>(nullptr);
   engine_.Provide<GameServices>(nullptr);
 }
 

@@ -46,6 +46,7 @@ class Game {
   // Provided to the engine for the components while the game runs.
   GameServices services_;
   CoinEvent coins_;
+  SaveStatus saves_;
   std::unique_ptr<adsdk::Simulation> ads_;
   std::unique_ptr<AdInputGuard> guard_;
   int frame_hook_ = 0;

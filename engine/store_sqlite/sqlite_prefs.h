@@ -38,6 +38,7 @@ class SqlitePrefs final : public PrefsStore {
 
   // Why the last Save() failed; empty after a successful one.
   const std::string& last_error() const { return last_error_; }
+  std::string SaveError() const override { return last_error_; }
   // Rows the file held that could not be read as they stand (they read as missing, or as the
   // nearest 32-bit value, until their key is written again), a damaged write-ahead log and the
   // copy kept of it, and other notes from opening; one line each.

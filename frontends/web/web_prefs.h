@@ -48,6 +48,7 @@ class WebPrefs final : public engine::PrefsStore {
   const std::string& notice() const { return notice_; }
   // Why the last Save() failed; empty after a successful one.
   const std::string& last_error() const { return last_error_; }
+  std::string SaveError() const override { return last_error_; }
   // Whether writes are waiting for a successful Save().
   bool pending() const { return pending_count() != 0; }
   // Saves are refused: the stored value could not be read, nor kept aside.

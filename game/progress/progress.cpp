@@ -61,13 +61,61 @@ int32_t Progress::GetInt(const std::string& key) {
   return nearest;
 }
 
+int SaveStatus::Add(Listener listener) {
+  const int id = next_id_++;
+  listeners_[id] = std::move(listener);
+  return id;
+}
+
+void SaveStatus::Remove(int id) {
+  listeners_.erase(id);
+}
+
+void SaveStatus::Saved(bool ok, const std::string& problem) {
+  const std::string now = ok ? std::string() : problem;
+  if (now == problem_) return;
+  problem_ = now;
+  const auto listeners = listeners_;  // a listener may take itself off
+  for (const auto& [id, listener] : listeners) listener(problem_);
+}
+
+std::string SaveProblemWords(const std::string& storeError) {
+  const auto says = [&storeError](const char* words) {
+    return storeError.find(words) != std::string::npos;
+  };
+  if (says("disk is full") || says("No space") || says("too large") || says("quota"))
+    return "THE DISK IS FULL";
+  if (says("readonly") || says("read-only") || says("ermission") || says("not permitted"))
+    return "THE SAVE FILE CANNOT BE WRITTEN TO";
+  if (says("browser")) return "THE BROWSER REFUSED TO STORE IT";
+  return "THE SAVE FILE CANNOT BE WRITTEN";
+}
+
+std::string UnsavedNotice(const std::string& problem) {
+  return "PROGRESS IS NOT BEING SAVED: " + problem +
+         ". YOU CAN PLAY ON; IT IS SAVED AS SOON AS IT CAN BE.";
+}
+
+namespace {
+
+// Says a failed save in the log, and tells the save status how the save went. Inside a batch a
+// save only waits for the batch's end, which tells instead.
+void AfterSave(engine::Engine& engine, bool saved) {
+  if (engine.prefs().InBatch()) return;
+  if (!saved) engine.log().Error("Saving progress failed; it will be retried");
+  if (SaveStatus* status = engine.Provided<SaveStatus>())
+    status->Saved(saved, saved ? std::string() : SaveProblemWords(engine.prefs().SaveError()));
+}
+
+}  // namespace
+
 void Progress::SetInt(const std::string& key, int32_t value) {
   auto& engine = engine::Engine::Current();
   const bool coins = key == KEY_TOTAL_COIN;
   const int32_t before = coins ? GetInt(key) : 0;
   engine.prefs().SetInt(key, value);
-  // A failed save keeps the write pending; the store retries at the next save. Say so once here.
-  if (!engine.prefs().Save()) engine.log().Error("Saving progress failed; it will be retried");
+  // A failed save keeps the write pending; the store retries at the next save.
+  AfterSave(engine, engine.prefs().Save());
   if (coins && before != value)
     if (const CoinEvent* event = engine.Provided<CoinEvent>()) event->Raise(before, value);
 }
@@ -76,7 +124,7 @@ void Progress::WriteTogether(const std::function<void()>& writes) {
   auto& engine = engine::Engine::Current();
   engine::PrefsBatch batch(engine.prefs());
   writes();
-  if (!batch.End()) engine.log().Error("Saving progress failed; it will be retried");
+  AfterSave(engine, batch.End());
 }
 
 void Progress::AddCoins(int32_t delta) {

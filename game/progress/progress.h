@@ -31,6 +31,34 @@ class CoinEvent {
   int next_id_ = 1;
 };
 
+// Whether progress is being saved. A failed save keeps its writes pending for the next one; the
+// problem holds until a save works again. The game provides one to the engine; whoever shows
+// it to the player listens.
+class SaveStatus {
+ public:
+  // Called with the problem in the player's words, or with an empty one when saving works again.
+  using Listener = std::function<void(const std::string& problem)>;
+  // Returns the id that takes the listener off again.
+  int Add(Listener listener);
+  void Remove(int id);
+  // After each save: tells the listeners when the problem changed.
+  void Saved(bool ok, const std::string& problem);
+  // Why saves fail now, in the player's words; empty while they work.
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::map<int, Listener> listeners_;
+  int next_id_ = 1;
+  std::string problem_;
+};
+
+// A store's save error in the player's words: "THE DISK IS FULL", "THE SAVE FILE CANNOT BE
+// WRITTEN TO", ...
+std::string SaveProblemWords(const std::string& storeError);
+
+// What the player reads while saves fail.
+std::string UnsavedNotice(const std::string& problem);
+
 class Progress {
  public:
   static constexpr std::array<int32_t, 3> maxLevels = {344, 465, 301};

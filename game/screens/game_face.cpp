@@ -39,6 +39,7 @@ void GameFace::Bind(engine::FieldBinder& b) {
 
 void GameFace::Awake() {
   coinEvents = nullptr;  // a clone does not take over its original's listener
+  saveStatus = nullptr;
   ClaimInstance(Inst, *this, Lifetime::Scene);
   if (Inst.get() != this) return;
   // The balance shown follows every change of the saved one.
@@ -48,11 +49,25 @@ void GameFace::Awake() {
       if (GameFace* face = self.get()) face->CoinsChanged(before, after);
     });
   }
+  // While saves fail the player is told so, until one works again.
+  if (SaveStatus* saves = engine::Engine::Current().Provided<SaveStatus>()) {
+    saveStatus = saves;
+    saveListener = saves->Add([self = Self<GameFace>()](const std::string& problem) {
+      if (GameFace* face = self.get()) {
+        if (problem.empty())
+          face->EndLastingNotice();
+        else
+          face->ShowLastingNotice(UnsavedNotice(problem));
+      }
+    });
+  }
 }
 
 void GameFace::OnDestroy() {
   if (coinEvents != nullptr) coinEvents->Remove(coinListener);
   coinEvents = nullptr;
+  if (saveStatus != nullptr) saveStatus->Remove(saveListener);
+  saveStatus = nullptr;
 }
 
 void GameFace::Start() {
@@ -61,6 +76,8 @@ void GameFace::Start() {
   floatHome = txtCoinFloat->object().layout.pos;
   txtCoinFloat->object().SetActive(false);
   CoinUpdate();
+  if (saveStatus != nullptr && !saveStatus->problem().empty())
+    ShowLastingNotice(UnsavedNotice(saveStatus->problem()));
 }
 
 void GameFace::CoinUpdate() {
@@ -168,8 +185,25 @@ void GameFace::ShowNotice(const std::string& text) {
   notice->SetActive(true);
   const int serial = ++notices_;
   StartRoutine({kNoticeSeconds, [this, serial] {
-                  if (serial == notices_) notice->SetActive(false);
+                  if (serial != notices_) return;
+                  if (lasting_.empty())
+                    notice->SetActive(false);
+                  else
+                    txtNotice->SetText(lasting_);
                 }});
+}
+
+void GameFace::ShowLastingNotice(const std::string& text) {
+  lasting_ = text;
+  ++notices_;  // a short notice's end no longer hides it
+  txtNotice->SetText(text);
+  notice->SetActive(true);
+}
+
+void GameFace::EndLastingNotice() {
+  if (lasting_.empty()) return;
+  if (txtNotice->text() == lasting_) notice->SetActive(false);
+  lasting_.clear();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace game {
 
 class CoinEvent;
+class SaveStatus;
 
 class GameFace : public engine::ComponentOf<GameFace> {
  public:
@@ -48,11 +49,15 @@ class GameFace : public engine::ComponentOf<GameFace> {
   void CoinsChanged(int32_t before, int32_t after);
   // Shows the message over the screen for a few seconds.
   void ShowNotice(const std::string& text);
+  // Shows the message until EndLastingNotice(); a short notice shown meanwhile comes back to it.
+  void ShowLastingNotice(const std::string& text);
+  void EndLastingNotice();
 
   static constexpr float kNoticeSeconds = 3.0f;
 
  private:
-  int notices_ = 0;  // a newer notice keeps its full time
+  int notices_ = 0;      // a newer notice keeps its full time
+  std::string lasting_;  // the notice that stays, or empty
   void HintRequest();
   void OnSettings();
   void OnHint();
@@ -66,6 +71,8 @@ class GameFace : public engine::ComponentOf<GameFace> {
   // The coin event this display listens to while it is the live one.
   CoinEvent* coinEvents = nullptr;
   int coinListener = 0;
+  SaveStatus* saveStatus = nullptr;
+  int saveListener = 0;
 };
 
 }  // namespace game
