@@ -73,6 +73,8 @@ TEST_F(UnsavedNotice, StaysWhileSavesFailAndGoesWhenOneWorks) {
   // It stays however long the player plays on, not a few seconds like a short notice.
   h.headless.RunFor(30);
   EXPECT_EQ(State(h)["notice"], notice);
+  // It covers no button: the level-complete panel's buttons beneath it still take a tap.
+  EXPECT_EQ(State(h)["buttons"], nlohmann::json::array({"btnNext", "btnHome", "btnRate"}));
   EXPECT_EQ(store.GetInt("CURRENT_LEVEL_0"), 2);  // kept, pending, for the next save
 
   // A short notice meanwhile comes and goes, and the lasting one is back after it.
