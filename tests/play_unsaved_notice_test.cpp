@@ -20,13 +20,6 @@ using testing_support::GameHarness;
 // A store whose saves fail while `full` is set, the way SQLite says a full disk.
 class FillingPrefs final : public engine::PrefsStore {
  public:
-  bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
-  int32_t GetInt(const std::string& key) const override {
-    const auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-  }
-  void SetInt(const std::string& key, int32_t value) override { values_[key] = value; }
-  std::map<std::string, int32_t> All() const override { return values_; }
   std::string SaveError() const override { return full ? error : std::string(); }
   bool full = false;
   std::string error =
@@ -34,9 +27,6 @@ class FillingPrefs final : public engine::PrefsStore {
 
  protected:
   bool Commit() override { return !full; }
-
- private:
-  std::map<std::string, int32_t> values_;
 };
 
 nlohmann::json State(GameHarness& h) {
