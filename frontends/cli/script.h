@@ -108,6 +108,8 @@ class Session {
   game::Game& game() { return session_.game(); }
   // Click sounds played since the game started.
   int Clicks() const { return session_.clicks(); }
+  // Whether the script's pointer holds a press, as the pointer routing sees it.
+  bool pointerPressed() const { return session_.pointerPressed(); }
 
  private:
   // The one active object the name or path matches; throws ScriptError naming what matched.

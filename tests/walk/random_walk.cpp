@@ -40,11 +40,16 @@ struct Snapshot {
   bool onPuzzle = false;
   std::vector<game::GridPos> selection;
   int linesVisible = 0;
+  bool enginePressed = false;   // the engine holds a press
+  bool routingPressed = false;  // the pointer routing holds one
 };
 
-Snapshot Take(engine::Engine& engine) {
+Snapshot Take(cli::Session& session) {
+  engine::Engine& engine = session.engine();
   Snapshot s;
   s.prefs = engine.prefs().All();
+  s.enginePressed = engine.pointerPressed();
+  s.routingPressed = session.pointerPressed();
   if (game::GameScene::Inst && engine.activeSceneName() == "GameScene") {
     const game::GameScene& puzzle = *game::GameScene::Inst;
     s.onPuzzle = true;
@@ -100,6 +105,10 @@ std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& res
     return "TOTAL_COIN changed by " + std::to_string(delta) +
            " in one step (expected a sum of a few +5, -100 and +200)";
   if (delta > 0) result.coinsEarned += delta;
+  // The driver presses through the player's pointer routing: the engine never holds a press the
+  // routing has let go of.
+  if (after.enginePressed && !after.routingPressed)
+    return "the engine holds a press the pointer routing has let go of";
 
   if (after.onPuzzle) {
     const auto& cells = after.selection;
@@ -109,8 +118,7 @@ std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& res
         return "the selection holds a cell off the board";
       for (size_t j = 0; j < i; ++j)
         if (cells[j] == p) return "the selection holds a cell twice";
-      if (i > 0 &&
-          !game::GameScene::IsNeighbour(cells[i - 1].row, cells[i - 1].col, p.row, p.col))
+      if (i > 0 && !game::GameScene::IsNeighbour(cells[i - 1].row, cells[i - 1].col, p.row, p.col))
         return "the selection jumps between cells that do not touch";
     }
     const int lines = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
@@ -129,10 +137,11 @@ std::string Cell(Dice& dice) {
 
 // The next script line: every kind of input a player (or the ad networks) can give.
 std::string NextLine(Dice& dice, cli::Session& session, const Snapshot& now) {
-  static const std::array<const char*, 7> kWaits = {"0.02", "0.1", "0.25", "0.5", "1", "2.6", "5.5"};
-  static const std::array<const char*, 6> kOutcomes = {
-      "first earned", "first closed", "first failed",
-      "second finished", "second skipped", "second failed"};
+  static const std::array<const char*, 7> kWaits = {"0.02", "0.1", "0.25", "0.5",
+                                                    "1",    "2.6", "5.5"};
+  static const std::array<const char*, 6> kOutcomes = {"first earned",   "first closed",
+                                                       "first failed",   "second finished",
+                                                       "second skipped", "second failed"};
   while (true) {
     const size_t pick = dice.Below(100);
     // A full-screen ad covers the game: the driver refuses input for the game beneath it, as the
@@ -181,7 +190,7 @@ WalkResult RunWalk(const WalkOptions& options, const std::string& dataDir,
   std::ostringstream discard;
   cli::Session session(std::move(session_options), discard);
   Dice dice(options.seed ^ 0x5eed5eed5eed5eedULL);
-  Snapshot before = Take(session.engine());
+  Snapshot before = Take(session);
   for (result.steps = 1; result.steps <= options.steps; ++result.steps) {
     const std::string line = NextLine(dice, session, before);
     result.recent.push_back(line);
@@ -198,7 +207,7 @@ WalkResult RunWalk(const WalkOptions& options, const std::string& dataDir,
         return result;
       }
     }
-    const Snapshot after = Take(session.engine());
+    const Snapshot after = Take(session);
     if (std::string fault = Check(before, after, result); !fault.empty()) {
       result.fault = fault;
       return result;
