@@ -125,6 +125,14 @@ export const EXCLUDED_WORDS = new Map([
 // Pairs, words alphabetical within a pair.
 export const EXCLUSIONS = {
   antonyms: [
+    ['imitation', 'formalism', 'not opposites to anyone but an art critic'],
+    ['oblique', 'nominative', 'grammar jargon'],
+    ['pianissimo', 'fortissimo', 'music jargon'],
+    ['imperative', 'beseeching', 'not what people call opposites'],
+    ['blond', 'brunet', 'hair colours, not opposites; brunet is a rare spelling'],
+    ['focus', 'blur', 'not felt as opposites'],
+    ['reduced', 'increased', 'two participles; reduce-increase is the pair'],
+    ['joint', 'separate', 'not felt as opposites'],
     ['friend', 'stranger', 'the everyday opposite of friend is enemy'],
     ['income', 'spending', 'not what people call opposites; income is set against expenses'],
     ['hardware', 'software', 'two kinds of one thing, not opposites'],
@@ -402,6 +410,13 @@ export const EXCLUSIONS = {
     ['starlet', 'starlit', 'their last vowels differ in careful speech'],
   ],
   synonyms: [
+    ['peek', 'glance', 'too loose to swap: a peek is furtive, a glance quick'],
+    ['grim', 'relentless', 'too loose to swap'],
+    ['biting', 'barbed', 'too loose to swap'],
+    ['red', 'crimson', 'a shade of red, not another word for it'],
+    ['tiny', 'petite', 'petite is said of women and clothes only'],
+    ['noble', 'imposing', 'too loose to swap'],
+    ['closer', 'nearer', 'two comparatives'],
     ['special', 'particular', 'too loose to swap: a particular demand is not a special one'],
     ['ma', 'mommy', 'ma is a clipping; mother words repeat'],
     ['dad', 'pa', 'pa is a clipping; father words repeat'],

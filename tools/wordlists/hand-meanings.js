@@ -461,6 +461,13 @@ export const SHORT_GLOSSES = new Map([
   ['ask v 1', { text: 'put a question about something', reason: 'ask-inquire: WordNet\'s gloss names the other word or its stem ("inquire about")' }],
   ['credible a 1', { text: 'worthy of trust; convincing', reason: 'credible-believable: WordNet\'s gloss names the other word or its stem ("capable of being believed")' }],
   ['dirty a 1', { text: 'soiled with grime or filth', reason: 'dirty-unclean: WordNet\'s gloss names the other word or its stem ("soiled or likely to soil with dirt or grime")' }],
+  ['rude a 3', { text: 'lacking good manners; impolite', reason: 'rude-civil: WordNet\'s gloss names the other word or its stem ("lacking civility or good manners")' }],
+  ['covert a 1', { text: 'done in secret, hidden from view', reason: 'open-covert: WordNet\'s gloss names the other word or its stem ("not openly practiced or engaged in or shown or avowed")' }],
+  ['serious a 5', { text: 'grave in manner; not joking', reason: 'serious-playful: WordNet\'s gloss names the other word or its stem ("completely lacking in playfulness")' }],
+  ['worth a 1', { text: 'fit to be treated in a particular way', reason: 'worth-deserving: WordNet\'s gloss names the other word or its stem ("worthy of being treated in a particular way")' }],
+  ['greasy a 1', { text: 'containing an unusual amount of fat or lard', reason: 'greasy-oily: WordNet\'s gloss names the other word or its stem ("containing an unusual amount of grease or oil")' }],
+  ['mixed a 1', { text: 'made up of different kinds put together', reason: 'mixed-assorted: WordNet\'s gloss names the other word or its stem ("consisting of a haphazard assortment of different kinds")' }],
+  ['located a 1', { text: 'being in a particular spot or position', reason: 'located-situated: WordNet\'s gloss names the other word or its stem ("situated in a particular spot or position")' }],
 ]);
 
 // Examples written by hand of a synonym level's word in the sense the level uses, where WordNet

@@ -17,9 +17,19 @@ const PREFIX_SWAPS = [
   ['fore', 'back'],
   ['inter', 'intra'],
   ['with', 'without'],
+  ['en', 'de'],
+  ['high', 'low'],
+  ['super', 'sub'],
+  ['mono', 'poly'],
 ];
+// A word and its "-less" opposite count whatever the other ending (hairy, hairless; horned,
+// hornless; fearfully, fearlessly).
 const SUFFIX_SWAPS = [
   ['less', 'ful'],
+  ['lessly', 'fully'],
+  ['less', 'y'],
+  ['less', 'ed'],
+  ['less', ''],
   ['er', 'ee'],
   ['or', 'ee'],
 ];
@@ -41,7 +51,14 @@ export function affixSwap(a, b) {
     for (const [p, q] of SUFFIX_SWAPS) {
       if (x.endsWith(p) && y.endsWith(q)) {
         const stem = x.slice(0, -p.length);
-        if (stem.length >= MIN_STEM && stem === y.slice(0, -q.length)) return `-${p}/-${q}`;
+        const other = q === '' ? y : y.slice(0, -q.length);
+        // The stem may double its last letter before -y or drop its e before -y and -ed (starry,
+        // starless; smoky, smokeless; wired, wireless).
+        const same =
+          stem === other ||
+          (q === 'y' && other === stem + stem.slice(-1)) ||
+          ((q === 'y' || q === 'ed') && `${other}e` === stem);
+        if (stem.length >= MIN_STEM && same) return q === '' ? `-${p}` : `-${p}/-${q}`;
       }
     }
   }
