@@ -5,11 +5,11 @@
 // Under the X server in DISPLAY it times, from the fork:
 //   window  the first top-level window of the program the server maps (MapNotify on the root
 //           window, seen with SubstructureNotify);
-//   frame   the last change to that window's pixels before they stay the same for --quiet
-//           seconds: the first frame with the program's content drawn. Every top-level window
-//           gets an X Damage object as soon as it is created, so no drawing is missed; after
-//           each damage report the window's pixels are read back and compared with the last
-//           ones, so a repaint that changes nothing does not count;
+//   frame   the last change to that window's pixels (after its first) before they stay the
+//           same for --quiet seconds: the first frame with the program's content drawn. Every
+//           top-level window gets an X Damage object as soon as it is created, so no drawing is
+//           missed; after each damage report the window's pixels are read back and compared with
+//           the last ones, so a repaint that changes nothing does not count;
 // then reads its resident and proportional set sizes --settle seconds after the start
 // (/proc/PID/smaps_rollup) and the CPU it uses while left alone for --idle seconds after that.
 // Prints one JSON line; stops the program with SIGTERM at the end.
@@ -272,7 +272,9 @@ int main(int argc, char** argv) {
   for (;;) {
     const double now = Now();
     if (now > start + timeout) break;
-    if (mapped >= 0 && now - std::max({mapped, changed, last_damage}) >= quiet) break;
+    // Still only once something was drawn: a window mapped long before its first frame is not
+    // taken for one that shows nothing new.
+    if (changed >= 0 && now - std::max(changed, last_damage) >= quiet) break;
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
       std::fprintf(stderr, "launch_probe: %s exited before it %s\n", command[0],
                    mapped < 0 ? "showed a window" : "was measured");
@@ -320,7 +322,7 @@ int main(int argc, char** argv) {
   for (const auto& [window, damage] : damages) XDamageDestroy(display, damage);
   XFlush(display);
   const double frame = std::max(mapped, changed);
-  const bool settled = Now() - std::max({mapped, changed, last_damage}) >= quiet;
+  const bool settled = changed >= 0 && Now() - std::max(changed, last_damage) >= quiet;
 
   SleepUntil(start + settle);
   long rss = 0, pss = 0;
