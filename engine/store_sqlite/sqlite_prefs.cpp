@@ -585,11 +585,15 @@ class SqlitePrefs::FileLock {
                "games on one save would overwrite each other's progress)";
       return "cannot lock the file: " + ErrnoText(errno);
     }
+    locked_ = true;
     *was_empty = !created_ && st.st_size == 0;
     return {};
   }
 
   int fd() const { return fd_; }
+  // Whether the file is this process's: before that, another process may be using it and its
+  // side files.
+  bool locked() const { return locked_; }
 
   // Removes the file when this lock created it and the path still names it (through a link, the
   // file the link points at).
@@ -607,6 +611,7 @@ class SqlitePrefs::FileLock {
  private:
   int fd_ = -1;
   bool created_ = false;
+  bool locked_ = false;
 };
 
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
@@ -641,7 +646,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::str
 
 void SqlitePrefs::RemoveCreated() {
   conn_.reset();
-  if (!lock_) return;
+  if (!lock_ || !lock_->locked()) return;
   for (const char* side : kSideFiles) {
     const std::string name = path_ + side;
     const bool was_there = std::find(side_files_before_.begin(), side_files_before_.end(), name) !=
