@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "game/game.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/screens/requests.h"
@@ -73,8 +74,12 @@ bool StartScene::OnKeyDown(engine::Key key) {
   return true;
 }
 
-// The home screen: the arrows choose a game type, Enter starts it.
+// The home screen: the arrows choose a game type, Enter starts it, Escape goes back to the title.
 bool HomeScene::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Escape) {
+    engine::Engine::Current().LoadScene(kTitleScene);
+    return true;
+  }
   return focus.OnKey(key, {btnAnto.get(), btnHomo.get(), btnSyno.get()}, keyFocus.get());
 }
 
@@ -153,7 +158,11 @@ bool GameScene::OnKeyDown(engine::Key key) {
       if (dragging) PointerUp();
       return true;
     case engine::Key::Escape:
-      return false;
+      // Picked letters are dropped as a cancelled drag drops them; with none, the key goes on.
+      if (!dragging) return false;
+      dragging = false;
+      ClearSelection();
+      return true;
   }
   return false;
 }

@@ -130,6 +130,38 @@ TEST_F(PlayKeyboard, EnterSubmitsAsAReleaseWould) {
   EXPECT_EQ(h.prefs.GetInt("CURRENT_LEVEL_0"), 2);
 }
 
+TEST_F(PlayKeyboard, EscapeDropsThePickedLettersAsACancelledDrag) {
+  OpenLevel2();
+  const std::vector<GridPos> path = scene->AnswerPath();
+  Pick({path[0], path[1]});
+  const size_t lines = h.log.lines().size();
+  const int64_t playsBefore = h.audio.total();
+  Press(Key::Escape);
+  EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_FALSE(scene->Dragging());
+  EXPECT_FALSE(scene->Line(0)->visible());
+  EXPECT_EQ(scene->txtSliding->text(), "Find the ANTONYM of 'HOT'");
+  EXPECT_FALSE(scene->GetBoard()[static_cast<size_t>(path[0].row)][static_cast<size_t>(path[0].col)]
+                   .selected);
+  // Nothing was judged: no wrong word, no sound; Enter after it has nothing to try either.
+  Press(Key::Enter);
+  EXPECT_EQ(h.audio.total(), playsBefore);
+  EXPECT_EQ(h.LinesSince(lines), std::vector<std::string>{});
+  // The board still plays: the cursor picks a new word from where it is.
+  Pick(path);
+  Press(Key::Enter);
+  EXPECT_FALSE(scene->touchAllowed);
+}
+
+TEST_F(PlayKeyboard, EscapeOnTheHomeScreenGoesBackToTheTitle) {
+  h.StartAtTitle();
+  Press(Key::Enter);
+  ASSERT_EQ(h.engine.activeSceneName(), "HomeScene");
+  Press(Key::Escape);
+  h.headless.RunFor(0.1);
+  EXPECT_EQ(h.engine.activeSceneName(), "TitleScene");
+}
+
 TEST_F(PlayKeyboard, OpenPanelTakesTheKeysAwayFromTheBoard) {
   OpenLevel2();
   Press(Key::Right);

@@ -9,6 +9,8 @@
 namespace game {
 
 void GameScene::PointerUp() {
+  // A drag the keys cancelled (Escape, or Backspace past the first letter) has nothing to judge.
+  if (!dragging) return;
   dragging = false;
   const std::vector<GridPos> released = puzzle.Picked();
   switch (puzzle.Try()) {
