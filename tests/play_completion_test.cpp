@@ -229,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LevelCase{"AntonymsLevel3", 0, 344, 3, 4, 45, 0, "ANTONYMS", ""},
                       LevelCase{"AntonymsNextToLast", 0, 344, 342, 343, 45, 0, "ANTONYMS", ""},
                       LevelCase{"AntonymsLast", 0, 344, 343, 343, 40, 1, "ANTONYMS",
-                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
+                                "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART."},
                       LevelCase{"HomophonesLast", 1, 465, 464, 464, 40, 1, "HOMOPHONES",
-                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."},
+                                "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART."},
                       LevelCase{"SynonymsLevel1", 2, 301, 1, 2, 45, 0, "SYNONYMS", ""},
                       LevelCase{"SynonymsLast", 2, 301, 300, 300, 40, 1, "SYNONYMS",
-                                ". YOU'VE DONE ALL THE LEVELS FOR THIS PART."}),
+                                "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayCompletion, WordsKeepTheirCaseOnThePanel) {

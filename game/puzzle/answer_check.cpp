@@ -55,7 +55,8 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
                 Common::SetCurrLevel(level + 1);
                 Common::AddCoins(Common::COIN_PER_LEVEL);
               } else {
-                text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+                // The pair keeps its own case; the note stands on a line of its own.
+                text += "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART.";
                 Common::SetDoneAll();
               }
             });
