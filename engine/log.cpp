@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/files/fault.h"
+
 namespace engine {
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -14,6 +16,9 @@ void Log::Write(LogLevel level, std::string_view line) {
     if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
     one_line += line[i] == '\n' || line[i] == '\r' ? ' ' : line[i];
   }
+  // Control characters shown as '?', so a name in the line cannot forge a terminal's output; and
+  // a line past the bound (a huge key or path in it) cut, with its full size said.
+  one_line = ShownName(one_line, kMaxLogLineBytes);
   // Copy: a sink may remove itself while it runs. One removed by an earlier sink is skipped,
   // since whatever it writes to may be gone (a MemoryLog destroyed by that sink).
   auto sinks = sinks_;

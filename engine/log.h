@@ -12,10 +12,14 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
+// The longest line a sink is given; a longer one is cut with "... (N bytes)" after it.
+inline constexpr size_t kMaxLogLineBytes = 2000;
+
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
-  // Writes one line: line breaks at the end are dropped, those inside become spaces.
+  // Writes one line: line breaks at the end are dropped, those inside become spaces, other
+  // control characters '?', and a line over kMaxLogLineBytes is cut.
   void Write(LogLevel level, std::string_view line);
   void Info(std::string_view line) { Write(LogLevel::Info, line); }
   void Warning(std::string_view line) { Write(LogLevel::Warning, line); }

@@ -22,9 +22,11 @@ TEST(EngineLog, EveryMessageBecomesExactlyOneLine) {
     const char* in;
     const char* out;
   };
-  for (const Case& c : {Case{"Done.", "Done."}, Case{"a\nb", "a b"}, Case{"a\r\nb", "a b"},
-                        Case{"a\rb", "a b"}, Case{"Done.\n", "Done."}, Case{"Done.\r\n", "Done."},
-                        Case{"x\n\ny", "x  y"}, Case{"", ""}}) {
+  for (const Case& c :
+       {Case{"Done.", "Done."}, Case{"a\nb", "a b"}, Case{"a\r\nb", "a b"}, Case{"a\rb", "a b"},
+        Case{"Done.\n", "Done."}, Case{"Done.\r\n", "Done."}, Case{"x\n\ny", "x  y"}, Case{"", ""},
+        // A terminal's escape or a tab in a name cannot reach the terminal.
+        Case{"key \x1b[2J\tgone", "key ?[2J?gone"}}) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.in)));
     Log log;
     MemoryLog memory(log);
@@ -32,6 +34,17 @@ TEST(EngineLog, EveryMessageBecomesExactlyOneLine) {
     ASSERT_EQ(memory.lines().size(), 1u);
     EXPECT_EQ(memory.lines()[0], c.out);
   }
+}
+
+// A huge name in a message (a 100 MB key from a hand-edited store) is not logged whole.
+TEST(EngineLog, AHugeLineIsCutWithItsSizeSaid) {
+  Log log;
+  MemoryLog memory(log);
+  log.Warning("key \"" + std::string(100'000'000, 'k') + "\" holds text");
+  ASSERT_EQ(memory.lines().size(), 1u);
+  const std::string& line = memory.lines()[0];
+  EXPECT_EQ(line,
+            "key \"" + std::string(engine::kMaxLogLineBytes - 5, 'k') + "... (100000017 bytes)");
 }
 
 TEST(EngineLog, MemoryLogCapturesCountsAndDetaches) {

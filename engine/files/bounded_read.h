@@ -15,6 +15,12 @@ namespace engine {
 // "cannot be read: No such file or directory").
 Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes);
 
+// The largest picture, sound and font file read: far above any the game ships, far below what a
+// device or a runaway file named in their place would hold.
+inline constexpr std::uintmax_t kMaxImageFileBytes = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxSoundFileBytes = 16 * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxFontFileBytes = 32 * 1024 * 1024;
+
 // "1 MB", "64 KB" or "100 bytes": a limit as a reader would write it.
 std::string SizeLimitText(std::uintmax_t bytes);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/files/bounded_read.h"
 #include "frontends/common/text_layout.h"
 
 namespace desktop {
@@ -16,7 +17,16 @@ TTF_Font* FontSet::At(int px) {
   px = std::max(px, frontend::kSmallestFontPx);
   auto it = fonts_.find(px);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), px);
+  if (!bytes_) {
+    engine::Result<std::string> read = engine::ReadBoundedFile(path_, engine::kMaxFontFileBytes);
+    if (!read) {
+      SDL_SetError("%s", read.fault().Message().c_str());
+      return nullptr;
+    }
+    bytes_ = std::move(*read);
+  }
+  TTF_Font* font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(bytes_->data(), static_cast<int>(bytes_->size())), 1, px);
   if (font == nullptr) return nullptr;
   // The layout measures with these glyph positions (unhinted advances on the 1/64 pixel).
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/files/bounded_read.h"
+
 namespace desktop::images {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr const char* kLibrary = "libSDL2_image-2.0.so.0";
 
 struct Library {
   void* handle = nullptr;
-  SDL_Surface* (*load)(const char*) = nullptr;
+  SDL_Surface* (*load)(SDL_RWops*, int) = nullptr;
   SDL_Surface* (*loadSvg)(SDL_RWops*) = nullptr;
   void (*quit)() = nullptr;
   std::string error;  // why it could not be loaded
@@ -34,8 +36,8 @@ Library& Loaded() {
   std::call_once(once, [] {
     library.handle = SDL_LoadObject(kLibrary);
     if (library.handle != nullptr) {
-      library.load = reinterpret_cast<SDL_Surface* (*)(const char*)>(
-          SDL_LoadFunction(library.handle, "IMG_Load"));
+      library.load = reinterpret_cast<SDL_Surface* (*)(SDL_RWops*, int)>(
+          SDL_LoadFunction(library.handle, "IMG_Load_RW"));
       library.loadSvg = reinterpret_cast<SDL_Surface* (*)(SDL_RWops*)>(
           SDL_LoadFunction(library.handle, "IMG_LoadSVG_RW"));
       library.quit = reinterpret_cast<void (*)()>(SDL_LoadFunction(library.handle, "IMG_Quit"));
@@ -52,7 +54,16 @@ Library& Loaded() {
 
 SDL_Surface* Load(const char* path) {
   const Library& library = Loaded();
-  return library.load != nullptr ? library.load(path) : nullptr;
+  if (library.load == nullptr) return nullptr;
+  // Through the bounded reader: a device or a huge file named as a picture is refused, not read
+  // until memory runs out.
+  const engine::Result<std::string> bytes =
+      engine::ReadBoundedFile(path, engine::kMaxImageFileBytes);
+  if (!bytes) {
+    SDL_SetError("%s", bytes.fault().Message().c_str());
+    return nullptr;
+  }
+  return library.load(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
 }
 
 SDL_Surface* LoadSvg(SDL_RWops* source) {

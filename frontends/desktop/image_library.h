@@ -10,7 +10,7 @@ struct SDL_RWops;
 
 namespace desktop::images {
 
-// IMG_Load: the picture in the file (PNG here), or null.
+// IMG_Load: the picture in the file (PNG here), read through the bounded reader, or null.
 SDL_Surface* Load(const char* path);
 // IMG_LoadSVG_RW: the SVG document rasterised at the size it asks for, or null.
 SDL_Surface* LoadSvg(SDL_RWops* source);

@@ -30,6 +30,8 @@
 extern char** environ;
 #endif
 
+#include "engine/files/bounded_read.h"
+
 namespace desktop {
 
 namespace {
@@ -202,9 +204,17 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   auto it = chunks_.find(clip);
   if (it != chunks_.end()) return it->second;
   const std::string path = resources_.PathOf("sounds/" + clip + ".wav");
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  Mix_Chunk* chunk = file != nullptr ? mixer_->LoadWAV_RW(file, 1) : nullptr;
-  if (chunk == nullptr) log_.Warning("audio: cannot load " + path + ": " + SDL_GetError());
+  // Read through the bounded reader (a device named as a sound would never end); the mixer
+  // decodes the bytes into a chunk of its own.
+  const engine::Result<std::string> bytes =
+      engine::ReadBoundedFile(path, engine::kMaxSoundFileBytes);
+  Mix_Chunk* chunk =
+      bytes ? mixer_->LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())),
+                                 1)
+            : nullptr;
+  if (chunk == nullptr)
+    log_.Warning("audio: cannot load " + (bytes ? engine::ShownName(path) + ": " + SDL_GetError()
+                                                : bytes.fault().Message()));
   chunks_[clip] = chunk;
   return chunk;
 }

@@ -259,3 +259,12 @@ TEST_F(TextFit, NothingIsCutAndTheWindowDrawsAsBeforeInEveryWindowShape) {
 }
 
 }  // namespace
+
+// The font goes through the bounded reader like every data file: a device named as the font is
+// refused at once, not read until memory runs out.
+TEST_F(TextFit, AFontThatIsADeviceIsRefusedNotRead) {
+  desktop::FontSet zero("/dev/zero");
+  EXPECT_EQ(zero.At(20), nullptr);
+  EXPECT_STREQ(SDL_GetError(), "/dev/zero: is not a regular file (a character device)");
+  EXPECT_NE(fonts.At(20), nullptr);  // the real font still opens, from its bytes
+}
