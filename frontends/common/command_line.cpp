@@ -65,7 +65,13 @@ std::optional<CommandLineExit> ParseArguments(CLI::App& app, const std::vector<s
     return BadCommandLine(program, "command line", e.what());
   } catch (const CLI::ArgumentMismatch& e) {
     const std::string option = OptionNamed(e.what());
-    if (!option.empty()) return BadCommandLine(program, option, "needs a value");
+    if (!option.empty()) {
+      // CLI11 reports an option given twice the same way as one given no value.
+      for (const CLI::Option* o : app.get_options())
+        if (o->check_name(option) && o->count() > 1)
+          return BadCommandLine(program, option, "given more than once; give it once");
+      return BadCommandLine(program, option, "needs a value");
+    }
     return BadCommandLine(program, "command line", e.what());
   } catch (const CLI::ParseError& e) {
     return BadCommandLine(program, "command line", e.what());

@@ -52,6 +52,7 @@ expect("lexitrail-cli: --seed: expected a whole number from 0 to 184467440737095
 expect("lexitrail-cli: --seed: " --seed 18446744073709551616 ${script})
 expect("lexitrail-cli: --seed: " --seed +5 ${script})
 expect("lexitrail-cli: --seed: needs a value" ${script} --seed)
+expect("lexitrail-cli: --seed: given more than once; give it once" --seed 1 --seed 2 ${script})
 expect("lexitrail-cli: --bogus: not an option of lexitrail-cli" --bogus ${script})
 expect("lexitrail-cli: second.txt: unexpected argument" ${script} second.txt)
 expect("lexitrail-cli: ${WORK}/missing.txt: cannot be read: No such file or directory (the script)"

@@ -88,6 +88,8 @@ TEST(DesktopOptions, BadCommandLinesExitTwoWithAReason) {
       {{"--seed", " 3"}, "--seed: "},
       {{"--seed", ""}, "--seed: "},
       {{"--seed"}, "--seed: needs a value"},
+      {{"--window", "450x800", "--window", "288x512"},
+       "--window: given more than once; give it once"},
       // An empty value names nothing; once it meant the default without a word.
       {{"--data-dir", ""}, "--data-dir: the value is empty (expected DIR)"},
       {{"--words", ""}, "--words: the value is empty (expected DIR)"},
