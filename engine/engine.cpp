@@ -104,6 +104,7 @@ void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
   for (Component* c : components) {
     if (c->awoken_) continue;
     c->awoken_ = true;
+    c->engine_ = this;
     c->Awake();
   }
   for (Component* c : components) pending_starts_.push_back(c->self_);
@@ -116,6 +117,7 @@ void Engine::Awaken(Object& root) {
   for (Component* c : components) {
     if (!c->awoken_) {
       c->awoken_ = true;
+      c->engine_ = this;
       c->Awake();
     }
   }

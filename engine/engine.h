@@ -1,6 +1,7 @@
 // The engine: scenes of objects, the virtual clock and timed routines, pointer routing, and
-// the services a frontend plugs in. One engine is current at a time; components reach it
-// through Engine::Current().
+// the services a frontend plugs in. A component reaches the engine it woke in through its
+// engine(); one engine exists at a time, and the few static helpers that have no component to
+// ask (the game's shared tables and store operations) find it through Engine::Current().
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 
 #include "engine/engine.h"
 #include "engine/widgets.h"
 
 namespace engine {
+
+Engine& Component::engine() const {
+  if (engine_ == nullptr)
+    throw std::logic_error("component " + type_name_ + " asked for its engine before it woke");
+  return *engine_;
+}
 
 void Component::StartRoutine(Routine routine) {
   Engine::Current().StartRoutine(*this, std::move(routine));

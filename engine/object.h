@@ -48,6 +48,9 @@ class Component {
   virtual bool IsRaycastTarget() const { return false; }
 
   Object& object() const { return *owner_; }
+  // The engine the component woke in: its clock, services and scenes. Only once it has woken
+  // (throws std::logic_error before).
+  Engine& engine() const;
   const std::string& type_name() const { return type_name_; }
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
@@ -65,6 +68,7 @@ class Component {
   friend class Engine;
   friend class ComponentRegistry;
   Object* owner_ = nullptr;
+  Engine* engine_ = nullptr;  // set when it wakes
   std::weak_ptr<Component> self_;
   std::string type_name_;
   bool awoken_ = false;

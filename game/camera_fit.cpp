@@ -5,7 +5,10 @@
 namespace game {
 
 void FitCameraToScreen() {
-  auto& engine = engine::Engine::Current();
+  FitCameraToScreen(engine::Engine::Current());
+}
+
+void FitCameraToScreen(engine::Engine& engine) {
   engine.camera().orthographicSize = static_cast<float>(engine.screen().height) / 100.0f * 0.5f;
 }
 

@@ -11,7 +11,7 @@ enum class Lifetime { Scene, Run };
 
 template <class T>
 void ClaimInstance(engine::Handle<T>& inst, T& self, Lifetime lifetime) {
-  auto& engine = engine::Engine::Current();
+  engine::Engine& engine = self.engine();
   if (!inst) {
     inst = self.template Self<T>();
     if (lifetime == Lifetime::Run) engine.DontDestroyOnLoad(self.object());

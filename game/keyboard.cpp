@@ -25,16 +25,16 @@ bool IsArrow(engine::Key key) {
 
 }  // namespace
 
-void PlaceKeyMarker(engine::Object& marker, engine::Object& target) {
+void PlaceKeyMarker(engine::Engine& engine, engine::Object& marker, engine::Object& target) {
   if (marker.parent() != &target) target.AddChild(marker.shared_from_this());
   marker.SetActive(true);
-  engine::Engine::Current().Touch();
+  engine.Touch();
 }
 
-void HideKeyMarker(engine::Object* marker) {
+void HideKeyMarker(engine::Engine& engine, engine::Object* marker) {
   if (marker == nullptr || !marker->activeSelf()) return;
   marker->SetActive(false);
-  engine::Engine::Current().Touch();
+  engine.Touch();
 }
 
 void PressButton(engine::Button* button) {
@@ -42,13 +42,13 @@ void PressButton(engine::Button* button) {
   button->Click();
 }
 
-void ButtonFocus::Reset(engine::Object* marker) {
+void ButtonFocus::Reset(engine::Engine& engine, engine::Object* marker) {
   focused_ = -1;
-  HideKeyMarker(marker);
+  HideKeyMarker(engine, marker);
 }
 
-bool ButtonFocus::OnKey(engine::Key key, const std::vector<engine::Button*>& buttons,
-                        engine::Object* marker) {
+bool ButtonFocus::OnKey(engine::Engine& engine, engine::Key key,
+                        const std::vector<engine::Button*>& buttons, engine::Object* marker) {
   if (key == engine::Key::Enter) {
     if (focused_ >= 0 && static_cast<size_t>(focused_) < buttons.size())
       PressButton(buttons[static_cast<size_t>(focused_)]);
@@ -63,7 +63,7 @@ bool ButtonFocus::OnKey(engine::Key key, const std::vector<engine::Button*>& but
   else
     focused_ = std::min(focused_ + 1, last);
   engine::Button* button = buttons[static_cast<size_t>(focused_)];
-  if (marker != nullptr && button != nullptr) PlaceKeyMarker(*marker, button->object());
+  if (marker != nullptr && button != nullptr) PlaceKeyMarker(engine, *marker, button->object());
   return true;
 }
 
@@ -77,10 +77,10 @@ bool StartScene::OnKeyDown(engine::Key key) {
 // The home screen: the arrows choose a game type, Enter starts it, Escape goes back to the title.
 bool HomeScene::OnKeyDown(engine::Key key) {
   if (key == engine::Key::Escape) {
-    engine::Engine::Current().LoadScene(kTitleScene);
+    engine().LoadScene(kTitleScene);
     return true;
   }
-  return focus.OnKey(key, {btnAnto.get(), btnHomo.get(), btnSyno.get()}, keyFocus.get());
+  return focus.OnKey(engine(), key, {btnAnto.get(), btnHomo.get(), btnSyno.get()}, keyFocus.get());
 }
 
 // The open panels take every key, so nothing reaches the board beneath them.
@@ -95,7 +95,7 @@ bool Settings::OnKeyDown(engine::Key key) {
     PressButton(btnClose.get());
     return true;
   }
-  focus.OnKey(key,
+  focus.OnKey(engine(), key,
               {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(), btnRate.get(),
                btnHome.get()},
               keyFocus.get());
@@ -110,7 +110,7 @@ bool Success::OnKeyDown(engine::Key key) {
 
 void GameScene::ShowKeyCursor() {
   if (!OnBoard(keyCursorAt.row, keyCursorAt.col) || !keyCursor) return;
-  PlaceKeyMarker(*keyCursor, *CellObject(keyCursorAt));
+  PlaceKeyMarker(engine(), *keyCursor, *CellObject(keyCursorAt));
   keyCursorShown = true;
 }
 

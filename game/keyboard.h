@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/handle.h"
 #include "engine/keys.h"
 #include "engine/object.h"
@@ -13,9 +14,9 @@
 namespace game {
 
 // Puts the marker on the target object, as its last child (so it draws over it), and shows it.
-void PlaceKeyMarker(engine::Object& marker, engine::Object& target);
+void PlaceKeyMarker(engine::Engine& engine, engine::Object& marker, engine::Object& target);
 // Hides the marker, wherever it is.
-void HideKeyMarker(engine::Object* marker);
+void HideKeyMarker(engine::Engine& engine, engine::Object* marker);
 
 // A focus over a row of buttons. Up and Left move it to the previous button, Down and Right to
 // the next, without wrapping; the first arrow only shows it on the first button. Enter presses
@@ -23,9 +24,10 @@ void HideKeyMarker(engine::Object* marker);
 class ButtonFocus {
  public:
   // Back to no focus, the marker hidden.
-  void Reset(engine::Object* marker);
+  void Reset(engine::Engine& engine, engine::Object* marker);
   // True when the key was an arrow or Enter.
-  bool OnKey(engine::Key key, const std::vector<engine::Button*>& buttons, engine::Object* marker);
+  bool OnKey(engine::Engine& engine, engine::Key key, const std::vector<engine::Button*>& buttons,
+             engine::Object* marker);
   // The index of the focused button, or -1.
   int focused() const { return focused_; }
 

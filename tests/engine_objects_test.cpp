@@ -82,6 +82,40 @@ TEST_F(EngineLifecycle, InactiveObjectAwakensOnFirstActivationAndStartsAtTheEndO
   EXPECT_THAT(Events(), IsEmpty());
 }
 
+// A component reaches the engine it woke in, whether it woke with its scene or when its object
+// was first shown or cloned; a hidden one has not woken and has no engine to ask.
+TEST_F(EngineLifecycle, ComponentsGetTheirEngineWhenTheyWake) {
+  std::vector<const engine::Engine*> seen;
+  for (const char* name : {"A", "C"})
+    On(std::string(name) + ".Awake", [&seen](Probe& p) { seen.push_back(&p.engine()); });
+  engine.LoadSceneNow("lifecycle");
+  Probe* hidden = Hidden("C").GetComponent<Probe>();
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_THROW(hidden->engine(), std::logic_error);
+  Hidden("C").SetActive(true);
+  EXPECT_EQ(&hidden->engine(), &engine);
+  EXPECT_EQ(seen, (std::vector<const engine::Engine*>{&engine, &engine}));
+  // A clone wakes afresh, in the engine of the parent's scene.
+  Object& a = Hidden("A");
+  auto clone = engine.Instantiate(a, a);
+  EXPECT_EQ(&clone->GetComponent<Probe>()->engine(), &engine);
+}
+
+// What the program above the engine provides is found by its type until it is taken back.
+TEST_F(EngineLifecycle, ProvidedServicesAreFoundByTypeUntilTakenBack) {
+  struct Settings {
+    int volume = 3;
+  };
+  struct Other {};
+  Settings settings;
+  EXPECT_EQ(engine.Provided<Settings>(), nullptr);
+  engine.Provide(&settings);
+  EXPECT_EQ(engine.Provided<Settings>(), &settings);
+  EXPECT_EQ(engine.Provided<Other>(), nullptr);
+  engine.Provide<Settings>(nullptr);
+  EXPECT_EQ(engine.Provided<Settings>(), nullptr);
+}
+
 TEST_F(EngineLifecycle, ChildActivatedUnderHiddenParentWaitsForTheParent) {
   engine.LoadSceneNow("lifecycle");
   Events().clear();

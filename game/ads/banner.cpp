@@ -8,20 +8,12 @@
 
 namespace game {
 
-namespace {
-
-void LogLine(const std::string& line) {
-  engine::Engine::Current().log().Info(line);
-}
-
-}  // namespace
-
 void AdmobBanner::Awake() {
   ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
 void AdmobBanner::Start() {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   adsdk::MobileAds& mobile = ads->Mobile();
   // The completion may arrive on the network's own thread: only hand the work to the main
@@ -37,20 +29,20 @@ void AdmobBanner::Start() {
 }
 
 void AdmobBanner::RequestBanner() {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   if (bannerView) bannerView.Destroy();
-  bannerView =
-      adsdk::BannerView(ads->Mobile(), ServicesOf(engine::Engine::Current()).config.bannerUnit,
-                        adsdk::AdSize::SmartBanner, adsdk::AdPosition::Bottom);
-  bannerView.AddLoadedHandler([] { LogLine("HandleAdLoaded event received"); });
-  bannerView.AddFailedToLoadHandler([](const std::string& message) {
-    LogLine("HandleFailedToReceiveAd event received with message: " + message);
+  bannerView = adsdk::BannerView(ads->Mobile(), ServicesOf(engine()).config.bannerUnit,
+                                 adsdk::AdSize::SmartBanner, adsdk::AdPosition::Bottom);
+  engine::Log* log = &engine().log();
+  bannerView.AddLoadedHandler([log] { log->Info("HandleAdLoaded event received"); });
+  bannerView.AddFailedToLoadHandler([log](const std::string& message) {
+    log->Info("HandleFailedToReceiveAd event received with message: " + message);
   });
-  bannerView.AddOpeningHandler([] { LogLine("HandleAdOpened event received"); });
-  bannerView.AddClosedHandler([] { LogLine("HandleAdClosed event received"); });
+  bannerView.AddOpeningHandler([log] { log->Info("HandleAdOpened event received"); });
+  bannerView.AddClosedHandler([log] { log->Info("HandleAdClosed event received"); });
   bannerView.AddLeavingApplicationHandler(
-      [] { LogLine("HandleAdLeavingApplication event received"); });
+      [log] { log->Info("HandleAdLeavingApplication event received"); });
   bannerView.LoadAd(adsdk::AdRequest::Builder().Build());
 }
 

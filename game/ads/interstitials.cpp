@@ -9,8 +9,7 @@
 
 namespace game {
 
-InterAdsDouble::InterAdsDouble()
-    : adUnitIds(ServicesOf(engine::Engine::Current()).config.interstitialUnits) {}
+InterAdsDouble::InterAdsDouble() = default;
 
 InterAdsDouble::InterAdsDouble(const InterAdsDouble& other)
     : ComponentOf<InterAdsDouble>(other),
@@ -34,6 +33,7 @@ void InterAdsDouble::Bind(engine::FieldBinder& b) {
 }
 
 void InterAdsDouble::Awake() {
+  adUnitIds = ServicesOf(engine()).config.interstitialUnits;
   ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
@@ -43,7 +43,7 @@ bool InterAdsDouble::IsThisInterAvailable(int i) const {
 }
 
 void InterAdsDouble::ReRequest(int i) {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   auto& slot = interstitials.at(static_cast<size_t>(i));
   if (slot) slot.Destroy();
@@ -69,7 +69,7 @@ void InterAdsDouble::ShowInterstitialAd(int i) {
     slot.Show();
     slot.Destroy();
   } else {
-    engine::Engine::Current().log().Info("Interstitial ad is not ready yet");
+    engine().log().Info("Interstitial ad is not ready yet");
   }
 }
 

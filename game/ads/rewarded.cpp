@@ -13,7 +13,8 @@ namespace game {
 
 namespace {
 
-engine::Log& Log() {
+// The glue below is static and has no component to ask for its engine.
+engine::Log& GlueLog() {
   return engine::Engine::Current().log();
 }
 
@@ -30,27 +31,27 @@ void AdmobRewardAds::Start() {
 }
 
 void AdmobRewardAds::CreateAndLoad() {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   // The old object is dropped; only the new one can be shown later.
-  rewardedAd =
-      adsdk::RewardedAd(ads->Mobile(), ServicesOf(engine::Engine::Current()).config.rewardedUnit);
-  rewardedAd.AddLoadedHandler([] { Log().Info("HandleRewardedAdLoaded event received"); });
-  rewardedAd.AddFailedToLoadHandler([](const std::string& message) {
-    Log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+  rewardedAd = adsdk::RewardedAd(ads->Mobile(), ServicesOf(engine()).config.rewardedUnit);
+  engine::Log* log = &engine().log();
+  rewardedAd.AddLoadedHandler([log] { log->Info("HandleRewardedAdLoaded event received"); });
+  rewardedAd.AddFailedToLoadHandler([log](const std::string& message) {
+    log->Info("HandleRewardedAdFailedToLoad event received with message: " + message);
   });
-  rewardedAd.AddOpeningHandler([] { Log().Info("HandleRewardedAdOpening event received"); });
-  rewardedAd.AddFailedToShowHandler([](const std::string& message) {
-    Log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
+  rewardedAd.AddOpeningHandler([log] { log->Info("HandleRewardedAdOpening event received"); });
+  rewardedAd.AddFailedToShowHandler([log](const std::string& message) {
+    log->Info("HandleRewardedAdFailedToShow event received with message: " + message);
     AdCalls::RewardFail();
   });
-  rewardedAd.AddUserEarnedRewardHandler([](const adsdk::Reward& reward) {
+  rewardedAd.AddUserEarnedRewardHandler([log](const adsdk::Reward& reward) {
     std::ostringstream amount;
     amount << reward.amount;
-    Log().Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
+    log->Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
     AdCalls::RewardSuccess();
   });
-  rewardedAd.AddClosedHandler([] { Log().Info("HandleRewardedAdClosed event received"); });
+  rewardedAd.AddClosedHandler([log] { log->Info("HandleRewardedAdClosed event received"); });
   rewardedAd.LoadAd(adsdk::AdRequest::Builder().Build());
 }
 
@@ -64,11 +65,11 @@ bool AdmobRewardAds::IsRewardAdAvailable() const {
 
 // Second network.
 
-RewardAds::RewardAds()
-    : defaultGameId(ServicesOf(engine::Engine::Current()).config.gameId),
-      placementId(ServicesOf(engine::Engine::Current()).config.placementId) {}
+RewardAds::RewardAds() = default;
 
 void RewardAds::Awake() {
+  defaultGameId = ServicesOf(engine()).config.gameId;
+  placementId = ServicesOf(engine()).config.placementId;
   ClaimInstance(Inst, *this, Lifetime::Run);
 }
 
@@ -78,51 +79,53 @@ void RewardAds::Start() {
 }
 
 void RewardAds::Init() {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   if (gameId.empty()) {
-    Log().Error("RewardAds: cannot initialise the reward ads: the game id is null or empty.");
+    engine().log().Error(
+        "RewardAds: cannot initialise the reward ads: the game id is null or empty.");
     return;
   }
   adsdk::PlacementAds& network = ads->Placement();
   if (!network.IsSupported()) {
-    Log().Warning("RewardAds: cannot initialise the reward ads: the platform is not supported.");
+    engine().log().Warning(
+        "RewardAds: cannot initialise the reward ads: the platform is not supported.");
     return;
   }
   if (network.IsInitialized()) {
-    Log().Info("RewardAds: the reward ads are already initialised.");
+    engine().log().Info("RewardAds: the reward ads are already initialised.");
     return;
   }
-  Log().Info("RewardAds: initialising the reward ads for game id " + gameId + " with test mode " +
-             (testMode ? "enabled" : "disabled") + ".");
+  engine().log().Info("RewardAds: initialising the reward ads for game id " + gameId +
+                      " with test mode " + (testMode ? "enabled" : "disabled") + ".");
   network.AddListener(std::shared_ptr<adsdk::PlacementListener>(Self<RewardAds>().weak().lock()));
   network.Initialize(gameId, testMode);
 }
 
 void RewardAds::ReInit() {
-  if (adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads)
+  if (adsdk::Simulation* ads = ServicesOf(engine()).ads)
     ads->Placement().Initialize(gameId, testMode);
 }
 
 bool RewardAds::IsRewardAvailable() const {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   return ads != nullptr && ads->Placement().IsReady(placementId);
 }
 
 void RewardAds::WatchReward() {
-  adsdk::Simulation* ads = ServicesOf(engine::Engine::Current()).ads;
+  adsdk::Simulation* ads = ServicesOf(engine()).ads;
   if (ads == nullptr) return;
   if (ads->Placement().IsReady(placementId)) {
     ads->Placement().Show(placementId);
     return;
   }
-  Log().Info("RewardAds: the reward ads are not ready yet.");
+  engine().log().Info("RewardAds: the reward ads are not ready yet.");
   ReInit();
 }
 
 void RewardAds::OnReady(const std::string& id) {
-  Log().Info(id == placementId ? "RewardAds: the reward ads are ready."
-                               : "RewardAds: the reward ads are NOT ready.");
+  engine().log().Info(id == placementId ? "RewardAds: the reward ads are ready."
+                                        : "RewardAds: the reward ads are NOT ready.");
 }
 
 void RewardAds::OnError(const std::string&) {}
@@ -163,7 +166,7 @@ void AdCalls::CallReward() {
     AdmobRewardAds::Inst->WatchRewardAd();
     return;
   }
-  Log().Info("No RewardAds available.");
+  GlueLog().Info("No RewardAds available.");
 }
 
 void AdCalls::CheckRewards() {
@@ -182,7 +185,7 @@ void AdCalls::RewardSuccess() {
 }
 
 void AdCalls::RewardFail() {
-  Log().Info("Reward Failed");
+  GlueLog().Info("Reward Failed");
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void GameScene::PointerUp() {
   switch (puzzle.Try()) {
     case PuzzleState::Verdict::Solved:
       touchAllowed = false;
-      engine::Engine::Current().log().Info("Done.");
+      engine().log().Info("Done.");
       ShowRight();
       StartRoutine(CompleteLevelAfter(2.5f));
       return;

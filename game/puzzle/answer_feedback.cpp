@@ -34,7 +34,7 @@ void GameScene::ShowWrong(const std::vector<GridPos>& cells) {
   feedback = Feedback::Wrong;
   feedbackCells = cells;
   const uint64_t run = ++feedbackRun;
-  feedbackStartMicros = engine::Engine::Current().nowMicros();
+  feedbackStartMicros = engine().nowMicros();
   for (const GridPos& p : feedbackCells) ApplyNormalSkin(*CellObject(p), *btnSkinWrongPrefab);
   Common::WrongSound();
   StartRoutine(ShakeStep(run));
@@ -44,9 +44,7 @@ void GameScene::ShowWrong(const std::vector<GridPos>& cells) {
 engine::Routine GameScene::ShakeStep(uint64_t run) {
   return {kShakeStepSeconds, [this, run] {
             if (run != feedbackRun || feedback != Feedback::Wrong) return;
-            const double t =
-                static_cast<double>(engine::Engine::Current().nowMicros() - feedbackStartMicros) /
-                1e6;
+            const double t = static_cast<double>(engine().nowMicros() - feedbackStartMicros) / 1e6;
             if (t >= kWrongSeconds) return;
             // A side-to-side shake that dies away over the effect.
             const double fade = 1.0 - t / kWrongSeconds;
@@ -75,7 +73,7 @@ void GameScene::EndFeedback() {
       if (line) line->color = trailLineColor;
   feedbackCells.clear();
   feedback = Feedback::None;
-  engine::Engine::Current().Touch();
+  engine().Touch();
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 engine::Routine GameScene::CheckBannerRoomAfter(float seconds) {
   return {seconds, [this] {
             if (!OnBoard(4, 4)) return;
-            auto& engine = engine::Engine::Current();
+            engine::Engine& engine = this->engine();
             const float y = CellObject({4, 4})->ScreenPosition().y;
             const float w = static_cast<float>(engine.screen().width);
             const float h = static_cast<float>(engine.screen().height);

@@ -98,7 +98,7 @@ void GameScene::DrawLine(const std::vector<GridPos>& cells) {
   if (line == nullptr) return;
   line->SetVisible(true);
   line->SetPositionCount(2);
-  auto& engine = engine::Engine::Current();
+  engine::Engine& engine = this->engine();
   for (int i = 0; i < 2; ++i) {
     const GridPos& p = cells[n - 2 + static_cast<size_t>(i)];
     const engine::Vec2 at = CellObject(p)->ScreenPosition();

@@ -42,15 +42,14 @@ void GameScene::Bind(engine::FieldBinder& b) {
 }
 
 void GameScene::Awake() {
-  auto& engine = engine::Engine::Current();
-  engine.SetTargetFrameRate(60);
-  FitCameraToScreen();
+  engine().SetTargetFrameRate(60);
+  FitCameraToScreen(engine());
   ClaimInstance(Inst, *this, Lifetime::Scene);
 }
 
 bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
                               std::string& answer) {
-  auto& log = engine::Engine::Current().log();
+  auto& log = engine().log();
   const std::string where =
       "Level " + std::to_string(level) + " of game type " + std::to_string(type) + ": ";
   if (type < 0 || type > 2) {
@@ -59,7 +58,7 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
   }
   const std::string& resource =
       texAssets.size() > static_cast<size_t>(type) ? texAssets[static_cast<size_t>(type)] : "";
-  const engine::Resources& resources = engine::Engine::Current().resources();
+  const engine::Resources& resources = engine().resources();
   // Messages name the file itself, not the resource name it was found under.
   const std::string file = resources.PathOf(resource);
   auto text = resources.Text(resource, kMaxWordListBytes);
@@ -95,7 +94,7 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
 void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& answer) {
   meaningLines.clear();
   const std::string path = MeaningsPathOf(texAssets[static_cast<size_t>(type)]);
-  auto text = engine::Engine::Current().resources().Text(path);
+  auto text = engine().resources().Text(path);
   std::string error;
   if (!text) {
     error = path + ": the meanings file cannot be read";
@@ -105,11 +104,11 @@ void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& ans
     return;
   }
   // The level still plays; only its panel goes without the meanings.
-  engine::Engine::Current().log().Error(error + "; the level-complete panel shows no meanings");
+  engine().log().Error(error + "; the level-complete panel shows no meanings");
 }
 
 void GameScene::Start() {
-  auto& engine = engine::Engine::Current();
+  engine::Engine& engine = this->engine();
   const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
   const int32_t level = Common::GetCurrLevel();
 

@@ -26,7 +26,7 @@ void GameScene::Hint() {
     return;
   }
   Common::AddCoins(-Common::COIN_PER_HINT);
-  engine::Engine::Current().log().Info("hint.");
+  engine().log().Info("hint.");
   const int32_t k = Common::RndInt(0, static_cast<int32_t>(candidates.size()));
   StartRoutine(RevealHintAfter(0.4f, candidates[static_cast<size_t>(k)]));
 }

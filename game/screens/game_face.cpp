@@ -43,7 +43,7 @@ void GameFace::Awake() {
   ClaimInstance(Inst, *this, Lifetime::Scene);
   if (Inst.get() != this) return;
   // The balance shown follows every change of the saved one.
-  if (CoinEvent* coins = engine::Engine::Current().Provided<CoinEvent>()) {
+  if (CoinEvent* coins = engine().Provided<CoinEvent>()) {
     coinEvents = coins;
     coinListener = coins->Add([self = Self<GameFace>()](int32_t before, int32_t after) {
       if (GameFace* face = self.get()) face->CoinsChanged(before, after);
@@ -95,7 +95,7 @@ void GameFace::CoinsChanged(int32_t before, int32_t after) {
   engine::Object& shown = txtCoinFloat->object();
   shown.layout.pos = floatHome;
   shown.SetActive(true);
-  floatStartMicros = engine::Engine::Current().nowMicros();
+  floatStartMicros = engine().nowMicros();
   const uint64_t run = ++floatRun;
   StartRoutine(FloatStep(run));
   StartRoutine(FloatEndAfter(kFloatSeconds, run));
@@ -105,8 +105,7 @@ engine::Routine GameFace::FloatStep(uint64_t run) {
   return {kFloatStepSeconds, [this, run] {
             if (run != floatRun) return;
             engine::Object& shown = txtCoinFloat->object();
-            const float t =
-                static_cast<float>(engine::Engine::Current().nowMicros() - floatStartMicros) / 1e6f;
+            const float t = static_cast<float>(engine().nowMicros() - floatStartMicros) / 1e6f;
             if (t >= kFloatSeconds) return;
             // Rises the whole time; fades out over the second half.
             const float f = t / kFloatSeconds;

@@ -23,17 +23,17 @@ void Settings::Bind(engine::FieldBinder& b) {
 
 void Settings::Start() {
   btnClose->AddListener([this] { OnClose(); });
-  btnReset->AddListener([] {
+  btnReset->AddListener([this] {
     Common::ClickSound();
-    engine::Engine::Current().LoadScene("GameScene");
+    engine().LoadScene("GameScene");
   });
   btnRate->AddListener([] {
     Common::ClickSound();
     Common::Rate();
   });
-  btnHome->AddListener([] {
+  btnHome->AddListener([this] {
     Common::ClickSound();
-    engine::Engine::Current().LoadScene("HomeScene");
+    engine().LoadScene("HomeScene");
   });
   btnMoreCoin->AddListener([] {
     Common::ClickSound();
@@ -51,7 +51,7 @@ void Settings::Start() {
 void Settings::ShowCanvas() {
   CoinUpdate();
   SoundUpdate();
-  focus.Reset(keyFocus.get());
+  focus.Reset(engine(), keyFocus.get());
   object().SetActive(true);
 }
 

@@ -21,13 +21,13 @@ void Success::Bind(engine::FieldBinder& b) {
 }
 
 void Success::Start() {
-  btnNext->AddListener([] {
+  btnNext->AddListener([this] {
     Common::ClickSound();
-    engine::Engine::Current().LoadScene(Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
+    engine().LoadScene(Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
   });
-  btnHome->AddListener([] {
+  btnHome->AddListener([this] {
     Common::ClickSound();
-    engine::Engine::Current().LoadScene("HomeScene");
+    engine().LoadScene("HomeScene");
   });
   btnRate->AddListener([] {
     Common::ClickSound();

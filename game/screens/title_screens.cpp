@@ -11,12 +11,12 @@ void StartScene::Bind(engine::FieldBinder& b) {
 }
 
 void StartScene::Start() {
-  FitCameraToScreen();
+  FitCameraToScreen(engine());
 }
 
 void StartScene::BtnPlay() {
   Common::ClickSound();
-  engine::Engine::Current().LoadScene("HomeScene");
+  engine().LoadScene("HomeScene");
 }
 
 std::function<void()> StartScene::Method(std::string_view name) {
@@ -35,7 +35,7 @@ void HomeScene::Bind(engine::FieldBinder& b) {
 }
 
 void HomeScene::Awake() {
-  FitCameraToScreen();
+  FitCameraToScreen(engine());
 }
 
 void HomeScene::Start() {
@@ -64,7 +64,7 @@ void HomeScene::OnSyno() {
 
 void HomeScene::SelectGameType(int type) {
   Common::SetInt(Common::KEY_G_TYPE, type);
-  engine::Engine::Current().LoadScene("GameScene");
+  engine().LoadScene("GameScene");
 }
 
 }  // namespace game
