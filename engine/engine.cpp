@@ -97,18 +97,24 @@ void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
     for (const auto& root : active_->roots) CallOnDestroy(*root);
   }
   active_ = std::move(scene);
-  for (const auto& root : active_->roots) VisitTree(*root, [](Object& o) { o.in_scene_ = true; });
+  for (const auto& root : active_->roots) Adopt(*root);
   // Every creation step of the scene runs before any start step.
   std::vector<Component*> components;
   for (const auto& root : active_->roots) CollectActive(*root, components);
   for (Component* c : components) {
     if (c->awoken_) continue;
     c->awoken_ = true;
-    c->engine_ = this;
     c->Awake();
   }
   for (Component* c : components) pending_starts_.push_back(c->self_);
   Touch();
+}
+
+void Engine::Adopt(Object& root) {
+  VisitTree(root, [this](Object& o) {
+    o.in_scene_ = true;
+    for (const auto& c : o.components()) c->engine_ = this;
+  });
 }
 
 void Engine::Awaken(Object& root) {
@@ -117,7 +123,6 @@ void Engine::Awaken(Object& root) {
   for (Component* c : components) {
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->engine_ = this;
       c->Awake();
     }
   }
@@ -141,7 +146,7 @@ std::shared_ptr<Object> Engine::Instantiate(const Object& original, Object& pare
   auto clone = original.CloneTree();
   parent.AddChild(clone);
   if (parent.in_scene_) {
-    VisitTree(*clone, [](Object& o) { o.in_scene_ = true; });
+    Adopt(*clone);
     if (clone->activeInHierarchy()) Awaken(*clone);
   }
   Touch();

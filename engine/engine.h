@@ -1,5 +1,5 @@
 // The engine: scenes of objects, the virtual clock and timed routines, pointer routing, and
-// the services a frontend plugs in. A component reaches the engine it woke in through its
+// the services a frontend plugs in. A component reaches the engine of its scene through its
 // engine(); one engine exists at a time, and the few static helpers that have no component to
 // ask (the game's shared tables and store operations) find it through Engine::Current().
 #pragma once
@@ -165,6 +165,8 @@ class Engine {
 
  private:
   friend class Object;
+  // Marks the objects as the shown scene's and gives their components this engine.
+  void Adopt(Object& root);
   void Awaken(Object& root);
   void SwapInScene(std::unique_ptr<Scene> scene);
   void DestroyNow(Object& object);

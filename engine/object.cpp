@@ -12,7 +12,7 @@ namespace engine {
 
 Engine& Component::engine() const {
   if (engine_ == nullptr)
-    throw std::logic_error("component " + type_name_ + " asked for its engine before it woke");
+    throw std::logic_error("component " + type_name_ + " asked for its engine outside any scene");
   return *engine_;
 }
 

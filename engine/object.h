@@ -48,8 +48,9 @@ class Component {
   virtual bool IsRaycastTarget() const { return false; }
 
   Object& object() const { return *owner_; }
-  // The engine the component woke in: its clock, services and scenes. Only once it has woken
-  // (throws std::logic_error before).
+  // The engine whose scene holds the component (shown or hidden): its clock, services and
+  // scenes. Set when the scene loads or the object is cloned into it; a component of a template
+  // or of an object outside any scene has none (throws std::logic_error).
   Engine& engine() const;
   const std::string& type_name() const { return type_name_; }
   bool awoken() const { return awoken_; }
@@ -68,7 +69,7 @@ class Component {
   friend class Engine;
   friend class ComponentRegistry;
   Object* owner_ = nullptr;
-  Engine* engine_ = nullptr;  // set when it wakes
+  Engine* engine_ = nullptr;  // set when its object joins a scene
   std::weak_ptr<Component> self_;
   std::string type_name_;
   bool awoken_ = false;

@@ -82,23 +82,24 @@ TEST_F(EngineLifecycle, InactiveObjectAwakensOnFirstActivationAndStartsAtTheEndO
   EXPECT_THAT(Events(), IsEmpty());
 }
 
-// A component reaches the engine it woke in, whether it woke with its scene or when its object
-// was first shown or cloned; a hidden one has not woken and has no engine to ask.
-TEST_F(EngineLifecycle, ComponentsGetTheirEngineWhenTheyWake) {
+// A component reaches the engine of its scene from the moment the scene loads, shown or hidden,
+// and a clone from the moment it joins; a template's component belongs to no scene.
+TEST_F(EngineLifecycle, ComponentsGetTheEngineOfTheirScene) {
   std::vector<const engine::Engine*> seen;
   for (const char* name : {"A", "C"})
     On(std::string(name) + ".Awake", [&seen](Probe& p) { seen.push_back(&p.engine()); });
   engine.LoadSceneNow("lifecycle");
   Probe* hidden = Hidden("C").GetComponent<Probe>();
   ASSERT_NE(hidden, nullptr);
-  EXPECT_THROW(hidden->engine(), std::logic_error);
+  EXPECT_EQ(&hidden->engine(), &engine);  // not woken yet, and already in the scene
   Hidden("C").SetActive(true);
-  EXPECT_EQ(&hidden->engine(), &engine);
   EXPECT_EQ(seen, (std::vector<const engine::Engine*>{&engine, &engine}));
-  // A clone wakes afresh, in the engine of the parent's scene.
+  // A clone joins the parent's scene; a loose copy of the tree belongs to none.
   Object& a = Hidden("A");
   auto clone = engine.Instantiate(a, a);
   EXPECT_EQ(&clone->GetComponent<Probe>()->engine(), &engine);
+  auto loose = a.CloneTree();
+  EXPECT_THROW(loose->GetComponent<Probe>()->engine(), std::logic_error);
 }
 
 // What the program above the engine provides is found by its type until it is taken back.
