@@ -50,7 +50,7 @@ void GameFace::Awake() {
     });
   }
   // While saves fail the player is told so, until one works again.
-  if (SaveStatus* saves = engine::Engine::Current().Provided<SaveStatus>()) {
+  if (SaveStatus* saves = engine().Provided<SaveStatus>()) {
     saveStatus = saves;
     saveListener = saves->Add([self = Self<GameFace>()](const std::string& problem) {
       if (GameFace* face = self.get()) {
