@@ -6,20 +6,13 @@ import { familyFaults, familyFigures, familyOfWord } from '../lib/families.js';
 import { arrangeLevels } from '../lib/repeats.js';
 import { chooseLevels } from '../lib/select.js';
 import { loadSources } from '../lib/sources.js';
+import { levels, names, fillers } from './level_text.js';
 
 let sources;
 before(async () => {
   sources = await loadSources();
 });
 
-const levels = (text) =>
-  text.split(' ').map((l) => {
-    const [given, answer] = l.split('-');
-    return { given, answer };
-  });
-const names = (list) => list.map((l) => `${l.given}-${l.answer}`).join(' ');
-const fillers = (n, from = 0) =>
-  Array.from({ length: n }, (_, i) => `w${from + i}-x${from + i}`).join(' ');
 
 test('a family is every word linked by sound, inflection or derivation', () => {
   const cases = [

@@ -5,18 +5,13 @@ import { before, test } from 'node:test';
 import { affixSwap, giveawayFaults, giveawayRules } from '../lib/giveaways.js';
 import { arrangeLevels } from '../lib/repeats.js';
 import { loadSources } from '../lib/sources.js';
+import { levels, names } from './level_text.js';
 
 let sources;
 before(async () => {
   sources = await loadSources();
 });
 
-const levels = (text) =>
-  text.split(' ').map((l) => {
-    const [given, answer] = l.split('-');
-    return { given, answer };
-  });
-const names = (list) => list.map((l) => `${l.given}-${l.answer}`).join(' ');
 
 test('affix swaps, and pairs that are words of their own', () => {
   const cases = [

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { arrangeLevels, derives, dropsRepeat, inflects, repetitionFaults, repetitionFigures } from '../lib/repeats.js';
 import { loadSources } from '../lib/sources.js';
+import { levels, names, fillers } from './level_text.js';
 
 let sources;
 let wordnet;
@@ -11,15 +12,6 @@ before(async () => {
   ({ wordnet } = sources);
 });
 
-const levels = (text) =>
-  text.split(' ').map((l) => {
-    const [given, answer] = l.split('-');
-    return { given, answer };
-  });
-const names = (list) => list.map((l) => `${l.given}-${l.answer}`).join(' ');
-// Levels of made-up words that share nothing with any other level.
-const fillers = (n, from = 0) =>
-  Array.from({ length: n }, (_, i) => `w${from + i}-x${from + i}`).join(' ');
 
 test('an inflected pair repeats its base pair; other pairs do not', () => {
   const cases = [
