@@ -93,4 +93,8 @@ void Game::Start() {
   engine_.LoadSceneNow(kTitleScene);
 }
 
+bool Game::Settle() {
+  return GameScene::Inst && GameScene::Inst->Settle();
+}
+
 }  // namespace game

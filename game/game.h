@@ -36,6 +36,10 @@ class Game {
 
   // Loads the title screen and runs its creation and start steps; throws engine::SceneError.
   void Start();
+  // The game stops or hides: writes at once what would be lost with it (a solved level whose
+  // panel is still to come). The game goes on as before if it is shown again. True when
+  // something was written.
+  bool Settle();
   adsdk::Simulation& ads() { return *ads_; }
   // Keeps presses and keys off the game while a full-screen ad is up and just after.
   AdInputGuard& inputGuard() { return *guard_; }

@@ -308,6 +308,72 @@ TEST_F(AdGuardAtTheEdge, EscapeClosesTheAdAndTheMomentAfterCountsFromTheClose) {
   EXPECT_EQ(caption[0]->GetComponent<engine::Text>()->text(), "ANTONYMS-LEVEL 3/344");
 }
 
+// A quit, a closed window or a hidden page during the wait between the solve and the
+// level-complete panel.
+class SettleDuringTheWait : public AdGuardAtTheEdge {
+ protected:
+  // On antonym level `level` (0-based) with 300 coins, the answer dragged, one second into the
+  // wait.
+  void SolveAndWait(int32_t level) {
+    session.MakeGame(TestGame(), 1);
+    session.Resize(Window(750, 1334));
+    session.Start();
+    session.RunFor(1.0);
+    Prefs().SetInt("GAME_TYPE", 0);
+    Prefs().SetInt("CURRENT_LEVEL_0", level);
+    Prefs().SetInt("TOTAL_COIN", 300);
+    session.engine().LoadSceneNow("GameScene");
+    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
+    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
+    for (const game::GridPos& p : path)
+      session.PointerMove(Centre(game::CellName(p.row, p.col).c_str()));
+    session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
+    session.RunFor(1.0);
+    ASSERT_FALSE(Shown("canvasSuccess"));
+  }
+  engine::PrefsStore& Prefs() { return session.engine().prefs(); }
+};
+
+TEST_F(SettleDuringTheWait, WritesTheLevelAndItsPayAtOnceAndThePanelStillOpensWithoutPayingAgain) {
+  SolveAndWait(1);
+  EXPECT_EQ(Prefs().GetInt("CURRENT_LEVEL_0"), 1);  // not yet: the wait is still on
+  EXPECT_TRUE(session.Settle());
+  EXPECT_EQ(Prefs().GetInt("CURRENT_LEVEL_0"), 2);
+  EXPECT_EQ(Prefs().GetInt("TOTAL_COIN"), 305);
+  EXPECT_FALSE(Shown("canvasSuccess"));  // the timeline is kept
+  EXPECT_FALSE(session.Settle());        // once only
+  session.RunFor(1.6);
+  EXPECT_TRUE(Shown("canvasSuccess"));
+  EXPECT_EQ(Prefs().GetInt("CURRENT_LEVEL_0"), 2);
+  EXPECT_EQ(Prefs().GetInt("TOTAL_COIN"), 305);
+  EXPECT_FALSE(session.Settle());
+}
+
+TEST_F(SettleDuringTheWait, OnTheLastLevelMarksThePartDoneOnce) {
+  SolveAndWait(343);
+  EXPECT_TRUE(session.Settle());
+  EXPECT_EQ(Prefs().GetInt("DONE_ALL_0"), 1);
+  EXPECT_EQ(Prefs().GetInt("CURRENT_LEVEL_0"), 343);
+  EXPECT_EQ(Prefs().GetInt("TOTAL_COIN"), 300);
+  session.RunFor(1.6);
+  ASSERT_TRUE(Shown("canvasSuccess"));
+  const auto content = session.engine().Find("canvasSuccess/panel/txtConent");
+  ASSERT_EQ(content.size(), 1u);
+  EXPECT_THAT(content[0]->GetComponent<engine::Text>()->text(), HasSubstr("ALL THE LEVELS"));
+}
+
+TEST_F(GameSessionTest, SettlingWithNothingWaitingWritesNothing) {
+  EXPECT_FALSE(session.Settle());  // no game yet
+  StartGame();
+  session.engine().prefs().SetInt("TOTAL_COIN", 300);
+  EXPECT_FALSE(session.Settle());
+  session.engine().LoadSceneNow("GameScene");
+  session.RunFor(1.0);
+  EXPECT_FALSE(session.Settle());
+  EXPECT_EQ(session.engine().prefs().GetInt("TOTAL_COIN"), 300);
+  EXPECT_EQ(session.engine().prefs().GetInt("CURRENT_LEVEL_0"), 0);
+}
+
 TEST_F(GameSessionTest, AHeldPressIsDroppedWithoutAClick) {
   StartGame();
   session.PointerDown(Centre("btnPlay"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "game/puzzle/board_builder.h"
 #include "game/state/state_json.h"
 #include "support/game_harness.h"
 
@@ -155,6 +156,37 @@ TEST_F(SessionFixture, ThePagesKeysReachTheGameByName) {
   // A key the game has no use for is not one of its keys.
   for (const char* unknown : {"", "Enter", "tab", "q"})
     EXPECT_FALSE(session.Key(unknown)) << unknown;
+}
+
+TEST_F(SessionFixture, APageHiddenDuringTheWaitBeforeThePanelHasTheSolvedLevelSaved) {
+  StartOnPhone();
+  session.Advance(1'000'000);
+  prefs.SetInt("GAME_TYPE", 0);
+  prefs.SetInt("CURRENT_LEVEL_0", 1);
+  prefs.SetInt("TOTAL_COIN", 40);
+  session.engine().LoadSceneNow("GameScene");
+  const nlohmann::json path = State()["answerPath"];
+  ASSERT_FALSE(path.empty());
+  auto cell = [&](const nlohmann::json& p) {
+    const auto at = session.CentreOf(game::CellName(p[0].get<int>(), p[1].get<int>()));
+    EXPECT_TRUE(at);
+    return at.value_or(engine::Vec2{});
+  };
+  session.PointerDown(cell(path.front()).x, cell(path.front()).y);
+  for (const nlohmann::json& p : path) session.PointerMove(cell(p).x, cell(p).y);
+  session.PointerUp(cell(path.back()).x, cell(path.back()).y);
+  session.Advance(1'000'000);
+  // The page hides one second into the wait; its clock stops there.
+  EXPECT_TRUE(session.Settle());
+  EXPECT_EQ(State()["prefs"]["CURRENT_LEVEL_0"], 2);
+  EXPECT_EQ(State()["prefs"]["TOTAL_COIN"], 45);
+  EXPECT_EQ(State()["panels"]["canvasSuccess"], false);
+  // A pagehide after the hide settles nothing more; shown again, the panel opens on time.
+  EXPECT_FALSE(session.Settle());
+  session.Advance(1'600'000);
+  EXPECT_EQ(State()["panels"]["canvasSuccess"], true);
+  EXPECT_EQ(State()["prefs"]["TOTAL_COIN"], 45);
+  EXPECT_EQ(State()["prefs"]["CURRENT_LEVEL_0"], 2);
 }
 
 }  // namespace

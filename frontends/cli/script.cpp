@@ -285,16 +285,23 @@ int Session::Run(std::istream& script) {
       RunLine(line);
     } catch (const ScriptError& e) {
       Print("error " + std::to_string(number) + ": " + OneLine(e.what()));
-      out_.flush();
+      Stop();
       return 2;
     } catch (const std::exception& e) {
       Print("error " + std::to_string(number) + ": the game failed: " + OneLine(e.what()));
-      out_.flush();
+      Stop();
       return 2;
     }
     out_.flush();
   }
+  Stop();
   return 0;
+}
+
+void Session::Stop() {
+  // The end of the script is the player quitting: what the game would save later is saved now.
+  session_.Settle();
+  out_.flush();
 }
 
 void Session::RunLine(std::string_view line) {

@@ -120,6 +120,8 @@ class Session {
   // The pointer goes down at p, first letting go of a press still held, without a click.
   void Press(engine::Vec2 p);
   void Print(const std::string& line);
+  // The script ended (or stopped at an error): settles the game as a quit would, flushes.
+  void Stop();
 
   std::ostream& out_;
   SessionOptions options_;

@@ -37,6 +37,10 @@ void GameSession::Start() {
   game_->Start();
 }
 
+bool GameSession::Settle() {
+  return game_ && game_->Settle();
+}
+
 void GameSession::SetAudio(std::unique_ptr<engine::AudioOutput> audio) {
   audio_.out = std::move(audio);
 }

@@ -78,6 +78,11 @@ class GameSession final : private PointerInput::Sink {
   // Shows the title screen; throws engine::SceneError.
   void Start();
 
+  // The game is quitting, its window closing, or its page hiding: writes at once what the game
+  // would otherwise save only later (a solved level before its panel). The game goes on as before
+  // if it runs again. True when something was written.
+  bool Settle();
+
   engine::Engine& engine() { return engine_; }
   const engine::Engine& engine() const { return engine_; }
   game::Game& game() { return *game_; }

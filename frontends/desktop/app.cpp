@@ -597,6 +597,8 @@ int App::Run() {
   try {
     if (int code = Setup()) return code;
     Loop();
+    // Quit or the window closed: what the game would save later is saved now.
+    session_->Settle();
     if (options_.stats)
       for (const std::string& line : stats_.Report()) std::printf("%s\n", line.c_str());
     // A save that failed during play is still pending: one last try, and say so if it fails.

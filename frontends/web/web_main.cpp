@@ -219,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE int lt_key(const char* name, int repeat) {
   return known;
 }
 
+// The page is hiding or unloading: what the game would save later is saved now.
+EMSCRIPTEN_KEEPALIVE void lt_settle() {
+  Guarded([](web::Session& s) { s.Settle(); });
+}
+
 // Runs a frame `ms` milliseconds of game time after the last.
 EMSCRIPTEN_KEEPALIVE void lt_advance(double ms) {
   Guarded([&](web::Session& s) { s.Advance(static_cast<int64_t>(ms * 1000.0)); });

@@ -42,6 +42,10 @@ class Session {
   // `repeat` when the key is held. False when the name is none of them.
   bool Key(std::string_view name, bool repeat = false);
 
+  // The page is hidden or unloaded: writes at once what the game would save later (a solved
+  // level before its panel). The game goes on where it was when the page shows again.
+  bool Settle() { return session_.Settle(); }
+
   // Runs one frame `dtMicros` of game time after the last one (the page's time while shown).
   void Advance(int64_t dtMicros);
   // The game time (engine microseconds) at which the next frame must run, or -1 when only

@@ -18,6 +18,7 @@ void GameScene::PointerUp() {
       touchAllowed = false;
       engine().log().Info("Done.");
       ShowRight();
+      completionPending = true;
       StartRoutine(CompleteLevelAfter(2.5f));
       return;
     case PuzzleState::Verdict::SolvedBefore:
@@ -41,25 +42,41 @@ void GameScene::ShowPicksCleared(const std::vector<GridPos>& dropped) {
   txtSliding->SetText(promptText);
 }
 
+void GameScene::SaveCompletion() {
+  if (!completionPending) return;
+  completionPending = false;
+  const int32_t level = Common::GetCurrLevel();
+  // Always 0 to 2: an out-of-range saved type reads as the nearest one.
+  const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+  completedAll = level >= Common::maxLevels[static_cast<size_t>(type)] - 1;
+  // The new level and its pay are saved together: a kill between two saves would otherwise keep
+  // the level and lose the coins.
+  Common::WriteTogether([&] {
+    if (!completedAll) {
+      Common::SetCurrLevel(level + 1);
+      Common::AddCoins(Common::COIN_PER_LEVEL);
+    } else {
+      Common::SetDoneAll();
+    }
+  });
+}
+
+bool GameScene::Settle() {
+  if (!completionPending) return false;
+  SaveCompletion();
+  engine().log().Info("The solved level is saved before its panel opens.");
+  return true;
+}
+
 engine::Routine GameScene::CompleteLevelAfter(float seconds) {
   return {seconds, [this] {
             Common::HideBanner();
-            const int32_t level = Common::GetCurrLevel();
-            // Always 0 to 2: an out-of-range saved type reads as the nearest one.
+            // Saved here, or already when the game stopped or hid during the wait.
+            SaveCompletion();
             const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
             std::string text = sourceWord + " vs. " + puzzle.Answer();
-            // The new level and its pay are saved together: a kill between two saves would
-            // otherwise keep the level and lose the coins.
-            Common::WriteTogether([&] {
-              if (level < Common::maxLevels[static_cast<size_t>(type)] - 1) {
-                Common::SetCurrLevel(level + 1);
-                Common::AddCoins(Common::COIN_PER_LEVEL);
-              } else {
-                // The pair keeps its own case; the note stands on a line of its own.
-                text += "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART.";
-                Common::SetDoneAll();
-              }
-            });
+            // The pair keeps its own case; the note stands on a line of its own.
+            if (completedAll) text += "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART.";
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
                 panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text,

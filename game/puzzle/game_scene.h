@@ -55,6 +55,11 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // Keyboard play: the arrows move the cursor, Space picks, Backspace drops, Enter lets go.
   bool OnKeyDown(engine::Key key) override;
 
+  // Writes the progress and pay of a level solved but not yet completed (the wait before its
+  // panel) at once, as the game stops or hides; the panel still opens when the wait ends, without
+  // paying again. False when nothing was waiting.
+  bool Settle();
+
   // Hints, definitions and rewards.
   void Hint();
   void ShowDef();
@@ -127,6 +132,9 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
 
   // Answer check and completion.
   engine::Routine CompleteLevelAfter(float seconds);
+  // Saves the solved level's progress and pay, once: the first call after the solve writes,
+  // later ones do nothing.
+  void SaveCompletion();
   engine::Routine ShowAdsAfter(float seconds);
 
   // Answer feedback.
@@ -157,6 +165,10 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // file cannot give them (the fault is logged).
   std::vector<std::string> meaningLines;
   bool bannerFits = false;
+  // Solved, and the progress and pay not yet written.
+  bool completionPending = false;
+  // The completion saved was the type's last level.
+  bool completedAll = false;
   Feedback feedback = Feedback::None;
   std::vector<GridPos> feedbackCells;
   // Grows with every new feedback, so the steps of an ended one find they are stale.

@@ -116,6 +116,7 @@
       ["lt_pointer", null, ["number", "number", "number"]],
       ["lt_key", "number", ["string", "number"]],
       ["lt_advance", null, ["number"]],
+      ["lt_settle", null, []],
       ["lt_next_due_ms", "number", []],
       ["lt_changed", "number", []],
       ["lt_frame", "string", []],
@@ -289,14 +290,21 @@
   window.addEventListener("resize", resized);
 
   // A hidden page stops the game's clock, as a phone app pauses; it goes on where it was.
+  // A hidden page may never be shown again (a phone discards the tab): what the game would save
+  // later is saved now.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) {
       advance();
+      if (game) call.settle();
       schedule();  // clears the timers
       return;
     }
     lastTime = performance.now();
     resized();
+  });
+
+  window.addEventListener("pagehide", () => {
+    if (game) call.settle();
   });
 
   // --- start ---
