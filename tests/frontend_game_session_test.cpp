@@ -92,6 +92,14 @@ class GameSessionTest : public ::testing::Test {
     session.PointerUp(p);
   }
   void Tap(const char* path) { Tap(Centre(path)); }
+  // A press on the answer's first cell, a move through every cell of it, and the release.
+  void DragAnswer() {
+    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
+    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
+    for (const game::GridPos& p : path)
+      session.PointerMove(Centre(game::CellName(p.row, p.col).c_str()));
+    session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
+  }
   // The puzzle with a rewarded video playing over it, the watcher's lines cleared.
   void VideoUp() {
     StartGame();
@@ -251,11 +259,7 @@ class AdGuardAtTheEdge : public GameSessionTest {
     session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
     session.engine().prefs().SetInt("TOTAL_COIN", 300);
     session.engine().LoadSceneNow("GameScene");
-    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
-    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
-    for (const game::GridPos& p : path)
-      session.PointerMove(Centre(game::CellName(p.row, p.col).c_str()));
-    session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
+    DragAnswer();
     session.RunFor(2.7);
     ASSERT_TRUE(session.ads().Screen().fullscreen.has_value());
   }
@@ -323,11 +327,7 @@ class SettleDuringTheWait : public AdGuardAtTheEdge {
     Prefs().SetInt("CURRENT_LEVEL_0", level);
     Prefs().SetInt("TOTAL_COIN", 300);
     session.engine().LoadSceneNow("GameScene");
-    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
-    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
-    for (const game::GridPos& p : path)
-      session.PointerMove(Centre(game::CellName(p.row, p.col).c_str()));
-    session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
+    DragAnswer();
     session.RunFor(1.0);
     ASSERT_FALSE(Shown("canvasSuccess"));
   }
