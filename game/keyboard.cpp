@@ -159,10 +159,7 @@ bool GameScene::OnKeyDown(engine::Key key) {
       return true;
     case engine::Key::Escape:
       // Picked letters are dropped as a cancelled drag drops them; with none, the key goes on.
-      if (!dragging) return false;
-      dragging = false;
-      ClearSelection();
-      return true;
+      return CancelDrag();
   }
   return false;
 }

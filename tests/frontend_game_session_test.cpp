@@ -31,6 +31,7 @@ struct Watcher final : frontend::InputObserver {
   void PointerDown(Vec2) override { seen.push_back("down"); }
   void PointerMove(Vec2) override { seen.push_back("move"); }
   void PointerUp(Vec2) override { seen.push_back("up"); }
+  void PointerCancelled() override { seen.push_back("cancel"); }
   void KeyDelivered(Key key) override {
     seen.push_back(std::string("key ") + engine::KeyName(key));
   }
@@ -386,6 +387,56 @@ TEST_F(GameSessionTest, AHeldPressIsDroppedWithoutAClick) {
   EXPECT_EQ(session.clicks(), 0);
   Tap("btnPlay");  // the next press is a press like any other
   EXPECT_EQ(Scene(), "HomeScene");
+}
+
+// A drag called off halfway: the letters go unjudged and silently, and the next press works on
+// the board as it is drawn now.
+class CalledOffDrag : public GameSessionTest {
+ protected:
+  void Check(void (*callOff)(GameSession&)) {
+    StartGame();
+    int plays = 0;
+    bool atEnd = false;
+    session.SetAudio(std::make_unique<Speaker>(&atEnd, &plays));
+    session.engine().prefs().SetInt("GAME_TYPE", 0);
+    session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
+    session.engine().LoadSceneNow("GameScene");
+    session.RunFor(1.0);
+    ASSERT_TRUE(game::GameScene::Inst);
+    game::GameScene& scene = *game::GameScene::Inst;
+    const std::vector<game::GridPos> path = scene.AnswerPath();
+    ASSERT_GE(path.size(), 3u);
+    auto cell = [&](game::GridPos p) { return Centre(game::CellName(p.row, p.col).c_str()); };
+    session.PointerDown(cell(path[0]));
+    session.PointerMove(cell(path[1]));
+    ASSERT_EQ(scene.Selection().size(), 2u);
+    plays = 0;
+    watcher.seen.clear();
+
+    callOff(session);
+    EXPECT_FALSE(session.pointerPressed());
+    EXPECT_FALSE(session.engine().pointerPressed());
+    EXPECT_FALSE(scene.Dragging());
+    EXPECT_TRUE(scene.Selection().empty());
+    for (int i = 0; i < scene.LineCount(); ++i) EXPECT_FALSE(scene.Line(i)->visible()) << i;
+    session.RunFor(0.5);
+    EXPECT_EQ(scene.FeedbackShown(), game::GameScene::Feedback::None);
+    EXPECT_EQ(plays, 0);
+    EXPECT_EQ(std::count(watcher.seen.begin(), watcher.seen.end(), "up"), 0);
+    EXPECT_EQ(std::count(watcher.seen.begin(), watcher.seen.end(), "cancel"), 1);
+
+    // The next press picks the cell drawn under it now.
+    session.PointerDown(cell(path[2]));
+    EXPECT_THAT(scene.Selection(), ElementsAre(path[2]));
+  }
+};
+
+TEST_F(CalledOffDrag, WhenTheWindowTurns) {
+  Check([](GameSession& s) { EXPECT_TRUE(s.Resize(Window(1334, 750))); });
+}
+
+TEST_F(CalledOffDrag, WhenTheBrowserTakesTheTouch) {
+  Check([](GameSession& s) { s.PointerCancel(); });
 }
 
 TEST_F(GameSessionTest, AFrameIsAskedForExactlyWhenWhatItShowsChanged) {

@@ -15,6 +15,7 @@ struct RecordingSink final : frontend::PointerInput::Sink {
   void Move(engine::Vec2 p) override { Add("move", p); }
   void Up(engine::Vec2 p) override { Add("up", p); }
   void Drop() override { lines.push_back("drop"); }
+  void Cancel() override { lines.push_back("cancel"); }
   void AdClosed() override { lines.push_back("ad closed"); }
   void BannerClicked() override { lines.push_back("banner"); }
   void Add(const char* what, engine::Vec2 p) {
@@ -65,13 +66,27 @@ TEST_F(PointerInputTest, OnePointerAtATime) {
   EXPECT_FALSE(input.pressed());
 }
 
-TEST_F(PointerInputTest, ACancelledDragEndsWhereTheGameLastSawIt) {
+TEST_F(PointerInputTest, ACancelledPressReachesTheGameAsACancelWithNoRelease) {
   h.StartAtTitle();
   input.Down({100, 100});
   input.Move({100, 102});
   input.Cancel();
-  EXPECT_EQ(sink.lines.back(), "up 100,102");
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"down 100,100", "move 100,102", "cancel"}));
   EXPECT_FALSE(input.pressed());
+  input.Up({100, 102});  // the release after it finds nothing pressed
+  input.Cancel();
+  EXPECT_EQ(sink.lines.size(), 3u);
+  input.Down({200, 200});  // and the next press is the game's again
+  EXPECT_EQ(sink.lines.back(), "down 200,200");
+}
+
+TEST_F(PointerInputTest, ACancelledPressOnAnAdReachesNothing) {
+  VideoUp();
+  input.Down(CloseButton());
+  input.Cancel();
+  input.Up(CloseButton());  // no close: the press was called off
+  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_TRUE(h.game->ads().Screen().fullscreen);
 }
 
 TEST_F(PointerInputTest, AFullScreenAdTakesEveryPressAndOnlyItsCloseButtonActs) {

@@ -15,7 +15,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kVerbs =
-    "wait, tap, press, enter, release, drag, solve, key, set, ad, text, dump, echo";
+    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, text, dump, echo";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -203,9 +203,12 @@ std::optional<Command> ParseLine(std::string_view line) {
                    : verb == "enter" ? Verb::Enter
                                      : Verb::Text;
     command.names.push_back(CheckName(words[1], verb));
-  } else if (verb == "release" || verb == "solve" || verb == "dump") {
+  } else if (verb == "release" || verb == "cancel" || verb == "solve" || verb == "dump") {
     ExpectArgs(words, 0, verb);
-    command.verb = verb == "release" ? Verb::Release : verb == "solve" ? Verb::Solve : Verb::Dump;
+    command.verb = verb == "release"  ? Verb::Release
+                   : verb == "cancel" ? Verb::Cancel
+                   : verb == "solve"  ? Verb::Solve
+                                      : Verb::Dump;
   } else if (verb == "drag") {
     if (words.size() < 2)
       throw ScriptError("expected 'drag NAME NAME ...' with at least one NAME, got none");
@@ -378,6 +381,9 @@ void Session::Execute(const Command& command) {
       return;
     case Verb::Release:
       session_.PointerUp(pointer_);
+      return;
+    case Verb::Cancel:
+      session_.PointerCancel();
       return;
     case Verb::Drag:
       Drag(command.names, "drag");

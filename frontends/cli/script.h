@@ -32,6 +32,7 @@ enum class Verb {
   Press,
   Enter,
   Release,
+  Cancel,
   Drag,
   Solve,
   Set,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/camera_fit.h"
+#include "game/puzzle/game_scene.h"
 
 namespace frontend {
 
@@ -78,6 +79,9 @@ bool GameSession::ApplyScreen(const engine::Screen& next) {
   engine::Screen& screen = engine_.screen();
   if (screen.width == next.width && screen.height == next.height && screen.dpi == next.dpi)
     return false;
+  // The layout under a held press is gone: a drag ends unjudged, and the next press works on
+  // the new layout.
+  if (pointer_ && pointer_->pressed()) pointer_->Cancel();
   screen = next;
   // Keep a world unit at 100 pixels so new selection lines land on the cells.
   if (game_) game::FitCameraToScreen();
@@ -149,6 +153,12 @@ void GameSession::Up(engine::Vec2 p) {
 }
 
 void GameSession::Drop() {
+  engine_.PointerDrop();
+}
+
+void GameSession::Cancel() {
+  if (observer_ != nullptr) observer_->PointerCancelled();
+  if (game::GameScene::Inst) game::GameScene::Inst->CancelDrag();
   engine_.PointerDrop();
 }
 

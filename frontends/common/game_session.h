@@ -55,6 +55,8 @@ class InputObserver {
   virtual void PointerDown(engine::Vec2 p) = 0;
   virtual void PointerMove(engine::Vec2 p) = 0;
   virtual void PointerUp(engine::Vec2 p) = 0;
+  // The press was called off: nothing judged, nothing clicked.
+  virtual void PointerCancelled() = 0;
   // A key that reached the game, or closed the ad over it.
   virtual void KeyDelivered(engine::Key key) = 0;
   // The player closed the full-screen ad; tapped the banner.
@@ -109,7 +111,8 @@ class GameSession final : private PointerInput::Sink {
   void PointerDown(engine::Vec2 p);
   void PointerMove(engine::Vec2 p);
   void PointerUp(engine::Vec2 p);
-  // The press ends without a release (a touch the browser took over).
+  // The press is called off (a touch the browser took over): a drag drops its picks unjudged.
+  // A change of the game's screen calls off a held press the same way.
   void PointerCancel();
   bool pointerPressed() const { return pointer_ && pointer_->pressed(); }
   // Where a press at p would go now, and in `why` why it would not reach the game (an ad over
@@ -151,6 +154,7 @@ class GameSession final : private PointerInput::Sink {
   void Move(engine::Vec2 p) override;
   void Up(engine::Vec2 p) override;
   void Drop() override;
+  void Cancel() override;
   void AdClosed() override;
   void BannerClicked() override;
 

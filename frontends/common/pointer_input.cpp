@@ -108,12 +108,9 @@ void PointerInput::Up(engine::Vec2 p) {
 }
 
 void PointerInput::Cancel() {
-  if (press_ == Press::Game) {
-    press_ = Press::None;
-    sink_.Up(last_);
-    return;
-  }
+  const Press was = press_;
   press_ = Press::None;
+  if (was == Press::Game) sink_.Cancel();
 }
 
 void PointerInput::Drop() {

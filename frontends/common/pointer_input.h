@@ -25,6 +25,9 @@ class PointerInput {
     virtual void Up(engine::Vec2 p) = 0;
     // The press ends without a release: what it began on lets go, and nothing is clicked.
     virtual void Drop() = 0;
+    // The press is called off: a drag on the board drops its picks unjudged, and what the press
+    // began on lets go, unclicked.
+    virtual void Cancel() = 0;
     // The player closed the full-screen ad.
     virtual void AdClosed() {}
     // The player tapped the banner.
@@ -55,8 +58,8 @@ class PointerInput {
   void Down(engine::Vec2 p);
   void Move(engine::Vec2 p);
   void Up(engine::Vec2 p);
-  // The press ends without a release where it was (a touch the browser took over): the game
-  // sees a release at the last position it was given.
+  // The press is called off (a touch the browser took over, the screen changing under it): the
+  // game drops what the press was doing, judges nothing and clicks nothing.
   void Cancel();
   // The press ends with no release anywhere: the game lets go of what it pressed, unclicked.
   void Drop();

@@ -174,6 +174,14 @@ void SessionRecorder::PointerUp(engine::Vec2 p) {
   }
 }
 
+void SessionRecorder::PointerCancelled() {
+  if (!down_) return;
+  down_ = false;
+  FlushPress();
+  WaitUntilNow();
+  Line("cancel");
+}
+
 void SessionRecorder::BannerClicked() {
   Comment("the player tapped the banner here (the driver has no command for it)");
 }

@@ -40,6 +40,8 @@ class SessionRecorder final : public frontend::InputObserver {
   void PointerDown(engine::Vec2 p) override;
   void PointerMove(engine::Vec2 p) override;
   void PointerUp(engine::Vec2 p) override;
+  // Written as `cancel`.
+  void PointerCancelled() override;
   // Written as `key NAME`.
   void KeyDelivered(engine::Key key) override;
   void AdClosed() override;

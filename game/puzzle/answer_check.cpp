@@ -9,7 +9,8 @@
 namespace game {
 
 void GameScene::PointerUp() {
-  // A drag the keys cancelled (Escape, or Backspace past the first letter) has nothing to judge.
+  // A cancelled drag (Escape, Backspace past the first letter, the screen turning under the
+  // finger) has nothing to judge.
   if (!dragging) return;
   dragging = false;
   const std::vector<GridPos> released = puzzle.Picked();

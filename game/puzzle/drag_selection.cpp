@@ -157,4 +157,11 @@ void GameScene::PointerMove(const std::string& name) {
   DrawLine(puzzle.Picked());
 }
 
+bool GameScene::CancelDrag() {
+  if (!dragging) return false;
+  dragging = false;
+  ClearSelection();
+  return true;
+}
+
 }  // namespace game

@@ -52,6 +52,10 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void PointerDown(const std::string& name);
   void PointerMove(const std::string& name);
   void PointerUp();
+  // Ends the drag without judging it (Escape, the screen turning under the finger, the browser
+  // taking the touch): the picks are dropped, nothing is shown as wrong and no sound plays.
+  // False when no drag was on.
+  bool CancelDrag();
   // Keyboard play: the arrows move the cursor, Space picks, Backspace drops, Enter lets go.
   bool OnKeyDown(engine::Key key) override;
 
