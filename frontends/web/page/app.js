@@ -251,6 +251,17 @@
   };
   canvas.addEventListener("pointerup", release(2));
   canvas.addEventListener("pointercancel", release(3));
+  // The layout is changing under the finger (a turned phone, a resized window): the drag ends
+  // unjudged, and the rest of that finger's moves and its lift are ignored; the next press plays.
+  function callOffPress() {
+    if (activePointer === null) return;
+    try {
+      canvas.releasePointerCapture(activePointer);
+    } catch (_) { /* the pointer is gone already */ }
+    activePointer = null;
+    input(3, null);
+  }
+  window.addEventListener("orientationchange", callOffPress);
   // The keyboard plays too: arrows move the board's cursor, Space picks, Backspace takes back,
   // Enter submits or presses a panel's main button, Escape closes the top panel.
   const gameKeys = {
@@ -278,9 +289,13 @@
     showNotice();
   });
 
+  let lastSize = null;
   function resized() {
     if (!game) return;
     const size = fitCanvas();
+    if (lastSize && (size.w !== lastSize.w || size.h !== lastSize.h || size.ratio !== lastSize.ratio))
+      callOffPress();
+    lastSize = size;
     call.resize(size.w, size.h, size.ratio);
     pendingFrame = null;
     paintIfChanged();
@@ -328,6 +343,7 @@
     bind(module);
     painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged());
     const size = fitCanvas();
+    lastSize = size;
     lastTime = performance.now();
     const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
     paintIfChanged();
