@@ -5,6 +5,9 @@
 //
 //   node webapp_test.mjs --web build/web --shots DIR [--only NAME]
 //
+// Chromium only: the scenarios open several tabs and contexts, turn the phone and call a touch
+// off through the DevTools protocol.
+//
 // Chromium comes from LEXITRAIL_CHROMIUM, else `chromium` on PATH. Fails on any console error or
 // uncaught exception in a page.
 import { execFileSync } from "node:child_process";
@@ -13,16 +16,12 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { parseArgs } from "node:util";
+
+import { commonOptions, findProgram, PHONE } from "./launcher.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const sourceDir = path.resolve(here, "../..");
-const { values: opts } = parseArgs({
-  options: { web: { type: "string" }, shots: { type: "string" }, only: { type: "string" },
-             seed: { type: "string", default: "7" } },
-});
-for (const name of ["web", "shots"])
-  if (!opts[name]) throw new Error(`--${name} is required`);
+const opts = commonOptions({ only: { type: "string" } });
 
 let chromium;
 try {
@@ -32,21 +31,14 @@ try {
   process.exit(1);
 }
 
-function findChromium() {
-  if (process.env.LEXITRAIL_CHROMIUM) return process.env.LEXITRAIL_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    const candidate = path.join(dir, "chromium");
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error("chromium was not found on PATH (install it, or set LEXITRAIL_CHROMIUM)");
-}
-
-// --- a static server on 127.0.0.1 for one built folder, which a scenario may swap ---
+// --- a static server on 127.0.0.1 for one built folder, which a scenario may swap for another
+// (the launcher's serves one folder, and its page is one tab of one context: these scenarios
+// need several tabs, fresh contexts and a second build) ---
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".svg": "image/svg+xml", ".png": "image/png", ".wav": "audio/wav", ".ttf": "font/ttf",
   ".woff2": "font/woff2", ".webmanifest": "application/manifest+json",
-  ".data": "application/octet-stream", ".txt": "text/plain",
+  ".data": "application/octet-stream", ".txt": "text/plain", ".json": "application/json",
 };
 let root = path.resolve(opts.web);
 const server = http.createServer((req, res) => {
@@ -71,7 +63,7 @@ await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 const browser = await chromium.launch({
-  executablePath: findChromium(),
+  executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
   chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
   args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync"],
@@ -89,7 +81,8 @@ function check(ok, text) {
 const problems = [];
 async function phone({ init } = {}) {
   const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
+    hasTouch: true, isMobile: true,
   });
   if (init) await context.addInitScript(init);
   return context;
