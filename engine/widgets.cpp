@@ -13,6 +13,7 @@ void Button::Click() {
 
 void Button::Bind(FieldBinder& b) {
   b.Field("interactable", interactable);
+  b.Field("label", label);
   b.Calls("onClick", onClick.calls);
 }
 

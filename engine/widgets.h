@@ -21,6 +21,7 @@ class Button : public ComponentOf<Button> {
   Button(const Button& other)
       : ComponentOf<Button>(other),
         interactable(other.interactable),
+        label(other.label),
         onClick(other.onClick.CloneBindings()) {}
   void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
   int listenerCount() const { return onClick.listenerCount(); }
@@ -30,6 +31,8 @@ class Button : public ComponentOf<Button> {
   bool IsRaycastTarget() const override { return true; }
 
   bool interactable = true;
+  // What the button does, in words, for a button that shows only an icon ("SETTINGS").
+  std::string label;
   Event onClick;
 };
 

@@ -258,6 +258,14 @@ EMSCRIPTEN_KEEPALIVE const char* lt_state() {
   return Hand(std::move(state));
 }
 
+// What the page's document for screen readers shows: the state with the buttons' words, the
+// shown texts and the keyboard focus (access_json.h).
+EMSCRIPTEN_KEEPALIVE const char* lt_access() {
+  std::string state = "{}";
+  Guarded([&](web::Session& s) { state = s.Access(); });
+  return Hand(std::move(state));
+}
+
 // The centre of the named object in canvas pixels as "[x,y]", or "null" (the test hook).
 // "ad close" names the full-screen ad's close button.
 EMSCRIPTEN_KEEPALIVE const char* lt_centre(const char* path) {

@@ -9,6 +9,7 @@
 #include "frontends/web/frame_json.h"
 #include "game/config.h"
 #include "game/screens/audio_play.h"
+#include "game/state/access_json.h"
 #include "game/state/state_json.h"
 
 namespace web {
@@ -115,6 +116,12 @@ std::string Session::State() {
   return game::StateJson(session_.engine(), session_.ads(), session_.game().inputGuard(),
                          session_.clicks())
       .dump();
+}
+
+std::string Session::Access() {
+  if (!session_.hasGame()) return "{}";
+  return game::StateText(game::AccessJson(session_.engine(), session_.ads(),
+                                          session_.game().inputGuard(), session_.clicks()));
 }
 
 }  // namespace web

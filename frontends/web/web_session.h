@@ -57,6 +57,8 @@ class Session {
   std::string Frame();
   // The same JSON as the headless driver's `dump`.
   std::string State();
+  // The state with what the page's document for screen readers needs (access_json.h).
+  std::string Access();
   // The sound clips the game plays (its sound player's), for the page to load ahead.
   std::vector<std::string> SoundClips() const;
 

@@ -91,8 +91,9 @@ def label_button(name, label, r, sprite="btn_primary", size=38, color=None, icon
     return obj(name, r, [image(sprite), button], children)
 
 
-def icon_button(name, icon, r):
-    return obj(name, dict(r, hit="circle"), [image("btn_round"), {"type": "Button"}],
+def icon_button(name, icon, r, label):
+    """A round button that shows only an icon; `label` says what it does in words."""
+    return obj(name, dict(r, hit="circle"), [image("btn_round"), {"type": "Button", "label": label}],
                [obj("icon", rect((0.5, 0.5), (0, 0), (r["size"][0] * 0.6, r["size"][1] * 0.6)),
                     [image(icon, preserveAspect=True)])])
 
@@ -161,10 +162,10 @@ def game_scene():
          "canvasRequests": "canvasRequests", "canvasSuccess": "canvasSuccess",
          "txtCoins": "HUD/txtCoins", "txtCoinFloat": "HUD/txtCoinFloat",
          "notice": "notice", "txtNotice": "notice/txtNotice"}], [
-        icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104))),
+        icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104)), "SETTINGS"),
         obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
         obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, GOLD)]),
-        icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104))),
+        icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104)), "HINT"),
         # The balance just under the hint button; a change floats up on its left.
         obj("coin", rect((1, 0.5), (-118, -86), (36, 36)), [image("icon_coin", preserveAspect=True)]),
         obj("txtCoins", rect((1, 0.5), (-50, -86), (90, 40)), [text("0", 30, GOLD, align="left")]),
@@ -191,7 +192,7 @@ def game_scene():
             obj("txtCoins", rect((0.5, 0.5), (70, 0), (180, 48)), [text("0", 36, INK, align="left")]),
         ]),
         label_button("btnOK", "OK", rect((0.5, 0), (0, 90), (300, 100)), size=44),
-        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
+        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
     ])
     requests["components"].append({"type": "Requests", "txtTitle": "canvasRequests/panel/txtTitle",
                                    "txtContent": "canvasRequests/panel/txtContent",
@@ -211,7 +212,7 @@ def game_scene():
         label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_sound_on"),
         label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_rate"),
         label_button("btnHome", "HOME", rect((0.5, 1), (0, -830), (520, 96)), icon="icon_home"),
-        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84))),
+        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
         key_focus(),
     ])
     settings["components"].append({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",

@@ -107,6 +107,7 @@
   let pendingFrame = null;  // a frame waiting for its sprites
   let framesPainted = 0;
   let notice = "";
+  let access = null;  // the document for screen readers (a11y.js)
 
   const call = {};
   function bind(module) {
@@ -121,6 +122,7 @@
       ["lt_changed", "number", []],
       ["lt_frame", "string", []],
       ["lt_state", "string", []],
+      ["lt_access", "string", []],
       ["lt_centre", "string", ["string"]],
       ["lt_sound_clips", "string", []],
       ["lt_notice", "string", []],
@@ -166,7 +168,10 @@
   }
 
   function paintIfChanged() {
-    if (call.changed()) pendingFrame = JSON.parse(call.frame());
+    if (call.changed()) {
+      pendingFrame = JSON.parse(call.frame());
+      if (access) access.refresh();
+    }
     if (pendingFrame && pendingFrame.c && painter.spritesReady(pendingFrame)) {
       painter.paint(pendingFrame);
       pendingFrame = null;
@@ -273,16 +278,31 @@
     const name = gameKeys[e.key];
     if (!name || e.ctrlKey || e.altKey || e.metaKey || !game) return;
     e.preventDefault();  // no page scrolling on Space or the arrows
+    sendKey(name, e.repeat);
+  });
+  function sendKey(name, repeat = false) {
     sounds.unlock();
     advance();
-    call.key(name, e.repeat ? 1 : 0);
+    call.key(name, repeat ? 1 : 0);
     paintIfChanged();
     schedule();
-  });
+  }
+  // A tap at the centre of the named button, as a finger's would be, for the document's buttons.
+  function tapButton(path) {
+    const at = JSON.parse(call.centre(path));
+    if (!at || activePointer !== null) return;
+    sounds.unlock();
+    advance();
+    call.pointer(0, at[0], at[1]);
+    call.pointer(2, at[0], at[1]);
+    paintIfChanged();
+    schedule();
+  }
 
-  // Long presses, double taps and pinches do nothing over the game.
+  // Long presses, double taps and pinches do nothing over the game (its touch-action is none);
+  // the page around it still zooms.
   for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
-    document.addEventListener(type, (e) => e.preventDefault());
+    canvas.addEventListener(type, (e) => e.preventDefault());
 
   noticeBox.querySelector("button").addEventListener("click", () => {
     call.dismiss_notice();
@@ -346,6 +366,10 @@
     lastSize = size;
     lastTime = performance.now();
     const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
+    access = LexitrailAccess.create({
+      root: document.getElementById("access"), status: document.getElementById("said"),
+      read: () => JSON.parse(call.access()), key: sendKey, tap: tapButton,
+    });
     paintIfChanged();
     if (status !== 0) return;
     schedule();

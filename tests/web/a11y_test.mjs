@@ -1,0 +1,348 @@
+// The web build as a screen reader and a keyboard see it, in Debian's chromium at a phone size:
+// a level played with no pointer at all through the page's document for screen readers, the
+// live region's words after each step, the accessibility tree (the DevTools protocol's
+// Accessibility.getFullAXTree) on every screen, and axe-core on every screen.
+//
+//   node a11y_test.mjs --web build/web --shots DIR [--part keyboard|tree|axe]
+//
+// Prints "axe SCREEN: N violations" for each screen it checks.
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { parseArgs } from "node:util";
+import { serve, launchChromium } from "./a11y_page.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { values: opts } = parseArgs({
+  options: { web: { type: "string" }, shots: { type: "string" },
+             part: { type: "string", default: "all" }, seed: { type: "string", default: "7" } },
+});
+for (const name of ["web", "shots"])
+  if (!opts[name]) throw new Error(`--${name} is required`);
+const parts = opts.part === "all" ? ["keyboard", "tree", "axe"] : [opts.part];
+for (const p of parts)
+  if (!["keyboard", "tree", "axe"].includes(p))
+    throw new Error(`--part ${p}: expected keyboard, tree, axe or all`);
+
+const server = await serve(opts.web);
+const { browser, page, cdp, problems } = await launchChromium();
+await page.route("**/blank", (route) => route.fulfill({
+  contentType: "text/html",
+  body: '<!doctype html><html lang="en"><link rel="icon" href="data:,"><title>blank</title></html>',
+}));
+
+let step = "";
+function check(ok, text) {
+  if (!ok) throw new Error(`${step}: ${text}`);
+  console.log(`[${step}] ok: ${text}`);
+}
+const state = () => page.evaluate(() => window.lexitrail.state());
+async function until(what, test, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await state();
+    if (test(s)) return s;
+    if (Date.now() > end) throw new Error(`${step}: timed out waiting for ${what}`);
+    await page.waitForTimeout(40);
+  }
+}
+// Opens the game with the live region's every text recorded in window.saidLog.
+async function open(query, progress) {
+  // The save is set from a page of the same origin that runs no game, so none writes over it.
+  await page.goto(`${server.origin}/blank`);
+  await page.evaluate((p) => {
+    localStorage.clear();
+    if (p) localStorage.setItem("lexitrail.progress", JSON.stringify(p));
+  }, progress || null);
+  await page.goto(`${server.origin}/?test=1&seed=${opts.seed}${query}`);
+  await page.waitForFunction(() => window.lexitrail && window.lexitrail.framesPainted() > 0,
+                             null, { timeout: 15000 });
+  await page.evaluate(() => {
+    window.saidLog = [];
+    const said = document.getElementById("said");
+    new MutationObserver(() => window.saidLog.push(said.textContent))
+      .observe(said, { childList: true, characterData: true, subtree: true });
+  });
+}
+// What the live region said since the last call.
+async function said() {
+  return page.evaluate(() => window.saidLog.splice(0).join(" | "));
+}
+// The focused element: its role or tag and its accessible words.
+function focused() {
+  return page.evaluate(() => {
+    const el = document.activeElement;
+    return { tag: el.tagName.toLowerCase(), role: el.getAttribute("role"),
+             name: el.getAttribute("aria-label") || el.textContent.trim(),
+             inDialog: !!el.closest("[role=dialog]") };
+  });
+}
+async function press(key) {
+  await page.keyboard.press(key);
+}
+// Tabs until the focus is on something `test` accepts (at most 12 presses).
+async function tabTo(what, test) {
+  for (let i = 0; i < 12; ++i) {
+    await press("Tab");
+    const f = await focused();
+    if (test(f)) return f;
+  }
+  throw new Error(`${step}: Tab never reached ${what}`);
+}
+function shot(name) {
+  fs.mkdirSync(opts.shots, { recursive: true });
+  return page.screenshot({ path: path.join(opts.shots, name), scale: "css" });
+}
+
+// --- the accessibility tree ---
+async function tree() {
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  return nodes.filter((n) => !n.ignored).map((n) => ({
+    role: n.role ? n.role.value : "", name: n.name ? n.name.value : "",
+  }));
+}
+async function expectInTree(list) {
+  const nodes = await tree();
+  for (const [role, name] of list) {
+    const match = typeof name === "string" ? (n) => n.name === name : (n) => name.test(n.name);
+    check(nodes.some((n) => n.role === role && match(n)), `the tree has ${role} "${name}"`);
+  }
+  return nodes;
+}
+
+// --- axe-core ---
+const axeSource = fs.readFileSync(path.join(here, "node_modules/axe-core/axe.min.js"), "utf8");
+const axeCounts = {};
+async function axe(screen) {
+  const found = await page.evaluate(async (source) => {
+    if (!window.axe) (0, eval)(source);
+    const result = await window.axe.run(document, { resultTypes: ["violations"] });
+    return result.violations.map((v) => `${v.id} (${v.nodes.length}): ${v.help} — ${
+      v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+  }, axeSource);
+  axeCounts[screen] = found.length;
+  console.log(`axe ${screen}: ${found.length} violations`);
+  check(found.length === 0, `axe finds nothing on the ${screen} screen${
+    found.length ? ":\n  " + found.join("\n  ") : ""}`);
+}
+
+// Up, down, left, right steps for the board's cursor from one cell to another.
+function arrowsBetween(from, to) {
+  const keys = [];
+  for (let r = from[0]; r < to[0]; ++r) keys.push("ArrowDown");
+  for (let r = from[0]; r > to[0]; --r) keys.push("ArrowUp");
+  for (let c = from[1]; c < to[1]; ++c) keys.push("ArrowRight");
+  for (let c = from[1]; c > to[1]; --c) keys.push("ArrowLeft");
+  return keys;
+}
+
+let failed = false;
+try {
+  if (parts.includes("keyboard")) {
+    step = "keyboard: title";
+    await open("");
+    let f = await tabTo("the PLAY button", (f) => f.tag === "button");
+    check(f.name === "PLAY", "the first Tab reaches PLAY");
+    await press("Enter");
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    f = await focused();
+    check(f.tag === "h1" && f.name === "CHOOSE A GAME", "the focus is on the home screen's heading");
+
+    step = "keyboard: home";
+    // The arrows move the game's own focus, and the document's follows it.
+    await press("ArrowDown");
+    f = await focused();
+    check(f.tag === "button" && f.name.startsWith("ANTONYMS"), `an arrow focuses ${f.name}`);
+    await press("ArrowDown");
+    f = await focused();
+    check(f.name.startsWith("HOMOPHONES"), "the next arrow HOMOPHONES");
+    await press("ArrowUp");
+    await press("Enter");
+    let s = await until("the definition", (s) => s.scene === "GameScene" && s.panels.canvasRequests);
+    check(s.caption.startsWith("ANTONYMS"), `Enter started ${s.caption}`);
+    f = await focused();
+    check(f.inDialog && f.name === "OK", "the focus moved into the definition's dialog, on OK");
+    await press("Enter");
+    s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
+
+    step = "keyboard: the board";
+    f = await tabTo("the board", (f) => f.role === "gridcell");
+    s = await state();
+    check(s.keyCursor !== null, `Tab to the board shows the game's cursor at ${s.keyCursor}`);
+    await said();
+    const path = s.answerPath;
+    const letters = path.map(([r, c]) => s.board[r][c]);
+    for (let i = 0; i < path.length; ++i) {
+      for (const k of arrowsBetween((await state()).keyCursor, path[i])) await press(k);
+      f = await focused();
+      check(f.role === "gridcell" && f.name.startsWith(letters[i]),
+            `the focus follows the cursor to ${f.name}`);
+      await press("Enter");
+      const sofar = letters.slice(0, i + 1).join("");
+      const words = await said();
+      check(words.includes(`${letters[i]}. ${sofar} so far.`), `the live region says "${words}"`);
+      f = await focused();
+      check(f.name === `${letters[i]}, picked, ${i + 1} of ${i + 1}`, `the cell reads "${f.name}"`);
+    }
+    await shot("a11y-keyboard-picked.png");
+    // Backspace drops the last letter; Enter on it again picks it back.
+    await press("Backspace");
+    let words = await said();
+    check(words.includes(`${letters.slice(0, -1).join("")} so far.`), `Backspace: "${words}"`);
+    await press("Enter");
+    await said();
+    // Enter on the last picked letter tries the word.
+    await press("Enter");
+    words = await said();
+    check(words.includes(`${letters.join("")} is right!`), `Enter tries the word: "${words}"`);
+
+    step = "keyboard: level complete";
+    s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
+    f = await focused();
+    // The interstitial may already be over it.
+    check(f.inDialog && ["NEXT", "CLOSE THE AD"].includes(f.name),
+          `the focus moved into the panel, on ${f.name}`);
+    s = await until("the interstitial", (s) => s.showing && s.showing.kind === "interstitial");
+    words = await said();
+    check(words.includes("LEVEL COMPLETE") && words.includes(s.success.content),
+          `the panel is said: "${words}"`);
+    for (const meaning of s.success.meanings)
+      check(words.includes(meaning.replace(/\n+/g, " ")), `with the meaning "${meaning}"`);
+    check(words.includes("5 coins gained, 5 coins in all."), "and the coins it paid");
+    check(words.includes("An ad is showing") && words.includes("Escape"),
+          "and the ad, with how to close it");
+    f = await focused();
+    check(f.inDialog && f.name === "CLOSE THE AD", "the focus is on the ad's close button");
+    await press("Enter");
+    s = await until("the ad to close", (s) => s.showing === null);
+    words = await said();
+    check(words.includes("The ad is closed."), `"${words}"`);
+    // Presses reach the game again a moment after an ad; the panel's buttons come back then.
+    await until("the panel's buttons", (s) => s.buttons.includes("btnNext"));
+    await page.waitForTimeout(50);
+    f = await focused();
+    check(f.inDialog && f.name === "NEXT", `the focus is back in the panel, on ${f.name}`);
+    await press("Enter");
+    s = await until("level 2", (s) => s.caption === "ANTONYMS-LEVEL 2/344");
+    check(true, "NEXT by Enter opens level 2");
+  }
+
+  if (parts.includes("tree")) {
+    step = "tree: title";
+    await open("");
+    let nodes = await expectInTree([["main", ""], ["heading", "LEXITRAIL"], ["button", "PLAY"],
+                                    ["status", ""]]);
+    check(!nodes.some((n) => n.role === "image"), "the canvas is no image in the tree");
+    await page.evaluate(() => document.querySelector("#access button").click());
+
+    step = "tree: home";
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await expectInTree([["heading", "CHOOSE A GAME"], ["button", /^ANTONYMS, OPPOSITE MEANINGS/],
+                        ["button", /^HOMOPHONES/], ["button", /^SYNONYMS/]]);
+
+    step = "tree: definition";
+    // 300 coins to buy a hint with.
+    await open("", { TOTAL_COIN: 300, GAME_TYPE: 0 });
+    await page.evaluate(() => document.querySelector("#access button").click());
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await page.evaluate(() => document.querySelector("#access button").click());
+    let s = await until("the definition", (s) => s.panels && s.panels.canvasRequests);
+    await expectInTree([["dialog", s.request.title], ["button", "OK"], ["button", "CLOSE"]]);
+    nodes = await tree();
+    check(!nodes.some((n) => n.role === "grid"), "the board is out of reach under the dialog");
+    await page.keyboard.press("Escape");
+    s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
+
+    step = "tree: puzzle";
+    nodes = await expectInTree([["heading", s.caption], ["heading", s.sliding], ["grid", "Letters"],
+                                ["StaticText", "300 coins"], ["button", "SETTINGS"],
+                                ["button", "HINT"]]);
+    const cells = nodes.filter((n) => n.role === "gridcell");
+    check(cells.length === 25, `the grid has ${cells.length} cells`);
+    check(cells.map((n) => n.name[0]).join("") === s.board.join(""),
+          "named by their letters, row by row");
+    // A hint marks a cell; the tree says so.
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent === "HINT").click());
+    s = await until("the hint offer", (s) => s.panels.canvasRequests);
+    await expectInTree([["dialog", s.request.title]]);
+    await page.keyboard.press("Enter");
+    s = await until("the hinted cell", (s) => s.hinted.length === 1);
+    const [hr, hc] = s.hinted[0];
+    await expectInTree([["gridcell", `${s.board[hr][hc]}, marked by a hint`]]);
+
+    step = "tree: settings";
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent === "SETTINGS").click());
+    s = await until("the settings", (s) => s.panels.canvasSettings);
+    await expectInTree([["dialog", "SETTINGS"], ["button", "MORE COINS"], ["button", "HOW TO PLAY"],
+                        ["button", /^SOUND/], ["button", "CLOSE"], ["StaticText", "200 coins"]]);
+    await page.keyboard.press("Escape");
+    await until("the settings to close", (s) => !s.panels.canvasSettings);
+
+    step = "tree: level complete";
+    // A click on a cell (a screen reader's double tap) picks it through the game's cursor.
+    for (const [r, c] of s.answerPath)
+      await page.evaluate(([r, c]) => document.querySelector(
+        `#access [role=gridcell][data-row="${r}"][data-col="${c}"]`).click(), [r, c]);
+    const word = s.answerPath.map(([r, c]) => s.board[r][c]).join("");
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent.startsWith("TRY")).click());
+    s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
+    check(true, `clicks on the cells and TRY solved ${word}`);
+    // The interstitial comes over the panel; the panel is said once it has gone.
+    s = await until("the interstitial", (s) => s.showing);
+    await expectInTree([["dialog", "AD"], ["button", "CLOSE THE AD"]]);
+    await page.keyboard.press("Escape");
+    await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
+    await page.waitForTimeout(50);
+    await expectInTree([["dialog", "LEVEL COMPLETE"], ["button", "NEXT"], ["button", "HOME"],
+                        ["button", "RATE"]]);
+  }
+
+  if (parts.includes("axe")) {
+    step = "axe";
+    await open("");
+    await axe("title");
+    await page.evaluate(() => document.querySelector("#access button").click());
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await axe("home");
+    await page.evaluate(() => document.querySelector("#access button").click());
+    let s = await until("the definition", (s) => s.panels && s.panels.canvasRequests);
+    await axe("dialog");
+    await page.keyboard.press("Escape");
+    s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
+    await axe("puzzle");
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent === "SETTINGS").click());
+    await until("the settings", (s) => s.panels.canvasSettings);
+    await axe("settings");
+    await page.keyboard.press("Escape");
+    await until("the settings to close", (s) => !s.panels.canvasSettings);
+    for (const [r, c] of s.answerPath)
+      await page.evaluate(([r, c]) => document.querySelector(
+        `#access [role=gridcell][data-row="${r}"][data-col="${c}"]`).click(), [r, c]);
+    await page.keyboard.press("Enter");
+    await until("the interstitial", (s) => s.panels.canvasSuccess && s.showing);
+    await axe("ad");
+    await page.keyboard.press("Escape");
+    await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
+    await page.waitForTimeout(50);
+    await axe("level-complete");
+  }
+
+  step = "console";
+  check(problems.length === 0, `no console errors or uncaught exceptions${
+    problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
+} catch (e) {
+  failed = true;
+  console.error(e.message);
+  if (problems.length) console.error(problems.join("\n"));
+  try {
+    await shot("a11y-failure.png");
+  } catch (_) { /* the page is gone */ }
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(failed ? 1 : 0);
