@@ -10,7 +10,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { serve, launchChromium } from "./a11y_page.mjs";
+import { serve, launch, GameDriver } from "./launcher.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -25,27 +25,19 @@ for (const p of parts)
     throw new Error(`--part ${p}: expected keyboard, tree, axe or all`);
 
 const server = await serve(opts.web);
-const { browser, page, cdp, problems } = await launchChromium();
+const browser = await launch("chromium");
+const game = new GameDriver(browser, server, opts.shots);
+const { problems } = browser;
+const page = browser.raw;  // keys, routes and the DevTools protocol are chromium's own here
+const cdp = await page.context().newCDPSession(page);
 await page.route("**/blank", (route) => route.fulfill({
   contentType: "text/html",
   body: '<!doctype html><html lang="en"><link rel="icon" href="data:,"><title>blank</title></html>',
 }));
 
-let step = "";
-function check(ok, text) {
-  if (!ok) throw new Error(`${step}: ${text}`);
-  console.log(`[${step}] ok: ${text}`);
-}
-const state = () => page.evaluate(() => window.lexitrail.state());
-async function until(what, test, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const s = await state();
-    if (test(s)) return s;
-    if (Date.now() > end) throw new Error(`${step}: timed out waiting for ${what}`);
-    await page.waitForTimeout(40);
-  }
-}
+const check = (ok, text) => game.check(ok, text);
+const state = () => game.state();
+const until = (what, test, timeout) => game.until(what, test, timeout);
 // Opens the game with the live region's every text recorded in window.saidLog.
 async function open(query, progress) {
   // The save is set from a page of the same origin that runs no game, so none writes over it.
@@ -54,9 +46,7 @@ async function open(query, progress) {
     localStorage.clear();
     if (p) localStorage.setItem("lexitrail.progress", JSON.stringify(p));
   }, progress || null);
-  await page.goto(`${server.origin}/?test=1&seed=${opts.seed}${query}`);
-  await page.waitForFunction(() => window.lexitrail && window.lexitrail.framesPainted() > 0,
-                             null, { timeout: 15000 });
+  await game.open(`&seed=${opts.seed}${query}`);
   await page.evaluate(() => {
     window.saidLog = [];
     const said = document.getElementById("said");
@@ -87,12 +77,9 @@ async function tabTo(what, test) {
     const f = await focused();
     if (test(f)) return f;
   }
-  throw new Error(`${step}: Tab never reached ${what}`);
+  throw new Error(`${game.step}: Tab never reached ${what}`);
 }
-function shot(name) {
-  fs.mkdirSync(opts.shots, { recursive: true });
-  return page.screenshot({ path: path.join(opts.shots, name), scale: "css" });
-}
+const shot = (name) => game.shot(name);
 
 // --- the accessibility tree ---
 async function tree() {
@@ -139,7 +126,7 @@ function arrowsBetween(from, to) {
 let failed = false;
 try {
   if (parts.includes("keyboard")) {
-    step = "keyboard: title";
+    game.step = "keyboard: title";
     await open("");
     let f = await tabTo("the PLAY button", (f) => f.tag === "button");
     check(f.name === "PLAY", "the first Tab reaches PLAY");
@@ -148,7 +135,7 @@ try {
     f = await focused();
     check(f.tag === "h1" && f.name === "CHOOSE A GAME", "the focus is on the home screen's heading");
 
-    step = "keyboard: home";
+    game.step = "keyboard: home";
     // The arrows move the game's own focus, and the document's follows it.
     await press("ArrowDown");
     f = await focused();
@@ -165,7 +152,7 @@ try {
     await press("Enter");
     s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
 
-    step = "keyboard: the board";
+    game.step = "keyboard: the board";
     f = await tabTo("the board", (f) => f.role === "gridcell");
     s = await state();
     check(s.keyCursor !== null, `Tab to the board shows the game's cursor at ${s.keyCursor}`);
@@ -196,7 +183,7 @@ try {
     words = await said();
     check(words.includes(`${letters.join("")} is right!`), `Enter tries the word: "${words}"`);
 
-    step = "keyboard: level complete";
+    game.step = "keyboard: level complete";
     s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
     f = await focused();
     // The interstitial may already be over it.
@@ -228,19 +215,19 @@ try {
   }
 
   if (parts.includes("tree")) {
-    step = "tree: title";
+    game.step = "tree: title";
     await open("");
     let nodes = await expectInTree([["main", ""], ["heading", "LEXITRAIL"], ["button", "PLAY"],
                                     ["status", ""]]);
     check(!nodes.some((n) => n.role === "image"), "the canvas is no image in the tree");
     await page.evaluate(() => document.querySelector("#access button").click());
 
-    step = "tree: home";
+    game.step = "tree: home";
     await until("the home screen", (s) => s.scene === "HomeScene");
     await expectInTree([["heading", "CHOOSE A GAME"], ["button", /^ANTONYMS, OPPOSITE MEANINGS/],
                         ["button", /^HOMOPHONES/], ["button", /^SYNONYMS/]]);
 
-    step = "tree: definition";
+    game.step = "tree: definition";
     // 300 coins to buy a hint with.
     await open("", { TOTAL_COIN: 300, GAME_TYPE: 0 });
     await page.evaluate(() => document.querySelector("#access button").click());
@@ -253,7 +240,7 @@ try {
     await page.keyboard.press("Escape");
     s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
 
-    step = "tree: puzzle";
+    game.step = "tree: puzzle";
     nodes = await expectInTree([["heading", s.caption], ["heading", s.sliding], ["grid", "Letters"],
                                 ["StaticText", "300 coins"], ["button", "SETTINGS"],
                                 ["button", "HINT"]]);
@@ -271,7 +258,7 @@ try {
     const [hr, hc] = s.hinted[0];
     await expectInTree([["gridcell", `${s.board[hr][hc]}, marked by a hint`]]);
 
-    step = "tree: settings";
+    game.step = "tree: settings";
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent === "SETTINGS").click());
     s = await until("the settings", (s) => s.panels.canvasSettings);
@@ -280,7 +267,7 @@ try {
     await page.keyboard.press("Escape");
     await until("the settings to close", (s) => !s.panels.canvasSettings);
 
-    step = "tree: level complete";
+    game.step = "tree: level complete";
     // A click on a cell (a screen reader's double tap) picks it through the game's cursor.
     for (const [r, c] of s.answerPath)
       await page.evaluate(([r, c]) => document.querySelector(
@@ -301,7 +288,7 @@ try {
   }
 
   if (parts.includes("axe")) {
-    step = "axe";
+    game.step = "axe";
     await open("");
     await axe("title");
     await page.evaluate(() => document.querySelector("#access button").click());
@@ -331,7 +318,7 @@ try {
     await axe("level-complete");
   }
 
-  step = "console";
+  game.step = "console";
   check(problems.length === 0, `no console errors or uncaught exceptions${
     problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } catch (e) {
