@@ -47,7 +47,7 @@ void SolveAlongPath(GameHarness& h) {
 struct TypeCase {
   const char* button;
   int type;
-  const char* caption;
+  std::string caption;
   const char* prompt;
   const char* startLine;  // what the puzzle logs as it starts
 };
@@ -88,7 +88,9 @@ TEST_P(PlayScreensHome, TitleThenHomeThenThePuzzleOfTheChosenType) {
 INSTANTIATE_TEST_SUITE_P(Play, PlayScreensHome,
                          ::testing::Values(TypeCase{"btnAnto", 0, "ANTONYMS-LEVEL 1/344",
                                                     "Find the ANTONYM of 'BAD'", "bad - good"},
-                                           TypeCase{"btnHomo", 1, "HOMOPHONES-LEVEL 1/465",
+                                           TypeCase{"btnHomo", 1,
+                                                    "HOMOPHONES-LEVEL 1/" +
+                                                        std::to_string(game::Common::maxLevels[1]),
                                                     "Find the HOMOPHONE of 'TWO'", "two - too"},
                                            TypeCase{"btnSyno", 2, "SYNONYMS-LEVEL 1/301",
                                                     "Find the SYNONYM of 'LAST'", "last - final"}),
@@ -102,7 +104,8 @@ TEST(PlayScreens, DoneTypeCanStillBeChosenAndStartsItsLastLevelAgain) {
   h.headless.Tap("btnPlay");
   h.headless.Tap("btnHomo");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
-  EXPECT_EQ(h.TextAt("HUD/txtGType"), "HOMOPHONES-LEVEL 3/465");
+  EXPECT_EQ(h.TextAt("HUD/txtGType"),
+            "HOMOPHONES-LEVEL 3/" + std::to_string(game::Common::maxLevels[1]));
 }
 
 struct CameraCase {

@@ -148,14 +148,14 @@ TEST_F(ProgressCommon, SavedValuesOutOfRangeReadAsTheNearestValidOneLoggedOnce) 
     const char* key;
     int32_t stored;
     int32_t type;  // the saved game type while reading
-    const char* range;
+    std::string range;
     int32_t read;
   };
   const std::vector<Case> cases = {
       {"GAME_TYPE", 7, 7, "0 to 2", 2},
       {"GAME_TYPE", -1, -1, "0 to 2", 0},
       {"CURRENT_LEVEL_0", 100000, 0, "0 to 343", 343},
-      {"CURRENT_LEVEL_1", -4, 1, "0 to 464", 0},
+      {"CURRENT_LEVEL_1", -4, 1, "0 to " + std::to_string(Common::maxLevels[1] - 1), 0},
       {"CURRENT_LEVEL_2", INT32_MAX, 2, "0 to 300", 300},
       {"DONE_ALL_1", 5, 1, "0 to 1", 1},
       {"DONE_ALL_0", -1, 0, "0 to 1", 0},

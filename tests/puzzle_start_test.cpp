@@ -125,7 +125,7 @@ TEST(PuzzleStart, DefinitionOpensAfterThePathAndBeforeTheBoard) {
 TEST(PuzzleStart, CaptionPromptAndWordsForEachTypeAndLevel) {
   struct Case {
     int type, level;
-    const char* caption;
+    std::string caption;
     const char* shownWord;
     const char* prompt;
     const char* logLine;
@@ -136,10 +136,10 @@ TEST(PuzzleStart, CaptionPromptAndWordsForEachTypeAndLevel) {
       {0, 1, "ANTONYMS-LEVEL 2/344", "HOT", "Find the ANTONYM of 'HOT'", "hot - cold", "cold",
        false},
       {0, 2, "ANTONYMS-LEVEL 3/344", "UP", "Find the ANTONYM of 'UP'", "up - down", "down", false},
-      {1, 0, "HOMOPHONES-LEVEL 1/465", "TWO", "Find the HOMOPHONE of 'TWO'", "two - too", "too",
-       true},
-      {1, 2, "HOMOPHONES-LEVEL 3/465", "FLOUR", "Find the HOMOPHONE of 'FLOUR'", "flour - flower",
-       "flower", false},
+      {1, 0, "HOMOPHONES-LEVEL 1/" + std::to_string(game::Common::maxLevels[1]), "TWO",
+       "Find the HOMOPHONE of 'TWO'", "two - too", "too", true},
+      {1, 2, "HOMOPHONES-LEVEL 3/" + std::to_string(game::Common::maxLevels[1]), "FLOUR",
+       "Find the HOMOPHONE of 'FLOUR'", "flour - flower", "flower", false},
       {2, 0, "SYNONYMS-LEVEL 1/301", "LAST", "Find the SYNONYM of 'LAST'", "last - final", "final",
        true},
       {2, 1, "SYNONYMS-LEVEL 2/301", "BIG", "Find the SYNONYM of 'BIG'", "big - large", "large",
@@ -377,7 +377,9 @@ TEST_P(PuzzleStartBadData, OneErrorLineNoBoardNothingSaved) {
   EXPECT_EQ(h.prefs.All(), before);
 }
 
-void PrintTo(const BadLevel& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadLevel& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // kBadAntonyms: "nohyphen", "empty-", a 26-letter answer, a 25-letter answer, and the empty
 // entry after the final line feed.
@@ -413,10 +415,12 @@ INSTANTIATE_TEST_SUITE_P(
 // valid one: the player gets a board and a caption within the type's levels, and the log says
 // once what was found.
 TEST(PuzzleStart, OutOfRangeSavedValuesStillGiveABoard) {
+  const std::string homophones = std::to_string(game::Common::maxLevels[1]);
+  const std::string lastHomophone = std::to_string(game::Common::maxLevels[1] - 1);
   struct Case {
     std::map<std::string, int32_t> saved;
-    const char* caption;
-    const char* warning;
+    std::string caption;
+    std::string warning;
   };
   const std::vector<Case> cases = {
       {{{"GAME_TYPE", 3}}, "SYNONYMS-LEVEL 1/301", "GAME_TYPE holds 3, outside 0 to 2"},
@@ -425,8 +429,12 @@ TEST(PuzzleStart, OutOfRangeSavedValuesStillGiveABoard) {
        "GAME_TYPE holds -1, outside 0 to 2"},
       {{{"CURRENT_LEVEL_0", -1}}, "ANTONYMS-LEVEL 1/344", "CURRENT_LEVEL_0 holds -1, outside 0"},
       {{{"GAME_TYPE", 1}, {"CURRENT_LEVEL_1", INT32_MIN}},
-       "HOMOPHONES-LEVEL 1/465",
-       "CURRENT_LEVEL_1 holds -2147483648, outside 0 to 464"},
+       "HOMOPHONES-LEVEL 1/" + homophones,
+       "CURRENT_LEVEL_1 holds -2147483648, outside 0 to " + lastHomophone},
+      // A level saved when the list was longer (465 homophones) opens the last level now.
+      {{{"GAME_TYPE", 1}, {"CURRENT_LEVEL_1", 464}},
+       "HOMOPHONES-LEVEL " + homophones + "/" + homophones,
+       "CURRENT_LEVEL_1 holds 464, outside 0 to " + lastHomophone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/common.h"
 #include "game/config.h"
 #include "game/game.h"
 #include "game/puzzle/game_scene.h"
@@ -122,7 +123,9 @@ TEST(PuzzleWordList, GameRefusesAFaultyListAtStartNamingItsFile) {
        ": line 2: there is no \"-\""},
       {"homophones too long", 1,
        testing_support::ListText(testing_support::FullList(1, {})) + "one-more\n",
-       ": line 466: the list holds 466 levels, but the game has 465"},
+       ": line " + std::to_string(game::Common::maxLevels[1] + 1) + ": the list holds " +
+           std::to_string(game::Common::maxLevels[1] + 1) + " levels, but the game has " +
+           std::to_string(game::Common::maxLevels[1])},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

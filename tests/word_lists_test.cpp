@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/progress/progress.h"
 #include "game/puzzle/meanings.h"
 #include "game/puzzle/word_list.h"
 
@@ -27,9 +28,9 @@ struct ListInfo {
 };
 
 constexpr ListInfo kLists[] = {
-    {"antonyms.txt", 344, "bad-good"},
-    {"homophones.txt", 465, "two-too"},
-    {"synonyms.txt", 301, "last-final"},
+    {"antonyms.txt", static_cast<size_t>(game::Progress::maxLevels[0]), "bad-good"},
+    {"homophones.txt", static_cast<size_t>(game::Progress::maxLevels[1]), "two-too"},
+    {"synonyms.txt", static_cast<size_t>(game::Progress::maxLevels[2]), "last-final"},
 };
 
 bool IsLowerWord(const std::string& word) {

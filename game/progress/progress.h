@@ -61,7 +61,10 @@ std::string UnsavedNotice(const std::string& problem);
 
 class Progress {
  public:
-  static constexpr std::array<int32_t, 3> maxLevels = {344, 465, 301};
+  // Levels of each type (antonyms, homophones, synonyms): the one definition, which the word-list
+  // builder (tools/wordlists) builds the lists to and the tests read. A level saved when a list
+  // was longer is read as the list's last level (GetInt).
+  static constexpr std::array<int32_t, 3> maxLevels = {344, 342, 301};
   static inline const std::array<std::string, 3> gTypeNames = {"ANTONYMS", "HOMOPHONES",
                                                                "SYNONYMS"};
   static inline const std::array<std::string, 3> gTypeNames_Short = {"ANTONYM", "HOMOPHONE",

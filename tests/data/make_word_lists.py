@@ -7,10 +7,15 @@ goes on with the shipped list's levels from there to the type's count. words_cas
 same lists beside meanings files of its own (for the meanings tests). Run it again after
 changing the first lines below; the shipped lists only fill the rest.
 """
+import re
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-LEVELS = {"antonyms": 344, "homophones": 465, "synonyms": 301}
+# The game's level counts, as its saved progress defines them.
+PROGRESS = ROOT / "game" / "progress" / "progress.h"
+_counts = re.search(r"\bmaxLevels\s*=\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", PROGRESS.read_text())
+assert _counts, f"{PROGRESS}: no maxLevels = {{antonyms, homophones, synonyms}}"
+LEVELS = dict(zip(("antonyms", "homophones", "synonyms"), map(int, _counts.groups())))
 FIRST = {
     "antonyms": ["bad-good", "hot-cold", "up-down"],
     "homophones": ["two-too", "sea-see", "flour-flower"],

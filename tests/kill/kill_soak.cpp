@@ -25,12 +25,13 @@
 #include <vector>
 
 #include "engine/store_sqlite/sqlite_prefs.h"
+#include "game/progress/progress.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<int32_t, 3> kLevels = {344, 465, 301};
+constexpr const auto& kLevels = game::Progress::maxLevels;
 constexpr std::array<const char*, 3> kTypeButtons = {"btnAnto", "btnHomo", "btnSyno"};
 constexpr int kLevelsPerRun = 8;
 

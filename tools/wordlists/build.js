@@ -6,14 +6,14 @@ import path from 'node:path';
 import { acceptanceFlaw } from './lib/acceptance.js';
 import { antonymCandidates, homophoneCandidates, synonymCandidates } from './lib/candidates.js';
 import { checkLists } from './lib/check.js';
-import { familyFigures, familyRules } from './lib/families.js';
+import { familyFigures, familyRules, FIGURES_WINDOW } from './lib/families.js';
 import { giveawayFigures, giveawayRules } from './lib/giveaways.js';
 import { Exclusions } from './lib/excluded.js';
 import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText, selfNamedMeanings } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
 import { arrangeLevels, MAX_USES, repeatReason, repetitionFigures, WORD_GAP } from './lib/repeats.js';
-import { chooseLevels, rarerRank } from './lib/select.js';
+import { chooseLevels, orderLevels, rarerRank } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 
 const USAGE =
@@ -74,8 +74,15 @@ function buildList(type, sources, extra) {
       return why !== '';
     },
   });
-  const placed = arrangeLevels(ordered, sources, { ...families, ...giveawayRules(type, kind.levels) });
-  const levels = placed.slice(0, kind.levels + extra);
+  const arrange = (list) => arrangeLevels(list, sources, { ...families, ...giveawayRules(type, kind.levels) });
+  const placed = arrange(ordered);
+  // The play order of the levels kept is the one they take on their own, as the checker
+  // arranges them: the levels left over weigh on how the later levels of a family are mixed in.
+  const kept = placed.slice(0, kind.levels + extra);
+  const levels = arrange(orderLevels(kept, sources.ranks));
+  if (levels.length < kept.length) {
+    throw new Error(`${type}: ${kept.length - levels.length} of the levels chosen find no place on their own`);
+  }
   if (levels.length < kind.levels) {
     throw new Error(
       `${type}: only ${levels.length} levels from ${candidates.length} candidates, need ${kind.levels}`,
@@ -144,7 +151,8 @@ async function main() {
       console.log(
         `build: ${kind.file}: ${f.families} sound families, ${f.later} second levels, ` +
           `at most ${f.largest} levels of one family; closest second level ` +
-          (c ? `${c.from.given}-${c.from.answer} > ${c.to.given}-${c.to.answer} ${c.distance}` : 'none'),
+          (c ? `${c.from.given}-${c.from.answer} > ${c.to.given}-${c.to.answer} ${c.distance}` : 'none') +
+          `; at most ${f.longestRun} second levels in a row, ${f.densest} in any ${FIGURES_WINDOW} levels`,
       );
     }
   }

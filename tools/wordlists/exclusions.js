@@ -349,6 +349,8 @@ export const EXCLUSIONS = {
     ['abundant', 'scarce', 'repeats meager-ample'],
   ],
   homophones: [
+    ['lichen', 'liken', 'alike only where lichen is said "liken"; much of Britain says "litchen"'],
+    ['mean', 'mien', 'mien is a literary word few players know'],
     ['cars', 'cause', 'alike only without the r'],
     ['when', 'win', 'alike only in some accents'],
     ['are', 'our', 'alike only in casual speech'],

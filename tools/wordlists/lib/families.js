@@ -65,12 +65,13 @@ export function homophoneFamilies(sources) {
 // filled first with one level of each family, the easiest families first, then with second
 // levels, and so on.
 //
-// Two levels a family would be the aim, the second 150 levels after the first; but the sources
-// hold about 255 families of words both word lists know (138 of them with a single pair), and
-// the 465 levels take nearly every acceptable pair there is: a cap of 2 leaves 336 levels, 3
-// (150 apart) 369, 4 (100 apart) 405, no cap with 40 apart 459. So there is no cap, and a
-// family's levels come 20 apart at least (465 levels); the builder's README gives the figures.
-export const FAMILY_LIMITS = [{ kind: 'family', cap: Infinity, spacing: 20 }];
+// A family gives two levels at most, the second 150 levels after the first or later, so the
+// list is as long as the families allow (every pair a player on both sides of the Atlantic hears
+// alike). Looser limits would give more levels (3 a family, 150 apart: 369; 4, 100 apart: 409;
+// no cap, 20 apart: 465) but bring back the same sounds again and again late in the list, and
+// pairs alike in one accent only (marry, merry; ant, aunt) are no homophones to the other side;
+// the builder's README gives the figures.
+export const FAMILY_LIMITS = [{ kind: 'family', cap: 2, spacing: 150 }];
 
 // The family of a word (a word in no family is one of its own).
 export function familyOfWord(word, sources) {
@@ -111,14 +112,24 @@ export function familyFaults(type, levels, sources, families = familyRules(type,
   return faults;
 }
 
+// How many levels in a row the figures look at for the densest stretch of second levels.
+export const FIGURES_WINDOW = 30;
+
 // The family figures of a list: how many families it holds, how many levels are a second or
-// later level of a family, and the closest such level to its family's level before.
+// later level of a family, the closest such level to its family's level before, the longest run
+// of such levels in a row and the most of them in any FIGURES_WINDOW levels in a row.
 export function familyFigures(levels, sources) {
   const seen = new Map();
   let later = 0;
   let closest = null;
+  let run = 0;
+  let longestRun = 0;
+  const again = [];
   levels.forEach((l, i) => {
     const f = familyOfWord(l.given, sources);
+    again.push(seen.has(f) ? 1 : 0);
+    run = seen.has(f) ? run + 1 : 0;
+    longestRun = Math.max(longestRun, run);
     if (seen.has(f)) {
       later++;
       const d = i - seen.get(f).at;
@@ -133,5 +144,10 @@ export function familyFigures(levels, sources) {
     counts.set(f, (counts.get(f) || 0) + 1);
     largest = Math.max(largest, counts.get(f));
   }
-  return { families: seen.size, later, closest, largest };
+  let densest = 0;
+  for (let i = 0, inWindow = 0; i < again.length; i++) {
+    inWindow += again[i] - (i >= FIGURES_WINDOW ? again[i - FIGURES_WINDOW] : 0);
+    densest = Math.max(densest, inWindow);
+  }
+  return { families: seen.size, later, closest, largest, longestRun, densest };
 }

@@ -297,6 +297,10 @@ function recentSharer(levels, at, l, wordnet, gap = WORD_GAP) {
 // levels name, comes at least `spacing` levels after it.
 // Of each of `families` ({of(level), spacing}), a level of a family already placed comes at
 // least `spacing` levels after the family's last one.
+// A family's later levels are easy ones (the list took one level of each family first, the
+// easiest families first), so they are mixed in among the first levels of harder families as
+// they become free, in proportion to how many of them are left, instead of all at once: no
+// stretch of the list is then much easier than the one before it.
 // Levels that find no place are left out; the result may be shorter than the input.
 export function arrangeLevels(
   levels,
@@ -314,15 +318,27 @@ export function arrangeLevels(
   // and not from line `rationed.from` on.
   let lastRationed = rationed && rationed.is(head) ? 0 : -Infinity;
   const rationedOut = (l, at) => rationed && rationed.is(l) && (at >= rationed.from || at - lastRationed < rationed.every);
+  const fits = (l, at) => {
+    if (near(l, at) || rationedOut(l, at)) return false;
+    if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
+    if (placed.some((p, j) => tooClose(p, l, at - j, spacing, wordnet))) return false;
+    const triangle = triangleWith(l, placed);
+    return triangle === null || at - triangle[1] >= spacing;
+  };
+  // A level of a family already placed (of the first kind of family).
+  const isRepeat = (l) => families.length > 0 && lastOfFamily[0].has(families[0].of(l));
+  // How far the later levels placed lag behind their share of the places so far.
+  let owed = 0;
   while (pending.length > 0) {
     const at = placed.length;
-    const i = pending.findIndex((l) => {
-      if (near(l, at) || rationedOut(l, at)) return false;
-      if (recentSharer(placed, at, l, wordnet, gap) >= 0) return false;
-      if (placed.some((p, j) => tooClose(p, l, at - j, spacing, wordnet))) return false;
-      const triangle = triangleWith(l, placed);
-      return triangle === null || at - triangle[1] >= spacing;
-    });
+    const nextRepeat = pending.findIndex((l) => isRepeat(l) && fits(l, at));
+    const nextFirst = pending.findIndex((l) => !isRepeat(l) && fits(l, at));
+    let i = nextRepeat < 0 ? nextFirst : nextFirst < 0 ? nextRepeat : -1;
+    if (i < 0 && nextRepeat >= 0) {
+      owed += pending.filter(isRepeat).length / pending.length;
+      i = owed >= 1 ? nextRepeat : nextFirst;
+      if (i === nextRepeat) owed -= 1;
+    }
     if (i < 0) break;
     const next = pending.splice(i, 1)[0];
     families.forEach((f, k) => lastOfFamily[k].set(f.of(next), at));

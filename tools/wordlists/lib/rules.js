@@ -1,6 +1,7 @@
 // The rules every level pair obeys, shared by the builder (which picks pairs) and the checker
 // (which proves each shipped pair against the sources). Each check returns '' when the rule holds
 // and otherwise a short reason that a person can read.
+import fs from 'node:fs';
 import { ARCHAIC_WORDS, FUNCTION_WORDS } from './function-words.js';
 import { POS_FILES } from './wordnet.js';
 
@@ -20,10 +21,27 @@ export const GIVEN_MAX_LETTERS = 10;
 // `commonRankLimit` is the limit for a word both small word lists know: synonyms keep to the
 // 20000 most frequent words, whose senses players share (beyond them the pairs grow loose:
 // livid, ashen; kindred, akin).
+// How many levels each type has is part of the player's saved progress, so the game holds the
+// one definition (Progress::maxLevels, antonyms, homophones, synonyms) and the lists are built to
+// it.
+export const PROGRESS_HEADER = new URL('../../../game/progress/progress.h', import.meta.url);
+
+// The level counts [antonyms, homophones, synonyms] the header's text defines.
+export function levelCountsIn(text, file = 'progress.h') {
+  const m = /\bmaxLevels\s*=\s*\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}/.exec(text);
+  if (!m) throw new Error(`${file}: no "maxLevels = {antonyms, homophones, synonyms}" found`);
+  return m.slice(1, 4).map(Number);
+}
+
+const [ANTONYM_LEVELS, HOMOPHONE_LEVELS, SYNONYM_LEVELS] = levelCountsIn(
+  fs.readFileSync(PROGRESS_HEADER, 'utf8'),
+  PROGRESS_HEADER.pathname,
+);
+
 export const TYPES = {
-  antonyms: { file: 'antonyms.txt', levels: 344, first: ['bad', 'good'], rankLimit: Infinity, commonRankLimit: Infinity },
-  homophones: { file: 'homophones.txt', levels: 465, first: ['two', 'too'], rankLimit: 65000, commonRankLimit: Infinity },
-  synonyms: { file: 'synonyms.txt', levels: 301, first: ['last', 'final'], rankLimit: 20000, commonRankLimit: 20000 },
+  antonyms: { file: 'antonyms.txt', levels: ANTONYM_LEVELS, first: ['bad', 'good'], rankLimit: Infinity, commonRankLimit: Infinity },
+  homophones: { file: 'homophones.txt', levels: HOMOPHONE_LEVELS, first: ['two', 'too'], rankLimit: 65000, commonRankLimit: Infinity },
+  synonyms: { file: 'synonyms.txt', levels: SYNONYM_LEVELS, first: ['last', 'final'], rankLimit: 20000, commonRankLimit: 20000 },
 };
 
 export function pairKey(a, b) {

@@ -45,12 +45,21 @@ test('a family gives at most its cap of levels, filled one level per family firs
   assert.equal(chosen(Infinity, 20).length, 7);
 });
 
-test('a level of a family comes at least the spacing after the family\'s last level', () => {
-  const list = levels(`two-too rain-reign rains-reins night-knight ${fillers(6)}`);
-  assert.equal(
-    names(arrangeLevels(list, sources, { spacing: 0, gap: 1, families: limits(Infinity, 4) })),
-    'two-too rain-reign night-knight w0-x0 w1-x1 rains-reins w2-x2 w3-x3 w4-x4 w5-x5',
-  );
+test('a level of a family comes at least the spacing after the family\'s last level, later levels mixed in', () => {
+  const cases = [
+    // Nothing else to put between them: the second level waits out the spacing or is left out.
+    ['two-too rain-reign rains-reins night-knight', 2, 'two-too rain-reign night-knight rains-reins'],
+    ['two-too rain-reign rains-reins night-knight', 3, 'two-too rain-reign night-knight'],
+    [`two-too rain-reign rains-reins night-knight ${fillers(6)}`, 4,
+      'two-too rain-reign night-knight w0-x0 w1-x1 w2-x2 w3-x3 w4-x4 rains-reins w5-x5'],
+    // Three second levels free at once come among the harder first levels, one in three as
+    // their share of what is left, not all three in a row.
+    [`two-too rain-reign night-knight sea-see rains-reins nights-knights seas-sees ${fillers(6)}`, 2,
+      'two-too rain-reign night-knight sea-see w0-x0 w1-x1 rains-reins w2-x2 nights-knights w3-x3 w4-x4 seas-sees w5-x5'],
+  ];
+  for (const [text, spacing, expected] of cases) {
+    assert.equal(names(arrangeLevels(levels(text), sources, { spacing: 0, gap: 1, families: limits(Infinity, spacing) })), expected, text);
+  }
 });
 
 test('the checker names a family over its cap or too close, with the line', () => {
@@ -77,4 +86,9 @@ test('the family figures: families, second levels and the closest one', () => {
   assert.equal(f.largest, 2);
   assert.equal(f.closest.distance, 4);
   assert.equal(names([f.closest.from, f.closest.to]), 'rain-reign rains-reins');
+  // rains-reins, then night-knight (no family before) and to-two (after two-too): one in a row.
+  assert.equal(f.longestRun, 1);
+  assert.equal(f.densest, 2);
+  const bunched = familyFigures(levels('two-too rain-reign night-knight rains-reins nights-knights to-two'), sources);
+  assert.deepEqual([bunched.longestRun, bunched.densest], [3, 3]);
 });
