@@ -98,7 +98,12 @@ async function expectInTree(list) {
 }
 
 // --- axe-core ---
-const axeSource = fs.readFileSync(path.join(here, "node_modules/axe-core/axe.min.js"), "utf8");
+const axeFile = path.join(here, "node_modules/axe-core/axe.min.js");
+if (parts.includes("axe") && !fs.existsSync(axeFile)) {
+  console.error("axe-core is not installed: run tests/web/install (scripts/install-deps does)");
+  process.exit(1);
+}
+const axeSource = parts.includes("axe") ? fs.readFileSync(axeFile, "utf8") : "";
 const axeCounts = {};
 async function axe(screen) {
   const found = await page.evaluate(async (source) => {
@@ -157,6 +162,32 @@ try {
     s = await state();
     check(s.keyCursor !== null, `Tab to the board shows the game's cursor at ${s.keyCursor}`);
     await said();
+    // A word that is not the answer: two touching cells off its path, then one that touches
+    // neither, which is said and not picked.
+    const onPath = (p) => s.answerPath.some((q) => q[0] === p[0] && q[1] === p[1]);
+    const pairs = [];
+    for (let r = 0; r < 5; ++r)
+      for (let c = 0; c < 4; ++c) if (!onPath([r, c]) && !onPath([r, c + 1])) pairs.push([r, c]);
+    const [wr, wc] = pairs[0];
+    const far = [wr >= 2 ? 0 : 4, wc >= 2 ? 0 : 4];
+    for (const k of arrowsBetween(s.keyCursor, [wr, wc])) await press(k);
+    await press("Enter");
+    await press("ArrowRight");
+    await press("Enter");
+    const wrongWord = s.board[wr][wc] + s.board[wr][wc + 1];
+    check((await said()).includes(`${wrongWord} so far.`), `picked ${wrongWord}`);
+    for (const k of arrowsBetween([wr, wc + 1], far)) await press(k);
+    await press("Enter");
+    let words = await said();
+    check(words === `${s.board[far[0]][far[1]]} does not touch ${s.board[wr][wc + 1]}.`,
+          `a cell that does not touch: "${words}"`);
+    check((await state()).selection.length === 2, "and it is not picked");
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent.startsWith("TRY")).click());
+    words = await said();
+    check(words.includes(`${wrongWord} is wrong.`), `TRY says "${words}"`);
+    s = await until("the wrong word to clear", (s) => s.selection.length === 0 && !s.feedback);
+    check(s.caption === "ANTONYMS-LEVEL 1/344", "and the level stays");
     const path = s.answerPath;
     const letters = path.map(([r, c]) => s.board[r][c]);
     for (let i = 0; i < path.length; ++i) {
@@ -174,7 +205,7 @@ try {
     await shot("a11y-keyboard-picked.png");
     // Backspace drops the last letter; Enter on it again picks it back.
     await press("Backspace");
-    let words = await said();
+    words = await said();
     check(words.includes(`${letters.slice(0, -1).join("")} so far.`), `Backspace: "${words}"`);
     await press("Enter");
     await said();
@@ -220,6 +251,17 @@ try {
     let nodes = await expectInTree([["main", ""], ["heading", "LEXITRAIL"], ["button", "PLAY"],
                                     ["status", ""]]);
     check(!nodes.some((n) => n.role === "image"), "the canvas is no image in the tree");
+    // Pinch-zoom is the page's, except over the game, which takes its own touches.
+    const touch = await page.evaluate(() => ({
+      viewport: document.querySelector("meta[name=viewport]").content,
+      page: getComputedStyle(document.body).touchAction,
+      canvas: getComputedStyle(document.getElementById("game")).touchAction,
+      lang: document.documentElement.lang,
+    }));
+    check(!/user-scalable\s*=\s*no|maximum-scale/.test(touch.viewport) && touch.page === "auto" &&
+          touch.canvas === "none" && touch.lang === "en",
+          `viewport "${touch.viewport}", touch-action ${touch.page} on the page, ` +
+          `${touch.canvas} on the canvas, lang ${touch.lang}`);
     await page.evaluate(() => document.querySelector("#access button").click());
 
     game.step = "tree: home";

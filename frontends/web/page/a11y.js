@@ -162,12 +162,16 @@ var LexitrailAccess = (() => {
       pick();
     }
 
-    // Space on the cursor's cell; a cell that does not touch the last picked one is said so.
+    // Space on the cursor's cell; a cell the game would not take because it does not touch the
+    // last picked one is said so.
     function pick() {
       const s = state, at = s.keyCursor;
       const last = s.selection[s.selection.length - 1];
       key("space");
-      if (at && last && !touching(at, last) && !s.selection.some((p) => same(p, at)))
+      refresh();
+      const unchanged = state.selection.length === s.selection.length &&
+                        state.selection.every((p, i) => same(p, s.selection[i]));
+      if (unchanged && at && last && !touching(at, last))
         say([`${s.board[at[0]][at[1]]} does not touch ${s.board[last[0]][last[1]]}.`]);
     }
 
