@@ -242,7 +242,9 @@ try {
     check(f.inDialog && f.name === "NEXT", `the focus is back in the panel, on ${f.name}`);
     await press("Enter");
     s = await until("level 2", (s) => s.caption === "ANTONYMS-LEVEL 2/344");
-    check(true, "NEXT by Enter opens level 2");
+    await page.waitForTimeout(50);
+    f = await focused();
+    check(f.tag === "h1" && f.name === s.caption, `NEXT by Enter opens level 2, its heading focused`);
   }
 
   if (parts.includes("tree")) {

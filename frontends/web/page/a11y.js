@@ -117,7 +117,11 @@ var LexitrailAccess = (() => {
 
     function say(lines) {
       if (!lines.length) return;
-      status.textContent = lines.join(" ");
+      let text = lines.join(" ");
+      // The same words again are a change too ("Letters cleared." twice): a screen reader says
+      // only what changed.
+      if (text === status.textContent) text += "\u00a0";
+      status.textContent = text;
     }
 
     function controlButton(control) {
@@ -260,7 +264,9 @@ var LexitrailAccess = (() => {
                             "lexitrail-grid-help"));
         const picked = s.selection.length ? lettersOf(s, s.selection) : "none";
         items.push(textItem("p", "picked", `Picked: ${picked}`));
-        if (s.selection.length && !s.feedback) {
+        // The game's own try control, when it shows (picking by tapping), is one of the buttons.
+        const gameTry = s.controls.some((c) => c.path.split("/").pop() === "btnTry");
+        if (s.selection.length && !s.feedback && !gameTry) {
           items.push({
             key: "try", tag: "button",
             make(el) {
@@ -386,7 +392,8 @@ var LexitrailAccess = (() => {
       if (!s || !s.scene) return;
       const before = state;
       state = s;
-      const sceneChanged = !before || before.scene !== s.scene;
+      // A new level is a new screen too, though the scene is loaded again under the same name.
+      const sceneChanged = !before || before.scene !== s.scene || before.caption !== s.caption;
       const focused = document.activeElement;
       const hadFocus = root.contains(focused);
       sync(screen, screenItems(s));
