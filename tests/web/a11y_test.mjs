@@ -245,6 +245,22 @@ try {
     await page.waitForTimeout(50);
     f = await focused();
     check(f.tag === "h1" && f.name === s.caption, `NEXT by Enter opens level 2, its heading focused`);
+
+    game.step = "keyboard: a video for coins";
+    // 5 coins buy no hint: HINT offers a video instead; its end and its coins are said.
+    f = await tabTo("HINT", (f) => f.tag === "button" && f.name === "HINT");
+    await press("Enter");
+    s = await until("the video offer", (s) => s.panels.canvasRequests);
+    f = await focused();
+    check(f.inDialog && f.name === "OK", `the offer "${s.request.title}" has the focus on OK`);
+    await said();
+    await page.waitForTimeout(1200);  // both networks load within a second of the puzzle's start
+    await press("Enter");
+    s = await until("the video", (s) => s.showing && s.showing.kind === "rewarded");
+    s = await until("the video's reward", (s) => s.prefs.TOTAL_COIN === 205 && !s.showing, 15000);
+    words = await said();
+    check(words.includes("A video ad is showing; its coins come when it ends.") && words.includes("The video has ended.") &&
+          words.includes("200 coins gained, 205 coins in all."), `"${words}"`);
   }
 
   if (parts.includes("tree")) {

@@ -97,7 +97,8 @@ var LexitrailAccess = (() => {
       said.push(gained > 0 ? "The video has ended." : "The video was closed before its end.");
     else if (wasAd && !ad) said.push("The ad is closed.");
     if (ad && !wasAd)
-      said.push(`${ad.kind === "rewarded" ? "A video ad" : "An ad"} is showing. ` +
+      said.push(`${ad.kind === "rewarded" ? "A video ad is showing; its coins come when it ends."
+                                           : "An ad is showing."} ` +
                 "Press Escape or the CLOSE THE AD button to close it.");
     return said;
   }
