@@ -259,7 +259,8 @@ try {
     s = await until("the video", (s) => s.showing && s.showing.kind === "rewarded");
     s = await until("the video's reward", (s) => s.prefs.TOTAL_COIN === 205 && !s.showing, 15000);
     words = await said();
-    check(words.includes("A video ad is showing; its coins come when it ends.") && words.includes("The video has ended.") &&
+    check(words.includes("A video ad is showing; its coins come when it ends.") &&
+          words.includes("The video has ended.") &&
           words.includes("200 coins gained, 205 coins in all."), `"${words}"`);
   }
 
