@@ -16,6 +16,7 @@
 #include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/letter_case.h"
 #include "support/durable_prefs.h"
 #include "support/game_harness.h"
 #include "support/word_lists.h"
@@ -324,7 +325,10 @@ TEST_P(PlayCompletionWrong, IsClearedAndThePromptComesBack) {
   }
   Spell(h, cells);
   EXPECT_EQ(h.log.Count("Done."), 0);
-  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
+  // The word stays on the line while its cells shake; the prompt comes back after.
+  std::string word;
+  for (const GridPos& g : cells) word += GameScene::Inst->State().LetterAt(g);
+  EXPECT_EQ(h.TextAt("txtSliding"), game::Upper(word));
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   const auto& board = GameScene::Inst->GetBoard();
@@ -403,8 +407,10 @@ TEST(PlayCompletion, WrongDragDuringTheWaitIsClearedAndTheLevelStillCompletesOnc
   h.headless.RunFor(0.5);
   // The board still takes presses; a wrong word is cleared as always.
   Spell(h, {path[0]});
-  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
+  EXPECT_EQ(h.TextAt("txtSliding"), "C");
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
+  h.headless.RunFor(GameScene::kWrongSeconds);
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
   h.headless.RunFor(2.0);
   EXPECT_TRUE(h.Shown("canvasSuccess"));
   h.headless.RunFor(3.0);

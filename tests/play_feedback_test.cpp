@@ -10,6 +10,7 @@
 #include "engine/widgets.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
+#include "game/puzzle/letter_case.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -91,9 +92,10 @@ TEST(PlayFeedback, WrongWordShakesInTheWrongLookThenClears) {
   const GridPos untouched = GameScene::Inst->AnswerPath().back();
   Drag(h, cells);
 
-  // The selection and the prompt are back at once, as without the effect.
+  // The selection is gone at once; the word stays on the picked-letters line while it shakes.
+  const std::string word = game::Upper(GameScene::Inst->State().WordOf(cells));
   EXPECT_TRUE(GameScene::Inst->Selection().empty());
-  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
+  EXPECT_EQ(h.TextAt("txtSliding"), word);
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
   EXPECT_EQ(GameScene::Inst->FeedbackShown(), Feedback::Wrong);
   EXPECT_EQ(h.audio.Count("wrong"), 1);
@@ -111,11 +113,15 @@ TEST(PlayFeedback, WrongWordShakesInTheWrongLookThenClears) {
     EXPECT_FLOAT_EQ(Cell(cells[1]).layout.pos.x, Cell(cells[0]).layout.pos.x);
     EXPECT_EQ(Cell(untouched).layout.pos.x, 0);
     widest = std::max(widest, std::abs(dx));
+    if (GameScene::Inst->FeedbackShown() == Feedback::Wrong) {
+      EXPECT_EQ(h.TextAt("txtSliding"), word) << "frame " << frame;
+    }
   }
   EXPECT_GT(widest, 3.0f);
 
   h.headless.RunFor(GameScene::kWrongSeconds);
   EXPECT_EQ(GameScene::Inst->FeedbackShown(), Feedback::None);
+  EXPECT_EQ(h.TextAt("txtSliding"), "Find the ANTONYM of 'HOT'");
   for (const GridPos& p : cells) {
     EXPECT_EQ(Sprite(p), "cell_normal");
     EXPECT_EQ(Cell(p).layout.pos.x, 0);
@@ -158,9 +164,13 @@ TEST(PlayFeedback, NewPressDuringTheShakeEndsItAndStartsTheNewSelection) {
   }
   for (const GridPos& p : cells) EXPECT_EQ(Cell(p).layout.pos.x, 0);
   ASSERT_EQ(GameScene::Inst->Selection().size(), 1u);
+  // The line shows the new pick, and the end of the old shake leaves it there.
+  const std::string picked = game::Upper(GameScene::Inst->State().Word());
+  EXPECT_EQ(h.TextAt("txtSliding"), picked);
 
   // The old effect's remaining steps find it over: nothing moves or changes later.
   h.headless.RunFor(1.0);
+  EXPECT_EQ(h.TextAt("txtSliding"), picked);
   EXPECT_EQ(Sprite(cells[1]), "cell_selected");
   for (const GridPos& p : cells) EXPECT_EQ(Cell(p).layout.pos.x, 0);
   EXPECT_TRUE(GameScene::Inst->Dragging());

@@ -12,6 +12,7 @@
 #include "game/common.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
+#include "support/durable_prefs.h"
 #include "support/game_harness.h"
 #include "support/param_name.h"
 
@@ -23,9 +24,10 @@ using testing_support::GameHarness;
 
 // Opens the puzzle screen on a saved type, level and balance.
 void OpenPuzzle(GameHarness& h, int type, int level, int coins) {
-  h.prefs.SetInt("GAME_TYPE", type);
-  h.prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type), level);
-  h.prefs.SetInt("TOTAL_COIN", coins);
+  engine::PrefsStore& prefs = h.engine.prefs();
+  prefs.SetInt("GAME_TYPE", type);
+  prefs.SetInt("CURRENT_LEVEL_" + std::to_string(type), level);
+  prefs.SetInt("TOTAL_COIN", coins);
   h.Load("GameScene");
 }
 
@@ -326,5 +328,98 @@ TEST_P(PlayHintsRewardOffPuzzle, StillCreditsAndSavesTheCoins) {
 INSTANTIATE_TEST_SUITE_P(Play, PlayHintsRewardOffPuzzle,
                          ::testing::Values("TitleScreen", "HomeAfterAPuzzle"),
                          test_support::PrintedName());
+
+// Hints bought for a level come back on every new board for it: a relaunch opens the puzzle on
+// what the store kept.
+TEST(PlayHintsKept, BoughtHintsAreSavedWithTheirCoinsAndMarkTheBoardAfterARelaunch) {
+  testing_support::DurablePrefs store;
+  {
+    GameHarness h;
+    h.engine.SetPrefs(&store);
+    OpenPuzzle(h, 0, 4, 400);  // much-little
+    for (int i = 0; i < 2; ++i) {
+      BuyHint(h);
+      h.headless.RunFor(0.4);
+    }
+    ASSERT_EQ(HintedCells().size(), 2u);
+  }
+  // No save ever held the coins of a hint without the hint, or the other way round.
+  for (const auto& saved : store.SavedStates()) {
+    const auto count = [&saved](const char* key) {
+      return saved.count(key) != 0 ? saved.at(key) : 0;
+    };
+    EXPECT_EQ(count("TOTAL_COIN"), 400 - 100 * count("HINTS_BOUGHT_0"));
+  }
+  EXPECT_EQ(store.Saved().at("HINTS_BOUGHT_0"), 2);
+
+  testing_support::HarnessOptions other_seed;
+  other_seed.seed = 99;
+  GameHarness relaunched(other_seed);
+  for (const auto& [key, value] : store.Saved()) relaunched.prefs.SetInt(key, value);
+  relaunched.Load("GameScene");
+  const auto marks = HintedCells();
+  EXPECT_EQ(marks.size(), 2u);
+  for (const auto& cell : marks) {
+    EXPECT_TRUE(OnPath(cell));
+    EXPECT_EQ(Sprite(cell), "cell_hinted");
+  }
+  EXPECT_EQ(relaunched.prefs.GetInt("TOTAL_COIN"), 200);  // nothing is paid twice
+  EXPECT_TRUE(GameScene::Inst->touchAllowed);
+}
+
+TEST(PlayHintsKept, TheCountGoesBackToZeroInTheSaveThatMovesTheLevelOn) {
+  testing_support::DurablePrefs store;
+  GameHarness h;
+  h.engine.SetPrefs(&store);
+  OpenPuzzle(h, 0, 1, 300);  // hot-cold
+  BuyHint(h);
+  h.headless.RunFor(0.4);
+  h.DragAlong(GameScene::Inst->AnswerPath());
+  h.headless.RunFor(2.5);
+  for (const auto& saved : store.SavedStates()) {
+    const auto count = [&saved](const char* key) {
+      return saved.count(key) != 0 ? saved.at(key) : 0;
+    };
+    if (count("TOTAL_COIN") == 200) {
+      EXPECT_EQ(count("HINTS_BOUGHT_0"), 1);
+    }
+    EXPECT_EQ(count("HINTS_BOUGHT_0") == 0,
+              count("CURRENT_LEVEL_0") == 2 || count("TOTAL_COIN") == 300);
+  }
+  EXPECT_EQ(store.Saved().at("CURRENT_LEVEL_0"), 2);
+  h.headless.Tap("canvasSuccess/panel/btnNext");
+  EXPECT_TRUE(HintedCells().empty());
+}
+
+struct KeptCase {
+  const char* name;
+  int stored;  // HINTS_BOUGHT_0 as found in the store
+  size_t marks;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PlayHintsKeptCount : public ::testing::TestWithParam<KeptCase> {};
+
+// hot-cold: four letters. A count the store should never hold still gives a playable board.
+TEST_P(PlayHintsKeptCount, MarksAsManyAnswerCellsAsTheAnswerCanTake) {
+  GameHarness h;
+  h.prefs.SetInt("HINTS_BOUGHT_0", GetParam().stored);
+  OpenPuzzle(h, 0, 1, 0);
+  EXPECT_EQ(HintedCells().size(), GetParam().marks);
+  for (const auto& cell : HintedCells()) EXPECT_TRUE(OnPath(cell));
+  // Another type's count is its own.
+  EXPECT_EQ(h.prefs.GetInt("HINTS_BOUGHT_1"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, PlayHintsKeptCount,
+                         ::testing::Values(KeptCase{"None", 0, 0}, KeptCase{"Three", 3, 3},
+                                           KeptCase{"EveryLetter", 4, 4},
+                                           KeptCase{"MoreThanTheLetters", 9, 4},
+                                           KeptCase{"Negative", -5, 0},
+                                           KeptCase{"Huge", 2000000000, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -111,10 +111,12 @@ TEST_F(PlayKeyboard, SpacePicksLikeADragAndBackspaceDropsTheLastCell) {
 TEST_F(PlayKeyboard, EnterSubmitsAsAReleaseWould) {
   OpenLevel2();
   const std::vector<GridPos> path = scene->AnswerPath();
-  // A wrong word clears at once.
+  // A wrong word clears at once; its letters leave the line with the shake.
   Pick({path[0], path[1]});
   Press(Key::Enter);
   EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_EQ(scene->txtSliding->text(), "CO");
+  h.headless.RunFor(GameScene::kWrongSeconds);
   EXPECT_EQ(scene->txtSliding->text(), "Find the ANTONYM of 'HOT'");
 
   // The right one completes the level on the usual timeline.

@@ -103,8 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
     Play, PlaySettingsButtons,
     ::testing::Values(
         ButtonCase{"Close", "btnClose", "GameScene", false, true, nullptr, nullptr, 1, 0},
-        // Reset starts the level afresh: no panel, touch allowed.
-        ButtonCase{"Reset", "btnReset", "GameScene", false, true, nullptr, nullptr, 1, 0},
+        // Restart asks first, and says that bought hints carry over.
+        ButtonCase{"Reset", "btnReset", "GameScene", false, false, "RESTART LEVEL ?",
+                   "A NEW BOARD FOR THE SAME WORD. HINTS YOU BUY FOR THIS LEVEL CARRY OVER TO NEW "
+                   "BOARDS.",
+                   3, 0},
         ButtonCase{"Rate", "btnRate", "GameScene", true, false, nullptr, nullptr, 1, 1},
         ButtonCase{"Home", "btnHome", "HomeScene", false, false, nullptr, nullptr, 1, 0},
         ButtonCase{"MoreCoin", "btnMoreCoin", "GameScene", false, false, "WANT MORE COIN ?",
@@ -145,11 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The offer's close returns to the board, not to the panel.
         BackToBoardCase{"MoreCoinThenClose",
                         {"canvasSettings/panel/btnMoreCoin", "canvasRequests/panel/btnClose"}},
+        BackToBoardCase{"RestartThenClose",
+                        {"canvasSettings/panel/btnReset", "canvasRequests/panel/btnClose"}},
         BackToBoardCase{"HowToPlayThenOk",
                         {"canvasSettings/panel/btnHowToPlay", "canvasRequests/panel/btnOK"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlaySettings, ResetLaysOutTheSameLevelAfreshAndKeepsWhatWasSpent) {
+TEST(PlaySettings, ResetLaysOutTheSameLevelAfreshWithTheHintsBought) {
   GameHarness h;
   h.prefs.SetInt("TOTAL_COIN", 130);
   h.prefs.SetInt("GAME_TYPE", 0);
@@ -162,9 +167,13 @@ TEST(PlaySettings, ResetLaysOutTheSameLevelAfreshAndKeepsWhatWasSpent) {
   const auto pathBefore = GameScene::Inst->AnswerPath();
   const std::string lettersBefore = BoardLetters();
   h.headless.Tap("HUD/btnSettings");
+  h.headless.Tap("canvasSettings/panel/btnReset");
+  EXPECT_EQ(h.TextAt("canvasRequests/panel/txtContent"),
+            "A NEW BOARD FOR THE SAME WORD. THE HINT YOU BOUGHT CARRIES OVER.");
+  ASSERT_EQ(GameScene::Inst.get(), before);
   const auto saved = h.prefs.All();
 
-  h.headless.Tap("canvasSettings/panel/btnReset");
+  h.headless.Tap("canvasRequests/panel/btnOK");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
   ASSERT_TRUE(GameScene::Inst);
   EXPECT_NE(GameScene::Inst.get(), before);
@@ -173,8 +182,9 @@ TEST(PlaySettings, ResetLaysOutTheSameLevelAfreshAndKeepsWhatWasSpent) {
   EXPECT_TRUE(pathBefore != GameScene::Inst->AnswerPath() || lettersBefore != BoardLetters());
   EXPECT_EQ(h.prefs.All(), saved);
   EXPECT_EQ(h.prefs.GetInt("TOTAL_COIN"), 30);
-  for (const auto& row : GameScene::Inst->GetBoard())
-    for (const auto& cell : row) EXPECT_EQ(cell.hinted, 0);
+  // The hint paid for shows on the new board, on a cell of its answer.
+  ASSERT_EQ(GameScene::Inst->State().Hinted().size(), 1u);
+  EXPECT_TRUE(GameScene::Inst->State().OnAnswerPath(GameScene::Inst->State().Hinted()[0]));
   EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_FALSE(h.Shown("canvasSettings"));
   EXPECT_TRUE(GameScene::Inst->touchAllowed);
@@ -185,6 +195,7 @@ TEST(PlaySettings, ResetOnTheFirstLevelShowsTheDefinitionAgain) {
   OpenSettings(h, 0);
   h.prefs.SetInt("REQUESTS", 0);
   h.headless.Tap("canvasSettings/panel/btnReset");
+  h.headless.Tap("canvasRequests/panel/btnOK");
   ASSERT_EQ(h.engine.activeSceneName(), "GameScene");
   EXPECT_TRUE(h.Shown("canvasRequests"));
   EXPECT_EQ(h.TextAt("canvasRequests/panel/txtTitle"), "ANTONYM");

@@ -22,10 +22,12 @@ std::optional<ValidRange> ValidRangeOf(const std::string& key) {
   if (key == Progress::KEY_TOTAL_COIN) return ValidRange{0, INT32_MAX};
   const std::string level_stem = Progress::KEY_CURRENT_LEVEL + "_";
   const std::string done_stem = "DONE_ALL_";
+  const std::string hints_stem = Progress::KEY_HINTS_BOUGHT + "_";
   for (size_t type = 0; type < Progress::maxLevels.size(); ++type) {
     const std::string suffix = std::to_string(type);
     if (key == level_stem + suffix) return ValidRange{0, Progress::maxLevels[type] - 1};
     if (key == done_stem + suffix) return ValidRange{0, 1};
+    if (key == hints_stem + suffix) return ValidRange{0, Progress::MAX_HINTS};
   }
   return std::nullopt;
 }
@@ -89,6 +91,21 @@ std::string SaveProblemWords(const std::string& storeError) {
     return "THE SAVE FILE CANNOT BE WRITTEN TO";
   if (says("browser")) return "THE BROWSER REFUSED TO STORE IT";
   return "THE SAVE FILE CANNOT BE WRITTEN";
+}
+
+std::string BalanceText(int32_t coins) {
+  constexpr int64_t kPlainUpTo = 9'999'999;
+  const int64_t n = coins;
+  if (n <= kPlainUpTo) return std::to_string(n);
+  // Cut down, never rounded up: the balance shown is never more than the player has.
+  const auto compact = [](int64_t value, int64_t unit, const char* suffix) {
+    const int64_t tenths = value * 10 / unit;
+    if (tenths < 1000)
+      return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + suffix;
+    return std::to_string(value / unit) + suffix;
+  };
+  if (n < 1'000'000'000) return compact(n, 1'000'000, "M");
+  return compact(n, 1'000'000'000, "B");
 }
 
 std::string UnsavedNotice(const std::string& problem) {
@@ -172,6 +189,14 @@ std::string Progress::ProgressText(int32_t type) {
 
 int32_t Progress::GetDoneAll() {
   return GetInt(DoneAllKey());
+}
+
+std::string Progress::HintsBoughtKey() {
+  return HintsBoughtKeyOf(GetInt(KEY_G_TYPE));
+}
+
+std::string Progress::HintsBoughtKeyOf(int32_t type) {
+  return KEY_HINTS_BOUGHT + "_" + std::to_string(type);
 }
 
 bool Progress::SoundOn() {

@@ -14,7 +14,8 @@
 namespace game {
 
 enum class GameType : int32_t { Anto = 0, Homo = 1, Syno = 2 };
-enum class RequestKind : int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
+// Restart: the settings panel's restart offer (a new board for the same level).
+enum class RequestKind : int32_t { MoreCoin = 0, Hint = 1, DEF = 2, Restart = 3 };
 
 // Tells whoever shows the coin balance that it changed. The game provides one to the engine;
 // without it a change tells no one.
@@ -56,6 +57,10 @@ class SaveStatus {
 // WRITTEN TO", ...
 std::string SaveProblemWords(const std::string& storeError);
 
+// The coin balance as the heads-up display and the home screen show it: plain digits up to
+// 9,999,999, then a compact form that never overstates it ("12.3M", "999M", "2.1B").
+std::string BalanceText(int32_t coins);
+
 // What the player reads while saves fail.
 std::string UnsavedNotice(const std::string& problem);
 
@@ -81,6 +86,11 @@ class Progress {
   static inline const std::string KEY_G_TYPE = "GAME_TYPE";
   // 1 when the player has turned the sound off; missing (0) means sound on.
   static inline const std::string KEY_SOUND_OFF = "SOUND_OFF";
+  // "HINTS_BOUGHT_" + game type: the hints paid for on the type's current level, so that a new
+  // board for it (a restart, a relaunch) shows as many marks. Back to 0 when the level moves on.
+  static inline const std::string KEY_HINTS_BOUGHT = "HINTS_BOUGHT";
+  // The most hints a level can take: one a letter of the longest answer.
+  static constexpr int32_t MAX_HINTS = 25;
   static constexpr int32_t COIN_PER_REWARD = 200;
   static constexpr int32_t COIN_PER_HINT = 100;
   static constexpr int32_t COIN_PER_LEVEL = 5;
@@ -116,6 +126,9 @@ class Progress {
   // How far the player is in a game type: "LEVEL 12 / 344", or "ALL DONE" once it is finished.
   static std::string ProgressText(int32_t type);
   static int32_t GetDoneAll();
+  // "HINTS_BOUGHT_" + the saved game type.
+  static std::string HintsBoughtKey();
+  static std::string HintsBoughtKeyOf(int32_t type);
   static void SetDoneAll();
 
   // Whether the player has the sound on (the default), and turning it on or off (saved).

@@ -26,8 +26,10 @@ void GameScene::PointerUp() {
       // The level completes once per scene; a second right release must not pay twice.
       return;
     case PuzzleState::Verdict::Wrong:
-      // The state has dropped the picks; the cells, the lines and the prompt follow.
-      ShowPicksCleared(released);
+      // The state has dropped the picks; the cells and the lines follow. The word stays on the
+      // picked-letters line while its cells shake, and the prompt comes back when they stop.
+      Reset(released);
+      HideLines();
       ShowWrong(released);
       return;
   }
@@ -53,6 +55,8 @@ void GameScene::SaveCompletion() {
   // The new level and its pay are saved together: a kill between two saves would otherwise keep
   // the level and lose the coins.
   Common::WriteTogether([&] {
+    // The hints bought were for the level just solved.
+    if (Common::GetInt(Common::HintsBoughtKey()) != 0) Common::SetInt(Common::HintsBoughtKey(), 0);
     if (!completedAll) {
       Common::SetCurrLevel(level + 1);
       Common::AddCoins(Common::COIN_PER_LEVEL);

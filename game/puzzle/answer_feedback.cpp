@@ -30,7 +30,10 @@ void GameScene::ShowRight() {
 
 void GameScene::ShowWrong(const std::vector<GridPos>& cells) {
   EndFeedback();
-  if (cells.empty()) return;
+  if (cells.empty()) {
+    txtSliding->SetText(promptText);
+    return;
+  }
   feedback = Feedback::Wrong;
   feedbackCells = cells;
   const uint64_t run = ++feedbackRun;
@@ -71,6 +74,8 @@ void GameScene::EndFeedback() {
   if (feedback == Feedback::Right)
     for (auto& line : lineRenderers)
       if (line) line->color = trailLineColor;
+  // The wrong word's letters leave the line with the shake, unless a new pick has replaced them.
+  if (feedback == Feedback::Wrong && puzzle.Picked().empty()) txtSliding->SetText(promptText);
   feedbackCells.clear();
   feedback = Feedback::None;
   engine().Touch();

@@ -152,6 +152,7 @@ void GameScene::Start() {
     auto& objects = cellObjects.emplace_back();
     for (const BoardCell& cell : row) objects.push_back(cell.button);
   }
+  RestoreBoughtHints();
 
   lineRenderers.clear();
   const float w = static_cast<float>(engine.screen().width);

@@ -151,6 +151,8 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
 
   // Hints.
   std::vector<GridPos> UnhintedPathCells() const;
+  // Marks as many answer cells of the new board as hints were bought for this level.
+  void RestoreBoughtHints();
   engine::Routine RevealHintAfter(float seconds, GridPos cell);
   void ApplyHintSkin(engine::Object& cell, const engine::Object& skin);
 

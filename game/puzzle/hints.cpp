@@ -25,10 +25,29 @@ void GameScene::Hint() {
     touchAllowed = true;
     return;
   }
-  Common::AddCoins(-Common::COIN_PER_HINT);
+  // The coins and the count of hints bought for this level go in one save, so that a new board
+  // for the level marks as many cells as were paid for.
+  Common::WriteTogether([] {
+    Common::AddCoins(-Common::COIN_PER_HINT);
+    const std::string key = Common::HintsBoughtKey();
+    Common::SetInt(key, std::min(Common::GetInt(key) + 1, Common::MAX_HINTS));
+  });
   engine().log().Info("hint.");
   const int32_t k = Common::RndInt(0, static_cast<int32_t>(candidates.size()));
   StartRoutine(RevealHintAfter(0.4f, candidates[static_cast<size_t>(k)]));
+}
+
+void GameScene::RestoreBoughtHints() {
+  // Never more than the answer has letters, whatever the store says.
+  const int32_t bought = Common::GetInt(Common::HintsBoughtKey());
+  for (int32_t i = 0; i < bought; ++i) {
+    const std::vector<GridPos> candidates = UnhintedPathCells();
+    if (candidates.empty()) return;
+    const int32_t k = Common::RndInt(0, static_cast<int32_t>(candidates.size()));
+    const GridPos cell = candidates[static_cast<size_t>(k)];
+    puzzle.MarkHint(cell);
+    if (engine::Object* target = CellObject(cell)) ApplyHintSkin(*target, *btnSkinHintPrefab);
+  }
 }
 
 std::vector<GridPos> GameScene::UnhintedPathCells() const {

@@ -18,7 +18,8 @@ Requests* Dialog() {
 }
 
 constexpr float kFloatStepSeconds = 1.0f / 60.0f;
-constexpr float kFloatRise = 44.0f;  // reference pixels
+// Reference pixels: the float stops short of the level caption above it.
+constexpr float kFloatRise = 28.0f;
 constexpr engine::Color kGainColor{150, 245, 200, 255};
 constexpr engine::Color kLossColor{255, 150, 175, 255};
 
@@ -81,7 +82,7 @@ void GameFace::Start() {
 }
 
 void GameFace::CoinUpdate() {
-  txtCoins->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  txtCoins->SetText(BalanceText(Common::GetInt(Common::KEY_TOTAL_COIN)));
 }
 
 void GameFace::CoinsChanged(int32_t before, int32_t after) {
@@ -172,6 +173,20 @@ void GameFace::MoreCoinRequest() {
                         "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) +
                             " COINS REWARD.",
                         true);
+}
+
+std::string RestartOfferText(int32_t hintsBought) {
+  std::string text = "A NEW BOARD FOR THE SAME WORD. ";
+  if (hintsBought <= 0) return text + "HINTS YOU BUY FOR THIS LEVEL CARRY OVER TO NEW BOARDS.";
+  if (hintsBought == 1) return text + "THE HINT YOU BOUGHT CARRIES OVER.";
+  return text + "THE " + std::to_string(hintsBought) + " HINTS YOU BOUGHT CARRY OVER.";
+}
+
+void GameFace::RestartRequest() {
+  canvasSettings->SetActive(false);
+  if (Requests* dialog = Dialog())
+    dialog->ShowRequest("RESTART LEVEL ?",
+                        RestartOfferText(Common::GetInt(Common::HintsBoughtKey())));
 }
 
 void GameFace::HowToPlayRequest() {

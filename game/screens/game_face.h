@@ -14,6 +14,9 @@ namespace game {
 class CoinEvent;
 class SaveStatus;
 
+// The restart offer's text: a new board, and the hints bought for the level carry over.
+std::string RestartOfferText(int32_t hintsBought);
+
 class GameFace : public engine::ComponentOf<GameFace> {
  public:
   static constexpr const char* kTypeName = "GameFace";
@@ -43,6 +46,8 @@ class GameFace : public engine::ComponentOf<GameFace> {
   void MoreCoinRequest();
   // The definition that the settings panel asks for.
   void HowToPlayRequest();
+  // The restart offer that the settings panel asks for: it says that the hints bought carry over.
+  void RestartRequest();
   // Shows the saved balance.
   void CoinUpdate();
   // Shows the new balance and floats the change beside it.

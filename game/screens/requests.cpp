@@ -38,6 +38,10 @@ void Requests::OnOK() {
     case RequestKind::Hint:
       if (GameScene::Inst) GameScene::Inst->Hint();
       return;
+    case RequestKind::Restart:
+      // A new board for the same level; the hints bought come back on it.
+      engine().LoadScene("GameScene");
+      return;
     case RequestKind::DEF:
       if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
       object().SetActive(false);

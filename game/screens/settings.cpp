@@ -23,10 +23,7 @@ void Settings::Bind(engine::FieldBinder& b) {
 
 void Settings::Start() {
   btnClose->AddListener([this] { OnClose(); });
-  btnReset->AddListener([this] {
-    Common::ClickSound();
-    engine().LoadScene("GameScene");
-  });
+  btnReset->AddListener([this] { OnRestart(); });
   btnRate->AddListener([] {
     Common::ClickSound();
     Common::Rate();
@@ -70,6 +67,13 @@ void Settings::OnSound() {
   SoundUpdate();
   // The click comes after the change: turning the sound on is heard, turning it off is silent.
   Common::ClickSound();
+}
+
+void Settings::OnRestart() {
+  Common::ClickSound();
+  // The dialog asks first and says what a new board keeps; its OK deals it.
+  Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::Restart));
+  if (GameFace::Inst) GameFace::Inst->RestartRequest();
 }
 
 void Settings::OnClose() {

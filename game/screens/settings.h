@@ -39,6 +39,8 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
  private:
   void OnClose();
   void OnSound();
+  // RESTART LEVEL: the restart offer in the request dialog.
+  void OnRestart();
   ButtonFocus focus;
 };
 

@@ -32,6 +32,7 @@ void HomeScene::Bind(engine::FieldBinder& b) {
   b.Ref("txtHomoProgress", txtHomoProgress);
   b.Ref("txtSynoProgress", txtSynoProgress);
   b.Ref("keyFocus", keyFocus);
+  b.Ref("txtCoins", txtCoins);
 }
 
 void HomeScene::Awake() {
@@ -45,6 +46,24 @@ void HomeScene::Start() {
   txtAntoProgress->SetText(Common::ProgressText(0));
   txtHomoProgress->SetText(Common::ProgressText(1));
   txtSynoProgress->SetText(Common::ProgressText(2));
+  ShowBalance();
+}
+
+void HomeScene::ShowBalance() {
+  txtCoins->SetText(BalanceText(Common::GetInt(Common::KEY_TOTAL_COIN)));
+  // A video that pays while the home screen is up shows at once.
+  if (coinEvents != nullptr) return;
+  if (CoinEvent* coins = engine().Provided<CoinEvent>()) {
+    coinEvents = coins;
+    coinListener = coins->Add([self = Self<HomeScene>()](int32_t, int32_t after) {
+      if (HomeScene* home = self.get()) home->txtCoins->SetText(BalanceText(after));
+    });
+  }
+}
+
+void HomeScene::OnDestroy() {
+  if (coinEvents != nullptr) coinEvents->Remove(coinListener);
+  coinEvents = nullptr;
 }
 
 void HomeScene::OnAnto() {

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class CoinEvent;
+
 class StartScene : public engine::ComponentOf<StartScene>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "StartScene";
@@ -34,6 +36,7 @@ class HomeScene : public engine::ComponentOf<HomeScene>, public engine::KeyHandl
   engine::Handle<engine::Text> txtHomoProgress;
   engine::Handle<engine::Text> txtSynoProgress;
   engine::Handle<engine::Object> keyFocus;  // the keyboard focus's marker
+  engine::Handle<engine::Text> txtCoins;    // the coin balance
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
@@ -47,6 +50,11 @@ class HomeScene : public engine::ComponentOf<HomeScene>, public engine::KeyHandl
   void OnHomo();
   void OnSyno();
   void SelectGameType(int type);
+  // Shows the saved balance, and follows its changes while the screen is up.
+  void ShowBalance();
+  void OnDestroy() override;
+  CoinEvent* coinEvents = nullptr;
+  int coinListener = 0;
 };
 
 }  // namespace game

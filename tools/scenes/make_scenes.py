@@ -126,6 +126,14 @@ def title_scene():
         obj("StartController", None, [{"type": "StartScene", "btnPlay": "btnPlay"}]), canvas]}
 
 
+def home_balance():
+    """The coin balance in the home screen's top-right corner; it grows away from the coin."""
+    return obj("balance", rect((1, 1), (-130, -64), (220, 56)), None, [
+        obj("coin", rect((0, 0.5), (24, 0), (44, 44)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtCoins", rect((1, 0.5), (-82, 0), (156, 48)), [text("0", 32, GOLD, align="left")]),
+    ])
+
+
 def home_scene():
     def type_button(name, title, subtitle, progress, y):
         # The third line says how far the player is in the type ("LEVEL 12 / 344").
@@ -143,9 +151,11 @@ def home_scene():
         type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", "txtHomoProgress", 0),
         type_button("btnSyno", "SYNONYMS", "SAME MEANING", "txtSynoProgress", -220),
         key_focus(),
+        home_balance(),
     ])
     return {"objects": run_wide_controllers() + [
         obj("HomeController", None, [{"type": "HomeScene", "btnAnto": "btnAnto", "btnHomo": "btnHomo",
+                                      "txtCoins": "balance/txtCoins",
                                       "btnSyno": "btnSyno", "txtAntoProgress": "btnAnto/txtAntoProgress",
                                       "txtHomoProgress": "btnHomo/txtHomoProgress",
                                       "txtSynoProgress": "btnSyno/txtSynoProgress",
@@ -164,12 +174,16 @@ def game_scene():
          "notice": "notice", "txtNotice": "notice/txtNotice"}], [
         icon_button("btnSettings", "icon_settings", rect((0, 0.5), (78, 0), (104, 104)), "SETTINGS"),
         obj("txtGName", rect((0.5, 0.5), (0, 30), (460, 40)), [text("LEXITRAIL", 26, SOFT)]),
-        obj("txtGType", rect((0.5, 0.5), (0, -16), (500, 56)), [text("", 34, GOLD)]),
+        # Between the two buttons (their inner edges at 130 and 620) with 15 px to spare on each
+        # side; the longest caption shrinks to fit.
+        obj("txtGType", rect((0.5, 0.5), (0, -16), (460, 56)), [text("", 34, GOLD)]),
         icon_button("btnHint", "icon_hint", rect((1, 0.5), (-78, 0), (104, 104)), "HINT"),
-        # The balance just under the hint button; a change floats up on its left.
-        obj("coin", rect((1, 0.5), (-118, -86), (36, 36)), [image("icon_coin", preserveAspect=True)]),
-        obj("txtCoins", rect((1, 0.5), (-50, -86), (90, 40)), [text("0", 30, GOLD, align="left")]),
-        obj("txtCoinFloat", rect((1, 0.5), (-196, -86), (130, 44)), [text("", 34, GOLD)]),
+        # The balance under the hint button, wide enough for seven digits at the size it asks for
+        # and ending at the bulb's right edge, which stays on screen on the narrowest shape.
+        obj("coin", rect((1, 0.5), (-204, -86), (36, 36)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtCoins", rect((1, 0.5), (-102, -86), (152, 40)), [text("0", 30, GOLD, align="left")]),
+        # A change floats up on the balance's left, and stops short of the caption above it.
+        obj("txtCoinFloat", rect((1, 0.5), (-295, -94), (130, 44)), [text("", 34, GOLD)]),
     ])
     lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": LINE}])
              for i in range(24)]
@@ -256,9 +270,10 @@ def game_scene():
         # The keyboard cursor: hidden until a key shows it over a cell.
         obj("keyCursor", STRETCH, [image("key_cursor")], active=False),
         requests, settings, success,
-        # A short message over everything, below the panels' buttons (a rate button with no browser).
-        obj("notice", rect((0.5, 0.5), (0, -400), (660, 100)), [image("", color=NOTICE)], [
-            obj("txtNotice", rect((0.5, 0.5), (0, 0), (620, 90)), [text("", 28, WHITE, wrap=True)]),
+        # A short message over everything (a rate button with no browser): at the top, between the
+        # heads-up buttons, where no panel has a button.
+        obj("notice", rect((0.5, 1), (0, -84), (450, 150)), [image("", color=NOTICE)], [
+            obj("txtNotice", rect((0.5, 0.5), (0, 0), (430, 140)), [text("", 28, WHITE, wrap=True)]),
         ], active=False),
     ])
     controller = obj("GameController", None, [{
