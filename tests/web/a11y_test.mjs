@@ -286,7 +286,7 @@ try {
     game.step = "tree: home";
     await until("the home screen", (s) => s.scene === "HomeScene");
     await expectInTree([["heading", "CHOOSE A GAME"], ["button", /^ANTONYMS, OPPOSITE MEANINGS/],
-                        ["button", /^HOMOPHONES/], ["button", /^SYNONYMS/]]);
+                        ["button", /^HOMOPHONES/], ["button", /^SYNONYMS/], ["StaticText", "0 coins"]]);
 
     game.step = "tree: definition";
     // 300 coins to buy a hint with.

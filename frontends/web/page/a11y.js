@@ -51,8 +51,12 @@ var LexitrailAccess = (() => {
 
   // A shown text in words: the coin balances show a bare number beside a coin.
   const COIN_TEXTS = new Set(["txtCoins", "txtTotalCoin"]);
-  const textWords = (t) => (COIN_TEXTS.has(t.name) && /^\d+$/.test(t.text) ? coinWord(Number(t.text))
-                                                                            : t.text);
+  // (a large one in a compact form: "12.3M").
+  const textWords = (t) => {
+    if (!COIN_TEXTS.has(t.name)) return t.text;
+    if (/^\d+$/.test(t.text)) return coinWord(Number(t.text));
+    return /^\d+(\.\d+)?[KMB]$/.test(t.text) ? `${t.text} coins` : t.text;
+  };
 
   // The words for a cell: "G", "G, picked, 2 of 4", "O, marked by a hint".
   function cellName(s, r, c) {
@@ -256,7 +260,7 @@ var LexitrailAccess = (() => {
       if (Array.isArray(s.board)) {
         items.push(textItem("h1", "caption", s.caption || "LEXITRAIL"));
         if (s.sliding) items.push(textItem("h2", "word", s.sliding));
-        items.push(textItem("p", "coins", `${coinWord(Number(s.coins) || 0)}`));
+        items.push(textItem("p", "coins", textWords({ name: "txtCoins", text: s.coins || "0" })));
         if (s.notice) items.push(textItem("p", "notice", s.notice));
         items.push(gridItem(s));
         items.push(textItem("p", "grid-help",
