@@ -75,6 +75,8 @@ Game::Game(engine::Engine& engine, GameOptions options)
   engine_.Provide(&services_);
   engine_.Provide(&coins_);
   engine_.Provide(&saves_);
+  if (options.date) daily_.calendar.SetToday(*options.date);
+  engine_.Provide(&daily_);
   // Ad events reach the game from here, on the main thread, once per frame.
   frame_hook_ = engine_.AddFrameHook([this] {
     ads_->Update(engine_.now());
@@ -86,6 +88,7 @@ Game::~Game() {
   engine_.RemoveFrameHook(frame_hook_);
   engine_.Provide<CoinEvent>(nullptr);
   engine_.Provide<SaveStatus>(nullptr);
+  engine_.Provide<DailyChoice>(nullptr);
   engine_.Provide<GameServices>(nullptr);
 }
 

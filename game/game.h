@@ -10,6 +10,7 @@
 #include "adsdk/simulation.h"
 #include "engine/engine.h"
 #include "game/ads/ad_input_guard.h"
+#include "game/daily/daily.h"
 #include "game/progress/progress.h"
 #include "game/services.h"
 
@@ -20,6 +21,7 @@ struct GameOptions {
   std::string scenesDir = "scenes";
   std::optional<std::string> wordsDir;  // read the three word lists from here instead
   adsdk::BehaviourConfig ads;           // how the simulated networks behave
+  std::optional<CivilDate> date;        // today for the daily, instead of the local clock's
 };
 
 // Registers every component type the game's scene files use.
@@ -44,6 +46,8 @@ class Game {
   // Keeps presses and keys off the game while a full-screen ad is up and just after.
   AdInputGuard& inputGuard() { return *guard_; }
   engine::Engine& engine() { return engine_; }
+  // Today's date and the date chosen to play.
+  DailyChoice& daily() { return daily_; }
 
  private:
   engine::Engine& engine_;
@@ -51,6 +55,7 @@ class Game {
   GameServices services_;
   CoinEvent coins_;
   SaveStatus saves_;
+  DailyChoice daily_;
   std::unique_ptr<adsdk::Simulation> ads_;
   std::unique_ptr<AdInputGuard> guard_;
   int frame_hook_ = 0;

@@ -80,7 +80,12 @@ bool HomeScene::OnKeyDown(engine::Key key) {
     engine().LoadScene(kTitleScene);
     return true;
   }
-  return focus.OnKey(engine(), key, {btnAnto.get(), btnHomo.get(), btnSyno.get()}, keyFocus.get());
+  std::vector<engine::Button*> buttons;
+  // The daily's steps are hidden where they would lead nowhere.
+  for (engine::Button* button : {btnAnto.get(), btnHomo.get(), btnSyno.get(), btnDaily.get(),
+                                 btnDailyPrev.get(), btnDailyNext.get()})
+    if (button != nullptr && button->object().activeInHierarchy()) buttons.push_back(button);
+  return focus.OnKey(engine(), key, buttons, keyFocus.get());
 }
 
 // The open panels take every key, so nothing reaches the board beneath them.

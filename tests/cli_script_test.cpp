@@ -144,7 +144,7 @@ TEST(CliParse, MalformedLinesSayWhatWasExpected) {
       {"drag btn_0_0 /", "drag: expected an object name"},
       {"release now", "expected 'release', got 1 word after 'release'"},
       {"solve btn_0_0", "expected 'solve'"},
-      {"dump all", "expected 'dump'"},
+      {"dump time scene", "expected 'dump'"},
       {"key", "expected 'key NAME', got 0 words"},
       {"key tab",
        "key: expected one of up, down, left, right, space, enter, escape, backspace, got "

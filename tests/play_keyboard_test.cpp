@@ -240,6 +240,7 @@ TEST_F(PlayKeyboard, SettingsPanelEscapeClosesArrowsChooseEnterPresses) {
 }
 
 TEST_F(PlayKeyboard, TitleAndHomeScreensByKeyboard) {
+  h.game->daily().calendar.SetToday({2027, 1, 10});
   h.StartAtTitle();
   Press(Key::Enter);
   ASSERT_EQ(h.engine.activeSceneName(), "HomeScene");
@@ -247,9 +248,14 @@ TEST_F(PlayKeyboard, TitleAndHomeScreensByKeyboard) {
   EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
   Press(Key::Down);
   EXPECT_EQ(MarkerOn("keyFocus"), "btnAnto");
+  Press({Key::Down, Key::Down});
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnSyno");
+  Press(Key::Down);
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnDaily");
   Press({Key::Down, Key::Down, Key::Down});
-  EXPECT_EQ(MarkerOn("keyFocus"), "btnSyno");  // the last one; no wrapping
-  Press(Key::Up);
+  // The step back to yesterday's; the step forward is hidden on today's, and nothing wraps.
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnDailyPrev");
+  Press({Key::Up, Key::Up, Key::Up});
   EXPECT_EQ(MarkerOn("keyFocus"), "btnHomo");
   Press(Key::Enter);
   EXPECT_EQ(h.engine.activeSceneName(), "GameScene");

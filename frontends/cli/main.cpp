@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   std::string dpi_text = "320";
   std::string ads_file;
   std::string data_dir;
+  std::string date_text;
   app.add_option("SCRIPT", script_path, "the script file, or - to read it from standard input")
       ->type_name("FILE")
       ->required();
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
                  "the folder holding the game's assets/ and scenes/ (default: found next to the "
                  "program; also LEXITRAIL_DATA_DIR)")
       ->type_name("DIR");
+  auto* date_option = app.add_option("--date", date_text,
+                                     "today's date for the daily puzzle (default: the local "
+                                     "clock's)")
+                          ->type_name("YYYY-MM-DD");
   if (auto why = frontend::ParseArguments(app, std::vector<std::string>(argv, argv + argc))) {
     (why->code == 0 ? std::cout : std::cerr) << why->output;
     return why->code;
@@ -137,6 +142,11 @@ int main(int argc, char** argv) {
     return FailOption("--dpi",
                       "expected a density from 0 to 10000, got " + frontend::Given(dpi_text));
   options.screen.dpi = dpi;
+  if (date_option->count() > 0) {
+    std::string why;
+    options.date = game::ParseDate(date_text, &why);
+    if (!options.date) return FailOption("--date", why);
+  }
   if (seed_option->count() > 0) {
     options.seed = frontend::ParseSeedText(seed_text);
     if (!options.seed) return FailOption("--seed", frontend::SeedProblem(seed_text));

@@ -15,7 +15,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kVerbs =
-    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, text, dump, echo";
+    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, date, text, dump, echo";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -203,6 +203,10 @@ std::optional<Command> ParseLine(std::string_view line) {
                    : verb == "enter" ? Verb::Enter
                                      : Verb::Text;
     command.names.push_back(CheckName(words[1], verb));
+  } else if (verb == "dump" && words.size() == 2) {
+    // One member of the state alone, so a script can follow one part of the game.
+    command.verb = Verb::Dump;
+    command.key = words[1];
   } else if (verb == "release" || verb == "cancel" || verb == "solve" || verb == "dump") {
     ExpectArgs(words, 0, verb);
     command.verb = verb == "release"  ? Verb::Release
@@ -231,6 +235,24 @@ std::optional<Command> ParseLine(std::string_view line) {
     if (!key)
       throw ScriptError("key: expected one of " + engine::KeyNames() + ", got " + Quoted(words[1]));
     command.pressed = *key;
+  } else if (verb == "date") {
+    ExpectArgs(words, 1, "date YYYY-MM-DD|+DAYS|-DAYS");
+    command.verb = Verb::Date;
+    const std::string& arg = words[1];
+    if (arg[0] == '+' || arg[0] == '-') {
+      int64_t days = 0;
+      const auto [end, ec] = std::from_chars(arg.data() + 1, arg.data() + arg.size(), days);
+      if (arg.size() < 2 || ec != std::errc() || end != arg.data() + arg.size() ||
+          days > kMaxDateMoveDays)
+        throw ScriptError("date: expected a number of days from 0 to " +
+                          std::to_string(kMaxDateMoveDays) + " after the sign, got " +
+                          Quoted(OneLine(arg)));
+      command.days = arg[0] == '-' ? -days : days;
+    } else {
+      std::string why;
+      command.date = game::ParseDate(arg, &why);
+      if (!command.date) throw ScriptError("date: " + OneLine(why));
+    }
   } else if (verb == "echo") {
     command.verb = Verb::Echo;
     for (size_t i = 1; i < words.size(); ++i) command.words += (i > 1 ? " " : "") + words[i];
@@ -261,6 +283,7 @@ Session::Session(SessionOptions options, std::ostream& out)
   game_options.scenesDir = options_.scenesDir;
   game_options.wordsDir = options_.wordsDir;
   game_options.ads = options_.ads;
+  game_options.date = options_.date;
   session_.SetScreen(options_.screen);
   session_.MakeGame(std::move(game_options), options_.seed ? *options_.seed : engine::SeedFromOs());
   session_.Start();
@@ -432,13 +455,37 @@ void Session::Execute(const Command& command) {
       Print("text " + name + " " + OneLine(text->text()));
       return;
     }
-    case Verb::Dump:
-      Print("state " + game::StateText(game::StateJson(session_.engine(), ads(),
-                                                       session_.game().inputGuard(), Clicks())));
+    case Verb::Dump: {
+      const nlohmann::json state =
+          game::StateJson(session_.engine(), ads(), session_.game().inputGuard(), Clicks());
+      if (command.key.empty()) {
+        Print("state " + game::StateText(state));
+        return;
+      }
+      const auto member = state.find(command.key);
+      if (member == state.end())
+        throw ScriptError("dump: the state has no member " + Quoted(OneLine(command.key)) + " now");
+      Print("state " + command.key + " " + game::StateText(*member));
       return;
+    }
     case Verb::Echo:
       Print(command.words.empty() ? "echo" : "echo " + command.words);
       return;
+    case Verb::Date: {
+      game::Calendar& calendar = session_.game().daily().calendar;
+      if (command.date) {
+        calendar.SetToday(*command.date);
+      } else {
+        const game::CivilDate moved = game::AddDays(calendar.Today(), command.days);
+        if (!game::IsValidDate(moved))
+          throw ScriptError("date: the calendar would leave the years 1 to 9999");
+        calendar.SetToday(moved);
+      }
+      const game::CivilDate today = calendar.Today();
+      Print("date " + game::FormatDate(today) + " daily #" +
+            std::to_string(game::DayNumberOf(today)));
+      return;
+    }
     case Verb::Key:
       if (const std::string refusal = session_.Key(command.pressed); !refusal.empty())
         throw ScriptError(std::string("key ") + engine::KeyName(command.pressed) +

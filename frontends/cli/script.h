@@ -42,7 +42,8 @@ enum class Verb {
   Text,
   Dump,
   Echo,
-  Key
+  Key,
+  Date
 };
 
 // One parsed script line. Only the members its verb uses are set.
@@ -50,7 +51,7 @@ struct Command {
   Verb verb = Verb::Echo;
   double seconds = 0;              // wait
   std::vector<std::string> names;  // tap, press, enter, text: one; drag: one or more
-  std::string key;                 // set
+  std::string key;                 // set; dump MEMBER
   int32_t value = 0;               // set
   adsdk::Network network = adsdk::Network::Mobile;  // ad fill, ad outcome
   bool fill = true;                                 // ad fill
@@ -58,7 +59,12 @@ struct Command {
   adsdk::VideoOutcome video = adsdk::VideoOutcome::Finished;                   // ad outcome second
   std::string words;                         // echo, joined by single spaces
   engine::Key pressed = engine::Key::Enter;  // key
+  std::optional<game::CivilDate> date;       // date YYYY-MM-DD
+  int64_t days = 0;                          // date +N / -N
 };
+
+// How far one `date +N` may move the calendar (about a century).
+inline constexpr int64_t kMaxDateMoveDays = 36500;
 
 // The longest `wait` one line may ask for (a day of virtual time); more is taken for a typo.
 inline constexpr double kMaxWaitSeconds = 86400;
@@ -77,6 +83,7 @@ struct SessionOptions {
   std::string scenesDir = "scenes";
   std::optional<std::string> wordsDir;  // the three word lists from here instead
   std::optional<uint64_t> seed;         // none: seeded from the operating system
+  std::optional<game::CivilDate> date;  // today for the daily; none: the local clock's date
   engine::Screen screen;
   adsdk::BehaviourConfig ads;
   // The durable store, handed to the session; null keeps the preferences in memory.

@@ -19,6 +19,7 @@ void GameScene::PointerUp() {
       touchAllowed = false;
       engine().log().Info("Done.");
       ShowRight();
+      solvedAt = engine().now();
       completionPending = true;
       StartRoutine(CompleteLevelAfter(2.5f));
       return;
@@ -31,6 +32,7 @@ void GameScene::PointerUp() {
       Reset(released);
       HideLines();
       ShowWrong(released);
+      NoteDaily(&DailyPlay::NoteWrong);
       return;
   }
 }
@@ -48,6 +50,13 @@ void GameScene::ShowPicksCleared(const std::vector<GridPos>& dropped) {
 void GameScene::SaveCompletion() {
   if (!completionPending) return;
   completionPending = false;
+  if (daily) {
+    // A date pays once, like a level, and moves no level counter.
+    Common::WriteTogether([&] {
+      if (daily->Solve(solvedAt)) Common::AddCoins(Common::COIN_PER_LEVEL);
+    });
+    return;
+  }
   const int32_t level = Common::GetCurrLevel();
   // Always 0 to 2: an out-of-range saved type reads as the nearest one.
   const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
@@ -67,7 +76,10 @@ void GameScene::SaveCompletion() {
 }
 
 bool GameScene::Settle() {
-  if (!completionPending) return false;
+  if (!completionPending) {
+    NoteDaily(&DailyPlay::NoteTime);
+    return false;
+  }
   SaveCompletion();
   engine().log().Info("The solved level is saved before its panel opens.");
   return true;
@@ -78,14 +90,18 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             Common::HideBanner();
             // Saved here, or already when the game stopped or hid during the wait.
             SaveCompletion();
-            const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+            const int32_t type = typeShown;
+            std::string title = Common::gTypeNames[static_cast<size_t>(type)];
             std::string text = sourceWord + " vs. " + puzzle.Answer();
             // The pair keeps its own case; the note stands on a line of its own.
             if (completedAll) text += "\nYOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+            if (daily) {
+              title = "DAILY #" + std::to_string(daily->pick().day);
+              text = DailyResultText();
+            }
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
-                panel->ShowCanvas(Common::gTypeNames[static_cast<size_t>(type)], text,
-                                  meaningLines);
+                panel->ShowCanvas(title, text, meaningLines);
             StartRoutine(ShowAdsAfter(0.1f));
           }};
 }

@@ -109,13 +109,21 @@ void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& ans
 
 void GameScene::Start() {
   engine::Engine& engine = this->engine();
-  const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
-  const int32_t level = Common::GetCurrLevel();
-
-  if (type >= 0 && type <= 2 && GameFace::Inst && GameFace::Inst->txtGType)
-    GameFace::Inst->txtGType->SetText(Common::gTypeNames[static_cast<size_t>(type)] + "-LEVEL " +
-                                      std::to_string(static_cast<int64_t>(level) + 1) + "/" +
-                                      std::to_string(Common::maxLevels[static_cast<size_t>(type)]));
+  int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+  int32_t level = Common::GetCurrLevel();
+  std::string caption;
+  if (BeginDaily()) {
+    type = daily->pick().type;
+    level = daily->pick().level;
+    caption = "DAILY #" + std::to_string(daily->pick().day);
+  } else if (type >= 0 && type <= 2) {
+    caption = Common::gTypeNames[static_cast<size_t>(type)] + "-LEVEL " +
+              std::to_string(static_cast<int64_t>(level) + 1) + "/" +
+              std::to_string(Common::maxLevels[static_cast<size_t>(type)]);
+  }
+  typeShown = type;
+  if (!caption.empty() && GameFace::Inst && GameFace::Inst->txtGType)
+    GameFace::Inst->txtGType->SetText(caption);
 
   std::string given, answer;
   if (!LoadLevelLine(type, level, given, answer)) return;
@@ -128,31 +136,16 @@ void GameScene::Start() {
   engine.log().Info(given + " - " + answer);
   LoadMeanings(type, level, answer);
 
-  std::vector<GridPos> path;
-  if (!MakeAcceptedAnswerPath(static_cast<int32_t>(answer.size()), kRows, kCols, kAnswerPathRetries,
-                              path)) {
+  if (!MakeBoard(answer, level == 0 && !daily)) {
+    if (daily) {
+      // Its seed would draw the same again; the fault is the word's, not the player's.
+      engine.log().Error(caption + ": no path for \"" + answer + "\" fits the board");
+      return;
+    }
     // Start the level afresh; a board from a short path would be thrown away anyway.
     engine.LoadScene("GameScene");
     return;
   }
-  puzzle = PuzzleState(answer, path);
-
-  std::vector<std::string> fillers = FillerLetters(answer);
-
-  if (level == 0) {
-    touchAllowed = false;
-    ShowDef();
-  }
-
-  const Board built =
-      BuildBoard(*frPlayAsBoard, *btnAsBoardChildPrefab, kRows, kCols, path, answer, fillers);
-  puzzle.SetLetters(LettersOf(built));
-  cellObjects.clear();
-  for (const auto& row : built) {
-    auto& objects = cellObjects.emplace_back();
-    for (const BoardCell& cell : row) objects.push_back(cell.button);
-  }
-  RestoreBoughtHints();
 
   lineRenderers.clear();
   const float w = static_cast<float>(engine.screen().width);
@@ -170,6 +163,45 @@ void GameScene::Start() {
   Common::CreateAds();
   Common::CheckRewards();
   StartRoutine(CheckBannerRoomAfter(4.0f));
+  if (daily && daily->solvedBefore()) ShowDailySolvedBefore();
+}
+
+bool GameScene::MakeBoard(const std::string& answer, bool showDefinition) {
+  engine::Engine& engine = this->engine();
+  // A daily's board comes from its own seed, so every player of the date gets the same one; the
+  // game's own random source goes on afterwards as if the board had not been drawn.
+  std::optional<engine::Random> saved;
+  if (daily) {
+    saved = engine.random();
+    engine.random().Seed(daily->pick().seed);
+  }
+  std::vector<GridPos> path;
+  bool made = MakeAcceptedAnswerPath(static_cast<int32_t>(answer.size()), kRows, kCols,
+                                     kAnswerPathRetries, path);
+  // Reloading would draw the daily's same numbers again: its draws go on instead.
+  for (int tries = 1; !made && daily && tries < 8; ++tries)
+    made = MakeAcceptedAnswerPath(static_cast<int32_t>(answer.size()), kRows, kCols,
+                                  kAnswerPathRetries, path);
+  if (made) {
+    puzzle = PuzzleState(answer, path);
+    // A type's first level explains the type before its board appears.
+    if (showDefinition) {
+      touchAllowed = false;
+      ShowDef();
+    }
+    std::vector<std::string> fillers = FillerLetters(answer);
+    const Board built =
+        BuildBoard(*frPlayAsBoard, *btnAsBoardChildPrefab, kRows, kCols, path, answer, fillers);
+    puzzle.SetLetters(LettersOf(built));
+    cellObjects.clear();
+    for (const auto& row : built) {
+      auto& objects = cellObjects.emplace_back();
+      for (const BoardCell& cell : row) objects.push_back(cell.button);
+    }
+    RestoreBoughtHints();
+  }
+  if (saved) engine.random() = *saved;
+  return made;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
+#include "game/daily/daily.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/grid.h"
 #include "game/puzzle/puzzle_state.h"
@@ -47,6 +48,7 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   // Drag selection, called by the cells' forwarders.
   void PointerDown(const std::string& name);
@@ -90,6 +92,10 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // Each cell's object with what the state says of it; empty until the board is built.
   Board GetBoard() const;
   bool BannerFits() const { return bannerFits; }
+  // The date's puzzle when the screen plays a daily, else null.
+  const DailyPlay* Daily() const { return daily ? &*daily : nullptr; }
+  // The game type on the board: the daily's, or the one chosen on the home screen.
+  int32_t TypeShown() const { return typeShown; }
   // The cell under the keyboard cursor, once a key has shown it.
   std::optional<GridPos> KeyCursor() const {
     return keyCursorShown ? std::optional<GridPos>(keyCursorAt) : std::nullopt;
@@ -110,6 +116,17 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
 
  private:
   // Start sequence helpers.
+  // Starts the date chosen on the home screen, if one was; false for the type's levels.
+  bool BeginDaily();
+  // Draws the answer path and builds the board, opening the type's definition in between when
+  // asked; false when no path could be drawn.
+  bool MakeBoard(const std::string& answer, bool showDefinition);
+  // The daily's wrong words, hints and time go to the store together with what they come with.
+  void NoteDaily(void (DailyPlay::*note)(double));
+  // The level-complete panel's body for the daily: the pair, the result and the streak.
+  std::string DailyResultText() const;
+  // Opens the panel on a date solved before: the result stands and nothing is paid.
+  void ShowDailySolvedBefore();
   bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);
   // Fills meaningLines for the level just loaded (type already checked).
   void LoadMeanings(int32_t type, int32_t level, const std::string& answer);
@@ -171,6 +188,9 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // file cannot give them (the fault is logged).
   std::vector<std::string> meaningLines;
   bool bannerFits = false;
+  std::optional<DailyPlay> daily;
+  double solvedAt = 0;  // the game clock at the right release
+  int32_t typeShown = 0;
   // Solved, and the progress and pay not yet written.
   bool completionPending = false;
   // The completion saved was the type's last level.

@@ -25,10 +25,14 @@ void GameScene::Hint() {
     touchAllowed = true;
     return;
   }
-  // The coins and the count of hints bought for this level go in one save, so that a new board
-  // for the level marks as many cells as were paid for.
-  Common::WriteTogether([] {
+  // The coins and the count of hints bought for this level (or this date's daily) go in one
+  // save, so that a new board for it marks as many cells as were paid for.
+  Common::WriteTogether([&] {
     Common::AddCoins(-Common::COIN_PER_HINT);
+    if (daily) {
+      daily->NoteHint(engine().now());
+      return;
+    }
     const std::string key = Common::HintsBoughtKey();
     Common::SetInt(key, std::min(Common::GetInt(key) + 1, Common::MAX_HINTS));
   });
@@ -39,7 +43,8 @@ void GameScene::Hint() {
 
 void GameScene::RestoreBoughtHints() {
   // Never more than the answer has letters, whatever the store says.
-  const int32_t bought = Common::GetInt(Common::HintsBoughtKey());
+  const int32_t bought =
+      daily ? daily->result().hints : Common::GetInt(Common::HintsBoughtKey());
   for (int32_t i = 0; i < bought; ++i) {
     const std::vector<GridPos> candidates = UnhintedPathCells();
     if (candidates.empty()) return;
@@ -78,7 +83,8 @@ void GameScene::ShowDef() {
   Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::DEF));
   if (!GameFace::Inst) return;
   auto* dialog = GameFace::Inst->canvasRequests->GetComponent<Requests>();
-  const int32_t type = Common::GetInt(Common::KEY_G_TYPE);
+  // A level's type is read from the store on every call; a daily's is the date's.
+  const int32_t type = daily ? typeShown : Common::GetInt(Common::KEY_G_TYPE);
   if (dialog == nullptr || type < 0 || type > 2) return;
   dialog->ShowRequest(Common::gTypeNames_Short[static_cast<size_t>(type)],
                       Common::defs[static_cast<size_t>(type)]);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "game/common.h"
+#include "game/daily/daily.h"
 
 namespace game {
 
@@ -23,7 +24,10 @@ void Success::Bind(engine::FieldBinder& b) {
 void Success::Start() {
   btnNext->AddListener([this] {
     Common::ClickSound();
-    engine().LoadScene(Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
+    // A daily has no next level: its next is tomorrow's.
+    const DailyChoice* daily = engine().Provided<DailyChoice>();
+    const bool playingDaily = daily != nullptr && daily->day > 0;
+    engine().LoadScene(playingDaily || Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
   });
   btnHome->AddListener([this] {
     Common::ClickSound();

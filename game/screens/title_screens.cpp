@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "game/camera_fit.h"
 #include "game/common.h"
+#include "game/daily/daily.h"
 
 namespace game {
 
@@ -31,6 +32,11 @@ void HomeScene::Bind(engine::FieldBinder& b) {
   b.Ref("txtAntoProgress", txtAntoProgress);
   b.Ref("txtHomoProgress", txtHomoProgress);
   b.Ref("txtSynoProgress", txtSynoProgress);
+  b.Ref("btnDaily", btnDaily);
+  b.Ref("txtDaily", txtDaily);
+  b.Ref("txtDailyInfo", txtDailyInfo);
+  b.Ref("btnDailyPrev", btnDailyPrev);
+  b.Ref("btnDailyNext", btnDailyNext);
   b.Ref("keyFocus", keyFocus);
   b.Ref("txtCoins", txtCoins);
 }
@@ -47,6 +53,7 @@ void HomeScene::Start() {
   txtHomoProgress->SetText(Common::ProgressText(1));
   txtSynoProgress->SetText(Common::ProgressText(2));
   ShowBalance();
+  StartDaily();
 }
 
 void HomeScene::ShowBalance() {
@@ -82,6 +89,7 @@ void HomeScene::OnSyno() {
 }
 
 void HomeScene::SelectGameType(int type) {
+  if (auto* daily = engine().Provided<DailyChoice>()) daily->day = 0;
   Common::SetInt(Common::KEY_G_TYPE, type);
   engine().LoadScene("GameScene");
 }

@@ -10,6 +10,7 @@
 #include "game/screens/requests.h"
 #include "game/screens/settings.h"
 #include "game/screens/success.h"
+#include "game/state/daily_state.h"
 
 namespace game {
 
@@ -208,6 +209,7 @@ nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, AdInput
   const std::string refusal = guard.Refusal();
   state["inputBlocked"] = refusal.empty() ? json(nullptr) : json(refusal);
   state["clicks"] = clicks;
+  state["daily"] = DailyStateJson(engine);
   if (GameScene::Inst) AddPuzzleState(state);
   return state;
 }

@@ -53,6 +53,9 @@ expect("lexitrail-cli: --seed: " --seed 18446744073709551616 ${script})
 expect("lexitrail-cli: --seed: " --seed +5 ${script})
 expect("lexitrail-cli: --seed: needs a value" ${script} --seed)
 expect("lexitrail-cli: --seed: given more than once; give it once" --seed 1 --seed 2 ${script})
+expect("lexitrail-cli: --date: \"2027-02-29\" is no day of the calendar" --date 2027-02-29 ${script})
+expect("lexitrail-cli: --date: \"30.12.2026\" is not a date written YYYY-MM-DD" --date 30.12.2026
+       ${script})
 expect("lexitrail-cli: --bogus: not an option of lexitrail-cli" --bogus ${script})
 expect("lexitrail-cli: second.txt: unexpected argument" ${script} second.txt)
 expect("lexitrail-cli: ${WORK}/missing.txt: cannot be read: No such file or directory (the script)"

@@ -47,9 +47,9 @@ constexpr int kHintedUpToPx = 320;
 
 // The characters the game can show: ASCII, Latin-1 (the accented letters of loan words in the
 // meanings), the common punctuation (dashes, quotes, ellipsis), the euro sign, the minus of the
-// coin float and the replacement character for broken UTF-8. Others are measured as the
-// missing-character box. (Not the trade mark sign: hinting moves its ink across, which the table
-// cannot say.)
+// coin float, the check mark of a daily done and the replacement character for broken UTF-8.
+// Others are measured as the missing-character box. (Not the trade mark sign: hinting moves its
+// ink across, which the table cannot say.)
 std::vector<char32_t> WantedCharacters() {
   std::vector<char32_t> out;
   auto range = [&](char32_t from, char32_t to) {
@@ -62,6 +62,7 @@ std::vector<char32_t> WantedCharacters() {
   range(0x2030, 0x203A);
   out.push_back(0x20AC);
   out.push_back(0x2212);
+  out.push_back(0x2713);  // the check mark of a daily puzzle done
   out.push_back(0xFFFD);
   return out;
 }

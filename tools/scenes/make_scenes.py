@@ -134,6 +134,25 @@ def home_balance():
     ])
 
 
+def daily_button(y):
+    """The daily puzzle under the three types: the date's number and whether it is done, the streak
+    or the date's result below, and a small previous and next either side to step through the last
+    30 days."""
+    return obj("dailyRow", rect((0.5, 0.5), (0, y), (750, 150)), None, [
+        obj("btnDaily", rect((0.5, 0.5), (0, 0), (440, 150)), [image("btn_primary"), {"type": "Button"}], [
+            obj("txtDaily", rect((0.5, 0.5), (0, 26), (420, 60)), [text("DAILY", 44, ON_AMBER)]),
+            obj("txtDailyInfo", rect((0.5, 0.5), (0, -32), (420, 40)), [text("", 24, ON_AMBER)]),
+        ]),
+        icon_text_button("btnDailyPrev", "<", rect((0.5, 0.5), (-290, 0), (96, 96))),
+        icon_text_button("btnDailyNext", ">", rect((0.5, 0.5), (290, 0), (96, 96))),
+    ])
+
+
+def icon_text_button(name, label, r):
+    return obj(name, dict(r, hit="circle"), [image("btn_round"), {"type": "Button"}],
+               [obj("txtArrow", rect((0.5, 0.5), (0, 2), (r["size"][0], r["size"][1])), [text(label, 44, WHITE)])])
+
+
 def home_scene():
     def type_button(name, title, subtitle, progress, y):
         # The third line says how far the player is in the type ("LEVEL 12 / 344").
@@ -150,6 +169,7 @@ def home_scene():
         type_button("btnAnto", "ANTONYMS", "OPPOSITE MEANINGS", "txtAntoProgress", 220),
         type_button("btnHomo", "HOMOPHONES", "SAME SOUND, NEW SPELLING", "txtHomoProgress", 0),
         type_button("btnSyno", "SYNONYMS", "SAME MEANING", "txtSynoProgress", -220),
+        daily_button(-440),
         key_focus(),
         home_balance(),
     ])
@@ -159,6 +179,9 @@ def home_scene():
                                       "btnSyno": "btnSyno", "txtAntoProgress": "btnAnto/txtAntoProgress",
                                       "txtHomoProgress": "btnHomo/txtHomoProgress",
                                       "txtSynoProgress": "btnSyno/txtSynoProgress",
+                                      "btnDaily": "btnDaily", "txtDaily": "btnDaily/txtDaily",
+                                      "txtDailyInfo": "btnDaily/txtDailyInfo",
+                                      "btnDailyPrev": "btnDailyPrev", "btnDailyNext": "btnDailyNext",
                                       "keyFocus": "keyFocus"}]), canvas]}
 
 
