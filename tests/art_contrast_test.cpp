@@ -186,12 +186,12 @@ TEST(ArtContrast, AnswerSkinsCarryTheirOwnMark) {
 
 TEST(ArtSprites, EveryLoadedSpriteIsPresentAndDrawable) {
   const std::vector<std::string> names = {
-      "bg_title",      "bg_home",       "bg_game",       "logo",           "board_frame",
-      "cell_normal",   "cell_selected", "cell_hinted",   "cell_solved",    "cell_wrong",
-      "btn_primary",   "btn_secondary", "icon_sound_on", "icon_sound_off", "btn_round",
-      "icon_settings", "icon_hint",     "icon_close",    "icon_coin",      "icon_home",
-      "icon_rate",     "icon_next",     "icon_reset",    "icon_help",      "icon_video",
-      "panel",         "app_icon"};
+      "bg_title",      "bg_home",       "bg_game",         "logo",           "board_frame",
+      "cell_normal",   "cell_selected", "cell_hinted",     "cell_solved",    "cell_wrong",
+      "btn_primary",   "btn_secondary", "icon_sound_on",   "icon_sound_off", "btn_round",
+      "icon_settings", "icon_hint",     "icon_close",      "icon_coin",      "icon_home",
+      "icon_rate",     "icon_next",     "icon_reset",      "icon_help",      "icon_video",
+      "panel",         "app_icon",      "icon_day_before", "icon_day_after"};
   // Things nanosvg does not draw (or that would bring text in): a sprite using them renders wrong.
   const std::vector<std::string> unsupported = {"<text",   "<filter", "<mask",     "<style",
                                                 "<use",    "<image",  "<pattern",  "<clipPath",

@@ -40,7 +40,8 @@ TEST(AccessJson, ScreensSayTheirButtonsAndTextsInWords) {
 
   h.headless.Tap("btnPlay");
   s = Access(h);
-  ASSERT_EQ(s["controls"].size(), 3u);
+  // The three types and the daily with its step to the day before (none after today's).
+  ASSERT_EQ(s["controls"].size(), 5u);
   // A button that shows several texts says them all, in order.
   EXPECT_EQ(s["controls"][0]["path"], "btnAnto");
   EXPECT_THAT(s["controls"][0]["label"].get<std::string>(),

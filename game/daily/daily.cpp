@@ -12,6 +12,11 @@ namespace {
 
 constexpr int64_t kLevelStride = 97;
 constexpr int64_t kLevelOffset = 41;
+// The stride steps through every level of a type only while it shares no factor with the count.
+static_assert(Progress::maxLevels[0] % kLevelStride != 0 &&
+                  Progress::maxLevels[1] % kLevelStride != 0 &&
+                  Progress::maxLevels[2] % kLevelStride != 0,
+              "a level count is a multiple of the daily's stride: pick another prime");
 
 const std::array<std::string, 4> kFields = {"STATE", "WRONG", "HINTS", "SECONDS"};
 

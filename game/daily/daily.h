@@ -6,8 +6,9 @@
 //   type  = (d - 1) mod 3: antonyms, homophones, synonyms in turn, so any three days in a row,
 //           and so every week, hold all three;
 //   level = (97 × k + 41) mod n, where k = (d - 1) div 3 counts the earlier dailies of that type
-//           and n is the type's number of levels: 97 shares no factor with 344, 465 or 301, so
-//           the n dailies of a type in a row use each of its levels once before any comes back;
+//           and n is the type's number of levels (Progress::maxLevels): 97 is a prime that
+//           divides no n (checked when this compiles), so the n dailies of a type in a row use
+//           each of its levels once before any comes back;
 //   seed  = kDailySeedBase + d, the seed of the random source the board is drawn from (path and
 //           filler letters), so the board is the same on every frontend.
 //

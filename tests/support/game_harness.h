@@ -24,6 +24,8 @@ struct HarnessOptions {
   // The small test lists by default; nullopt uses the game's own lists.
   std::optional<std::string> wordsDir = std::string(LEXITRAIL_SOURCE_DIR) + "/tests/data/words";
   adsdk::BehaviourConfig ads;
+  // Today for the daily puzzle: a fixed date, so no test depends on the machine's clock.
+  std::optional<game::CivilDate> date = game::CivilDate{2026, 12, 30};
 };
 
 class GameHarness {
@@ -39,6 +41,7 @@ class GameHarness {
     game_options.scenesDir = std::string(LEXITRAIL_SOURCE_DIR) + "/scenes";
     game_options.wordsDir = options.wordsDir;
     game_options.ads = options.ads;
+    game_options.date = options.date;
     game = std::make_unique<game::Game>(engine, game_options);
   }
 

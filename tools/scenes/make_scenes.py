@@ -143,14 +143,9 @@ def daily_button(y):
             obj("txtDaily", rect((0.5, 0.5), (0, 26), (420, 60)), [text("DAILY", 44, ON_AMBER)]),
             obj("txtDailyInfo", rect((0.5, 0.5), (0, -32), (420, 40)), [text("", 24, ON_AMBER)]),
         ]),
-        icon_text_button("btnDailyPrev", "<", rect((0.5, 0.5), (-290, 0), (96, 96))),
-        icon_text_button("btnDailyNext", ">", rect((0.5, 0.5), (290, 0), (96, 96))),
+        icon_button("btnDailyPrev", "icon_day_before", rect((0.5, 0.5), (-290, 0), (96, 96)), "DAY BEFORE"),
+        icon_button("btnDailyNext", "icon_day_after", rect((0.5, 0.5), (290, 0), (96, 96)), "DAY AFTER"),
     ])
-
-
-def icon_text_button(name, label, r):
-    return obj(name, dict(r, hit="circle"), [image("btn_round"), {"type": "Button"}],
-               [obj("txtArrow", rect((0.5, 0.5), (0, 2), (r["size"][0], r["size"][1])), [text(label, 44, WHITE)])])
 
 
 def home_scene():
