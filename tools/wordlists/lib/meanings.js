@@ -473,8 +473,12 @@ export function meaningOptions(gloss, word, others, wordnet) {
 
 // The meanings of the word in the sense of the synset `key`: a gloss said shorter by hand
 // (SHORT_GLOSSES) or else the gloss's options.
+// A word that is no lemma of the synset (sights, of sight's) takes what is said by hand for the
+// base form whose sense it is.
 function senseOptions(key, word, others, wordnet) {
-  const hand = SHORT_GLOSSES.get(`${word} ${key[0]} ${wordnet.senseNumber(word, key)}`);
+  const handKey = (w) => `${w} ${key[0]} ${wordnet.senseNumber(w, key)}`;
+  const forms = [word, ...wordnet.allBaseForms(word).filter((b) => b !== word)];
+  const hand = forms.map((w) => SHORT_GLOSSES.get(handKey(w))).find((h) => h);
   if (hand) return [{ text: hand.text, circular: false }];
   return meaningOptions(wordnet.synset(key).gloss, word, others, wordnet);
 }
@@ -732,8 +736,8 @@ function fieldsOf(type, l) {
     ];
   }
   return [
-    { what: `the meaning of "${l.given}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.answer },
-    { what: `the meaning of "${l.answer}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.given },
+    { what: `the meaning of "${l.given}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.answer, self: l.given },
+    { what: `the meaning of "${l.answer}"`, max: MEANING_MAX_CHARS, meaning: true, other: l.given, self: l.answer },
   ];
 }
 
@@ -786,6 +790,9 @@ export function meaningsFaults(type, text, levels, sources) {
       const names = f.other ? [f.other] : [l.given, l.answer];
       const circular = f.meaning ? circularWord(text, names, sources.wordnet) : '';
       if (circular) faults.push([n, `${f.what} names "${circular}", the other word of the level or its stem`]);
+      // Nor its own word: "a personal enemy" explains enemy with itself.
+      const self = f.self ? circularWord(text, [f.self], sources.wordnet) : '';
+      if (self) faults.push([n, `${f.what} names "${self}", the word itself or its stem`]);
       if (f.word && text && !holdsWord(text, f.word, sources.wordnet)) {
         faults.push([n, `${f.what} does not hold the word`]);
       }

@@ -161,7 +161,7 @@ test('the two meanings of a level tell its words apart', () => {
   // Levels whose first cut gave both words the same text.
   const levels = [
     ['right', 'left', /east/, /west/],
-    ['south', 'north', /south$/, /north$/],
+    ['south', 'north', /right as you face/, /left as you face/],
     ['long', 'short', /duration/, /limited in duration/],
     ['night', 'day', /after sunset/, /after sunrise/],
   ];
@@ -184,8 +184,8 @@ test('an antonym level takes the link a player means', () => {
     // Of two links seen about as often, the one not defining forget by remember.
     ['remember', 'forget', 'keep in mind for attention or consideration', 'dismiss from the mind'],
     // But a link seen far more often wins even so (back as a verb is hardly used).
-    ['back', 'front', 'related to or located at the back', 'relating to or located in the front'],
-    ['hot', 'cold', 'having a high or higher than desirable temperature or giving off heat or feeling', 'having a low or inadequate temperature or feeling a sensation of coldness'],
+    ['back', 'front', 'at or nearest the rear', 'at or nearest the side that faces forward'],
+    ['hot', 'cold', 'having a high or higher than desirable temperature or giving off heat or feeling', 'having a low temperature; not warm'],
   ];
   for (const [given, answer, g, a] of cases) {
     assert.deepEqual(levelMeanings('antonyms', given, answer, sources), [g, a], `${given}-${answer}`);
@@ -205,7 +205,7 @@ test('a homophone takes the sense of the entry it is', () => {
     ['sores', 'an open skin infection'],
     // A form in -ing or an adjective keeps its own entry.
     ['mourning', 'state of sorrow over the death or departure of a loved one'],
-    ['wheeled', 'having wheels'],
+    ['wheeled', 'mounted on rollers that turn on axles'],
   ];
   for (const [word, expected] of cases) {
     assert.equal(levelMeanings('homophones', word, word, sources)[0], expected, word);
@@ -231,7 +231,7 @@ test('hand sense choices hold for the word and the forms that inflect it in that
     // righter inflects the adjective right; rights the noun, which the choice leaves alone.
     ['righter', 'free from error'],
     ['rights', 'an abstract idea of that which is due to a person or governmental body by law or tradition or nature'],
-    ['dyed', 'color with dye'],
+    ['dyed', 'change the shade of cloth or hair with a stain that soaks in'],
   ];
   for (const [word, expected] of cases) {
     assert.equal(levelMeanings('homophones', word, word, sources)[0], expected, word);
@@ -268,6 +268,30 @@ test('a gloss said shorter by hand holds for its sense only', () => {
   }
 });
 
+test('no meaning explains a word with itself: a gloss that names it is said by hand, a form taking its base form\'s', () => {
+  const cases = [
+    // WordNet: "situated in or facing or moving toward or coming from the north"
+    ['antonyms', 'south', 'north'],
+    // "a personal enemy"
+    ['antonyms', 'friend', 'enemy'],
+    // "an instance of visual perception" (visual is sight's derivation); sights takes sight's
+    ['homophones', 'sight', 'site'],
+    ['homophones', 'sights', 'sites'],
+    // a hand meaning of a closed-class word: "switched off" no more
+    ['antonyms', 'on', 'off'],
+  ];
+  const shown = new Map();
+  for (const [type, given, answer] of cases) {
+    const meanings = levelMeanings(type, given, answer, sources);
+    [given, answer].forEach((w, i) => {
+      assert.ok(meanings[i], `${w}: no meaning`);
+      assert.equal(circularWord(meanings[i], [w], sources.wordnet), '', `${w}: "${meanings[i]}"`);
+      shown.set(w, meanings[i]);
+    });
+  }
+  assert.equal(shown.get('sights'), shown.get('sight'));
+});
+
 test('the meanings file is checked line by line against its list', () => {
   const levels = [
     { given: 'hot', answer: 'cold' },
@@ -285,6 +309,9 @@ test('the meanings file is checked line by line against its list', () => {
     // A meaning that names the other word of the level, or its stem.
     [`${first}\nup-down\tnot down\tb\n`, /^2: the meaning of "up" names "down", the other word/],
     [`${first}\nup-down\tthe way opposite downward\tb\n`, /^2: the meaning of "up" names "downward"/],
+    // Nor its own word or its stem.
+    [`hot-cold\tvery hot to touch\tb\n${second}\n`, /^1: the meaning of "hot" names "hot", the word itself/],
+    [`hot-cold\ta\tfeeling coldness\n${second}\n`, /^1: the meaning of "cold" names "coldness", the word itself or its stem/],
     [`${first}\nup-down\ta\tb\tc\n`, /^2: not of the form given-answer<TAB>meaning<TAB>meaning/],
     [`${first}\nup-down only\n`, /^2: "up-down only" is not the list's level 2/],
     [`${first}\nup-down\tsomewhere\tb\n`, /^2: the meanings differ from the sources'/],
