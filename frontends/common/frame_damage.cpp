@@ -45,6 +45,33 @@ PixelRect CommandBounds(const DrawCommand& c) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect LaidOutExtent(const DrawCommand& c) {
+  PixelRect r = CommandBounds(c);
+  if (c.kind != DrawKind::Text) return r;
+  for (const TextLine& line : c.lines)
+    if (!line.text.empty())
+      r = Union(r, {line.box.x - 2, line.box.y - 2, line.box.w + 4, line.box.h + 4});
+  return r;
+}
+
+std::optional<std::vector<PixelRect>> DamageTracker::Next(const Frame& frame,
+                                                          std::vector<PixelRect> extents,
+                                                          const PixelRect& viewport) {
+  std::optional<std::vector<PixelRect>> damage;
+  if (have_last_ && viewport == last_viewport_)
+    damage = FrameDamage(last_, last_extents_, frame, extents);
+  if (damage) {
+    double area = 0;
+    for (const PixelRect& r : *damage) area += static_cast<double>(r.w) * r.h;
+    if (area > kMostlyChanged * frame.size.w * frame.size.h) damage.reset();
+  }
+  last_ = frame;
+  last_extents_ = std::move(extents);
+  last_viewport_ = viewport;
+  have_last_ = true;
+  return damage;
+}
+
 std::optional<std::vector<PixelRect>> FrameDamage(const Frame& before,
                                                   const std::vector<PixelRect>& beforeExtents,
                                                   const Frame& after,

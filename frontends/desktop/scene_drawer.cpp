@@ -7,16 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontends/common/frame_damage.h"
-
 namespace desktop {
 
 namespace {
 
 constexpr size_t kTextCacheLimit = 160;
 constexpr size_t kSpriteCacheLimit = 96;
-// Past this share of the screen a partial repaint costs about as much as a whole one.
-constexpr double kMostlyChanged = 0.6;
 
 SDL_Rect ToSdl(const frontend::PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
@@ -39,7 +35,7 @@ std::optional<std::string> SceneDrawer::Check() {
 }
 
 void SceneDrawer::DropTextures() {
-  have_last_ = false;
+  damage_.Forget();
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : sprites_) SDL_DestroyTexture(c.texture);
   texts_.clear();
@@ -196,18 +192,8 @@ std::vector<frontend::PixelRect> SceneDrawer::Paint(const frontend::Frame& frame
   extents.reserve(frame.commands.size());
   for (const frontend::DrawCommand& c : frame.commands) extents.push_back(Extent(c));
 
-  std::optional<std::vector<frontend::PixelRect>> damage;
-  if (partial && have_last_ && viewport == last_viewport_)
-    damage = frontend::FrameDamage(last_, last_extents_, frame, extents);
-  if (damage) {
-    double area = 0;
-    for (const frontend::PixelRect& r : *damage) area += static_cast<double>(r.w) * r.h;
-    if (area > kMostlyChanged * frame.size.w * frame.size.h) damage.reset();
-  }
-  last_ = frame;
-  last_extents_ = extents;
-  last_viewport_ = viewport;
-  have_last_ = true;
+  std::optional<std::vector<frontend::PixelRect>> damage = damage_.Next(frame, extents, viewport);
+  if (!partial) damage.reset();
 
   const SDL_Rect game{viewport.x, viewport.y, viewport.w, viewport.h};
   if (!damage) {

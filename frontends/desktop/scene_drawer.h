@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "frontends/common/draw_list.h"
+#include "frontends/common/frame_damage.h"
 #include "frontends/common/geometry.h"
 #include "frontends/desktop/font_set.h"
 #include "frontends/desktop/sprite_source.h"
@@ -72,11 +73,8 @@ class SceneDrawer {
   std::vector<std::string> missing_reported_;
   uint64_t frame_ = 0;     // frames painted
   frontend::Size screen_;  // the game's screen in the frame being painted
-  // The frame painted last, where each of its commands painted, and where on the target.
-  frontend::Frame last_;
-  std::vector<frontend::PixelRect> last_extents_;
-  frontend::PixelRect last_viewport_;
-  bool have_last_ = false;
+  // The frame painted last, to repaint only what the next one changes.
+  frontend::DamageTracker damage_;
 };
 
 }  // namespace desktop
