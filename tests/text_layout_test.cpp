@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "frontends/common/draw_list.h"
-#include "frontends/web/frame_json.h"
 #include "support/screen_walk.h"
 
 namespace {
@@ -312,25 +310,6 @@ TEST(LayoutText, TheGameFontMeasuresItsOwnLetters) {
   EXPECT_EQ(layout.px, 40);
   ASSERT_EQ(layout.lines.size(), 5u);
   EXPECT_EQ(Joined(layout), "NO WEB BROWSER TO OPEN THE STORE PAGE");
-}
-
-TEST(FrameJson, ATextCarriesItsSizeAndItsLinesWithoutTheEmptyOnes) {
-  frontend::Frame frame;
-  frame.size = {200, 100};
-  frontend::DrawCommand text;
-  text.kind = frontend::DrawKind::Text;
-  text.rect = {10, 20, 100, 50};
-  text.color = {255, 255, 255, 255};
-  text.name = "AB\n\nCD";
-  text.fontPx = 12;
-  text.lines = {{"AB", {30, 20, 20, 14}, 30, 31},
-                {"", {30, 34, 0, 14}, 30, 45},
-                {"CD", {31, 48, 19, 14}, 31, 59}};
-  frame.commands.push_back(text);
-  const nlohmann::json j = nlohmann::json::parse(web::FrameJson(frame, {0, 5, 200, 100}));
-  EXPECT_EQ(j["c"][0],
-            nlohmann::json::parse(
-                R"([2, 10, 20, 100, 50, 4294967295, 12, [["AB", 30, 31], ["CD", 31, 59]]])"));
 }
 
 }  // namespace

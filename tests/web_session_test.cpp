@@ -8,9 +8,13 @@
 
 #include "game/puzzle/board_builder.h"
 #include "game/state/state_json.h"
+#include "support/frame_reader.h"
 #include "support/game_harness.h"
 
 namespace {
+
+using testing_support::ReadFrame;
+using testing_support::ReadFrameBuffer;
 
 // The page's session with services in memory.
 struct PhonePage {
@@ -58,21 +62,51 @@ TEST_F(SessionFixture, ThePhoneScreenIsLetterboxedAndTouchesLandWhereTheyAreDraw
 TEST_F(SessionFixture, TheFrameIsPaintedOnceUntilSomethingChanges) {
   StartOnPhone();
   EXPECT_TRUE(session.Changed());
-  const nlohmann::json frame = nlohmann::json::parse(session.Frame());
-  EXPECT_EQ(frame["x"], 0);
-  EXPECT_EQ(frame["y"], 96);
-  EXPECT_EQ(frame["w"], 1170);
-  EXPECT_EQ(frame["h"], 2340);
+  std::vector<std::string> names;
+  const ReadFrame frame = ReadFrameBuffer(session.Frame(), names);
+  EXPECT_EQ(frame.x, 0);
+  EXPECT_EQ(frame.y, 96);
+  EXPECT_EQ(frame.w, 1170);
+  EXPECT_EQ(frame.h, 2340);
+  EXPECT_EQ(frame.damage, std::nullopt);  // the first frame is painted whole
   bool play_text = false;
-  for (const auto& c : frame["c"])
-    if (c[0] == 2 && c[7].size() == 1 && c[7][0][0] == "PLAY") play_text = true;
+  for (const auto& c : frame.commands)
+    if (c.kind == 2 && c.lines.size() == 1 && c.lines[0].text == "PLAY") play_text = true;
   EXPECT_TRUE(play_text);
   EXPECT_FALSE(session.Changed());
   session.Resize({1170, 2532}, 3.0f);  // the same size again still repaints (a new canvas)
   EXPECT_TRUE(session.Changed());
-  session.Frame();
+  EXPECT_EQ(ReadFrameBuffer(session.Frame(), names).damage, std::nullopt);
   Tap("btnPlay");
   EXPECT_TRUE(session.Changed());
+}
+
+TEST_F(SessionFixture, ADragRepaintsOnlyTheCellsItChanges) {
+  StartOnPhone();
+  Tap("btnPlay");
+  Tap("btnAnto");
+  Tap("canvasRequests/panel/btnOK");
+  for (int i = 0; i < 200 && session.NextFrameDue() >= 0; ++i) session.Advance(50'000);
+  std::vector<std::string> names;
+  ReadFrameBuffer(session.Frame(), names);
+  const auto a = session.CentreOf("btn_0_0"), b = session.CentreOf("btn_0_1");
+  ASSERT_TRUE(a && b);
+  session.PointerDown(a->x, a->y);
+  session.Advance(16'000);
+  ReadFrameBuffer(session.Frame(), names);
+  session.PointerMove(b->x, b->y);
+  session.Advance(16'000);
+  const ReadFrame f = ReadFrameBuffer(session.Frame(), names);
+  ASSERT_TRUE(f.damage);
+  ASSERT_FALSE(f.damage->empty());
+  double area = 0;
+  for (const frontend::PixelRect& r : *f.damage) {
+    area += static_cast<double>(r.w) * r.h;
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.w, f.w);
+  }
+  EXPECT_LT(area, 0.25 * f.w * f.h) << "a pick repaints its cells and line, not the screen";
+  session.PointerUp(b->x, b->y);
 }
 
 TEST_F(SessionFixture, ATurnedPhoneKeepsThePortraitScreenBetweenBars) {

@@ -3,11 +3,13 @@
 // Everything else is in web_session.* and the core, shared with the other frontends.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/random.h"
 #include "frontends/web/web_prefs.h"
@@ -85,9 +87,10 @@ struct Page {
   PageStorage storage;
   web::WebPrefs* prefs = nullptr;  // owned by the session
   std::unique_ptr<web::Session> session;
-  std::string notice;      // what the page shows the player over the game, when not empty
-  std::string out;         // the last string handed to the page
-  std::string save_error;  // the save failure the player has been told of
+  std::string notice;  // what the page shows the player over the game, when not empty
+  std::string out;     // the last string handed to the page
+  const std::vector<uint8_t>* frame = nullptr;  // the last frame handed to the page
+  std::string save_error;                       // the save failure the player has been told of
   bool broken = false;
 };
 
@@ -244,11 +247,24 @@ EMSCRIPTEN_KEEPALIVE int lt_changed() {
   return !page.broken && page.session && page.session->Changed() ? 1 : 0;
 }
 
-// The frame to paint (frame_json.h), or "{}" when there is none.
-EMSCRIPTEN_KEEPALIVE const char* lt_frame() {
-  std::string frame = "{}";
-  Guarded([&](web::Session& s) { frame = s.Frame(); });
-  return Hand(std::move(frame));
+// The frame to paint (frame_buffer.h), at lt_frame() for lt_frame_bytes() bytes; no bytes when
+// there is none. Valid until the next call into the game.
+EMSCRIPTEN_KEEPALIVE const uint8_t* lt_frame() {
+  Page& page = ThePage();
+  page.frame = nullptr;
+  Guarded([&](web::Session& s) { page.frame = &s.Frame(); });
+  return page.frame != nullptr ? page.frame->data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int lt_frame_bytes() {
+  const Page& page = ThePage();
+  return page.frame != nullptr ? static_cast<int>(page.frame->size()) : 0;
+}
+
+// The page could not paint the last frame it took (its sprites were not ready before a newer
+// one came): the next frame is painted whole.
+EMSCRIPTEN_KEEPALIVE void lt_repaint_all() {
+  Guarded([](web::Session& s) { s.RepaintAll(); });
 }
 
 // The test hook's state: the headless driver's `dump`.

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "engine/keys.h"
-#include "frontends/web/frame_json.h"
 #include "game/config.h"
 #include "game/screens/audio_play.h"
 #include "game/state/access_json.h"
@@ -55,6 +54,8 @@ void Session::Resize(frontend::Size canvas, float pixelRatio) {
   const float ratio = pixelRatio > 0 ? pixelRatio : 1.0f;
   // The page hands pointer positions in canvas pixels: the canvas is the window here.
   session_.Resize({canvas, canvas, DpiFor(ratio), ratio});
+  // Setting the canvas's size clears it.
+  damage_.Forget();
 }
 
 void Session::PointerDown(float x, float y) {
@@ -96,9 +97,16 @@ std::optional<engine::Vec2> Session::AdCloseCentre() {
   return ToCanvas(frontend::LayoutFullscreenAd({s.width, s.height}, s.scale()).close);
 }
 
-std::string Session::Frame() {
-  if (!session_.hasGame()) return "{}";
-  return FrameJson(session_.TakeFrame(), viewport());
+const std::vector<uint8_t>& Session::Frame() {
+  if (!session_.hasGame()) return none_;
+  const frontend::Frame frame = session_.TakeFrame();
+  std::vector<frontend::PixelRect> extents;
+  extents.reserve(frame.commands.size());
+  for (const frontend::DrawCommand& c : frame.commands)
+    extents.push_back(frontend::LaidOutExtent(c));
+  const std::optional<std::vector<frontend::PixelRect>> damage =
+      damage_.Next(frame, extents, viewport());
+  return writer_.Write(frame, extents, viewport(), damage);
 }
 
 std::vector<std::string> Session::SoundClips() const {

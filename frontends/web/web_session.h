@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/common/frame_damage.h"
 #include "frontends/common/game_session.h"
+#include "frontends/web/frame_buffer.h"
 
 namespace web {
 
@@ -53,8 +55,13 @@ class Session {
   int64_t NextFrameDue() const { return session_.NextFrameDue(); }
   // Whether what the frame shows has changed since the last Frame().
   bool Changed() const { return session_.Changed(); }
-  // The frame to paint now, as frame_json.h describes, with the game's place on the canvas.
-  std::string Frame();
+  // The frame to paint now, as frame_buffer.h lays it out, with the game's place on the canvas
+  // and what changed since the frame before it (empty when there is no game). Valid until the
+  // next call.
+  const std::vector<uint8_t>& Frame();
+  // The page's canvas lost its pixels or the frame before was never painted: the next frame
+  // is painted whole.
+  void RepaintAll() { damage_.Forget(); }
   // The same JSON as the headless driver's `dump`.
   std::string State();
   // The state with what the page's document for screen readers needs (access_json.h).
@@ -75,6 +82,9 @@ class Session {
   engine::Vec2 ToCanvas(const engine::Rect& r) const;
 
   frontend::GameSession session_;
+  frontend::DamageTracker damage_;
+  FrameWriter writer_;
+  std::vector<uint8_t> none_;
 };
 
 }  // namespace web

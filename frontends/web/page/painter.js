@@ -1,35 +1,122 @@
-// Paints the game's frames (the draw list the game builds, as frame_json.h describes) on one
-// canvas: fills, SVG sprites drawn by the browser, texts in the game's font as the game laid
-// them out (each line where the list puts it, at the size it gives), and thick lines with round
-// caps.
+// Paints the game's frames on one canvas. The game hands each frame over as the block of words
+// frontends/web/frame_buffer.h lays out: fills, SVG sprites, texts in the game's font as the
+// game laid them out (each line where the list puts it, at the size it gives), and thick lines
+// with round caps, with the rectangles that changed since the frame before. Only those are
+// painted again, each cleared and given every command that reaches into it, in order.
+// Sprites are drawn from bitmaps made once per size and tint, from pictures loaded and decoded
+// ahead of their first use.
 "use strict";
 
 const LexitrailPainter = (() => {
   const FONT = '"Lexitrail Sans"';
+  const FORMAT = 1;
+  const HEADER = 11, COMMAND = 14, LINE = 4, ALL = 0xffffffff;
+  // Bitmaps kept for sprites: past this many pixels, those the last frame did not draw go.
+  const BITMAP_PIXELS = 24e6;
+  const utf8 = new TextDecoder();
 
+  const colours = new Map();
   function css(rgba) {
+    let s = colours.get(rgba);
+    if (s) return s;
     const r = (rgba >>> 24) & 255, g = (rgba >>> 16) & 255, b = (rgba >>> 8) & 255;
-    return `rgba(${r},${g},${b},${(rgba & 255) / 255})`;
+    s = `rgba(${r},${g},${b},${(rgba & 255) / 255})`;
+    if (colours.size > 512) colours.clear();
+    colours.set(rgba, s);
+    return s;
+  }
+
+  // One frame, read in place from its bytes (a copy the painter may keep).
+  class Frame {
+    constructor(bytes, names) {
+      const words = bytes.byteLength >>> 2;
+      this.u32 = new Uint32Array(bytes.buffer, bytes.byteOffset, words);
+      this.i32 = new Int32Array(bytes.buffer, bytes.byteOffset, words);
+      this.f32 = new Float32Array(bytes.buffer, bytes.byteOffset, words);
+      this.bytes = bytes;
+      const u = this.u32;
+      if (words < HEADER || u[0] !== FORMAT || u[1] > words)
+        throw new Error(`the game's frame is not one this page can read (format ${u[0]})`);
+      this.strings = u[1] * 4;
+      this.x = this.i32[3];
+      this.y = this.i32[4];
+      this.w = this.i32[5];
+      this.h = this.i32[6];
+      this.bg = u[7];
+      this.count = u[8];
+      this.damageCount = u[9] === ALL ? -1 : u[9];
+      let at = HEADER;
+      this.damageAt = at;
+      at += Math.max(0, this.damageCount) * 4;
+      for (let k = 0; k < u[10]; ++k, at += 3) names[u[at]] = this.string(u[at + 1], u[at + 2]);
+      this.commandsAt = at;
+      this.linesAt = at + this.count * COMMAND;
+      this.names = names;
+    }
+
+    string(offset, length) {
+      const from = this.strings + offset;
+      return utf8.decode(this.bytes.subarray(from, from + length));
+    }
+
+    // Where command k starts, and its kind.
+    at(k) {
+      return this.commandsAt + k * COMMAND;
+    }
+    kind(k) {
+      return this.u32[this.at(k)];
+    }
+    spriteName(k) {
+      return this.names[this.u32[this.at(k) + 10]];
+    }
+    // Whether command k's extent reaches into the rectangle.
+    reaches(k, x, y, w, h) {
+      const i = this.i32, a = this.at(k) + 6;
+      return i[a + 2] > 0 && i[a + 3] > 0 && i[a] < x + w && x < i[a] + i[a + 2] &&
+             i[a + 1] < y + h && y < i[a + 1] + i[a + 3];
+    }
   }
 
   class Painter {
-    constructor(canvas, onSpriteReady) {
+    // fileOf maps a file's name ("sprites/x.svg") to the name it is published under.
+    constructor(canvas, onSpriteReady, fileOf = (name) => name) {
       this.canvas = canvas;
       this.ctx = canvas.getContext("2d");
       this.onSpriteReady = onSpriteReady;
+      this.fileOf = fileOf;
+      this.names = [];           // sprite id -> name, as frames name them
       this.sprites = new Map();  // name -> {image, ready, failed}
-      this.tinted = new Map();   // "name|w|h|rgb" -> canvas
+      this.bitmaps = new Map();  // "name|w|h|rgb" -> {canvas, used}
+      this.bitmapPixels = 0;
+      this.painted = 0;
+      this.whole = true;         // the canvas does not hold the frame before the next one
+    }
+
+    // The frame in these bytes (kept as they are: pass a copy).
+    read(bytes) {
+      return new Frame(bytes, this.names);
+    }
+
+    // The frame will not be painted (a newer one replaces it): the next is painted whole.
+    skipped() {
+      this.whole = true;
     }
 
     // Starts loading every sprite the frame draws; true when all of them can be drawn now.
     spritesReady(frame) {
       let ready = true;
-      for (const c of frame.c || []) {
-        if (c[0] !== 1) continue;
-        const s = this.sprite(c[6]);
+      for (let k = 0; k < frame.count; ++k) {
+        if (frame.kind(k) !== 1) continue;
+        const s = this.sprite(frame.spriteName(k));
         if (!s.ready && !s.failed) ready = false;
       }
       return ready;
+    }
+
+    // Loads and decodes these sprites now, before a frame needs them; resolves when all are
+    // ready or failed.
+    preload(names) {
+      return Promise.all(names.map((name) => this.sprite(name).done));
     }
 
     sprite(name) {
@@ -38,77 +125,127 @@ const LexitrailPainter = (() => {
       const image = new Image();
       s = { image, ready: false, failed: false };
       this.sprites.set(name, s);
-      image.onload = () => {
-        s.ready = true;
-        this.onSpriteReady();
-      };
-      image.onerror = () => {
-        s.failed = true;
-        console.warn(`sprite '${name}': cannot load sprites/${name}.svg`);
-        this.onSpriteReady();
-      };
-      image.src = `sprites/${name}.svg`;
+      const file = this.fileOf(`sprites/${name}.svg`);
+      s.done = new Promise((resolve) => {
+        image.onload = () => {
+          // Decoded before it is first drawn, so the first frame with it does not wait.
+          const decoded = image.decode ? image.decode().catch(() => {}) : Promise.resolve();
+          decoded.then(() => {
+            s.ready = true;
+            resolve();
+            this.onSpriteReady();
+          });
+        };
+        image.onerror = () => {
+          s.failed = true;
+          console.warn(`sprite '${name}': cannot load ${file}`);
+          resolve();
+          this.onSpriteReady();
+        };
+      });
+      image.src = file;
       return s;
     }
 
     paint(frame) {
       const ctx = this.ctx;
+      ++this.painted;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
-      ctx.fillStyle = css(frame.bg);
-      ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+      ctx.globalCompositeOperation = "source-over";
+      if (this.whole || frame.damageCount < 0) {
+        this.whole = false;
+        ctx.fillStyle = css(frame.bg);
+        ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        this.area(frame, 0, 0, frame.w, frame.h, false);
+      } else {
+        const i = frame.i32;
+        for (let d = 0; d < frame.damageCount; ++d) {
+          const a = frame.damageAt + d * 4;
+          this.area(frame, i[a], i[a + 1], i[a + 2], i[a + 3], true);
+        }
+      }
+      this.sweep();
+    }
+
+    // The frame's commands that reach into one rectangle of the game's screen, clipped to it.
+    area(frame, x, y, w, h, clear) {
+      const ctx = this.ctx;
       ctx.save();
-      ctx.beginPath();
-      ctx.rect(frame.x, frame.y, frame.w, frame.h);
-      ctx.clip();
       ctx.translate(frame.x, frame.y);
-      for (const c of frame.c) {
-        switch (c[0]) {
-          case 0: this.fill(c); break;
-          case 1: this.drawSprite(c); break;
-          case 2: this.text(c); break;
-          case 3: this.line(c); break;
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      if (clear) {
+        ctx.fillStyle = css(frame.bg);
+        ctx.fillRect(x, y, w, h);
+      }
+      const whole = !clear;
+      for (let k = 0; k < frame.count; ++k) {
+        if (!whole && !frame.reaches(k, x, y, w, h)) continue;
+        switch (frame.kind(k)) {
+          case 0: this.fill(frame, k); break;
+          case 1: this.drawSprite(frame, k); break;
+          case 2: this.text(frame, k); break;
+          case 3: this.line(frame, k); break;
         }
       }
       ctx.restore();
     }
 
-    fill([, x, y, w, h, color]) {
-      this.ctx.fillStyle = css(color);
-      this.ctx.fillRect(x, y, w, h);
+    fill(frame, k) {
+      const i = frame.i32, a = frame.at(k);
+      this.ctx.fillStyle = css(frame.u32[a + 1]);
+      this.ctx.fillRect(i[a + 2], i[a + 3], i[a + 4], i[a + 5]);
     }
 
-    drawSprite([, x, y, w, h, color, name]) {
+    drawSprite(frame, k) {
+      const i = frame.i32, a = frame.at(k);
+      const name = frame.spriteName(k);
       const s = this.sprite(name);
       if (!s.ready) return;
+      const color = frame.u32[a + 1];
+      const w = i[a + 4], h = i[a + 5];
+      if (w <= 0 || h <= 0) return;
       const ctx = this.ctx;
       ctx.globalAlpha = (color & 255) / 255;
-      if ((color >>> 8) === 0xffffff) {
-        ctx.drawImage(s.image, x, y, w, h);
-      } else {
-        ctx.drawImage(this.tint(s.image, name, w, h, color), x, y, w, h);
-      }
+      ctx.drawImage(this.bitmap(s.image, name, w, h, color), i[a + 2], i[a + 3]);
       ctx.globalAlpha = 1;
     }
 
-    // The sprite at w x h with its colours multiplied by the tint, as SDL's colour mod does.
-    tint(image, name, w, h, color) {
-      const key = `${name}|${w}|${h}|${color >>> 8}`;
-      let out = this.tinted.get(key);
-      if (out) return out;
-      if (this.tinted.size > 64) this.tinted.clear();
-      out = document.createElement("canvas");
-      out.width = Math.max(1, w);
-      out.height = Math.max(1, h);
-      const t = out.getContext("2d");
-      t.drawImage(image, 0, 0, w, h);
-      t.globalCompositeOperation = "multiply";
-      t.fillStyle = css((color | 255) >>> 0);
-      t.fillRect(0, 0, w, h);
-      t.globalCompositeOperation = "destination-in";
-      t.drawImage(image, 0, 0, w, h);
-      this.tinted.set(key, out);
-      return out;
+    // The sprite drawn at w x h, its colours multiplied by the tint as SDL's colour mod does.
+    bitmap(image, name, w, h, color) {
+      const rgb = color >>> 8;
+      const key = `${name}|${w}|${h}|${rgb}`;
+      let b = this.bitmaps.get(key);
+      if (!b) {
+        const out = document.createElement("canvas");
+        out.width = w;
+        out.height = h;
+        const t = out.getContext("2d");
+        t.drawImage(image, 0, 0, w, h);
+        if (rgb !== 0xffffff) {
+          t.globalCompositeOperation = "multiply";
+          t.fillStyle = css((color | 255) >>> 0);
+          t.fillRect(0, 0, w, h);
+          t.globalCompositeOperation = "destination-in";
+          t.drawImage(image, 0, 0, w, h);
+        }
+        b = { canvas: out, used: 0 };
+        this.bitmaps.set(key, b);
+        this.bitmapPixels += w * h;
+      }
+      b.used = this.painted;
+      return b.canvas;
+    }
+
+    sweep() {
+      if (this.bitmapPixels <= BITMAP_PIXELS) return;
+      for (const [key, b] of this.bitmaps) {
+        if (b.used === this.painted) continue;
+        this.bitmapPixels -= b.canvas.width * b.canvas.height;
+        this.bitmaps.delete(key);
+      }
     }
 
     font(px) {
@@ -118,26 +255,32 @@ const LexitrailPainter = (() => {
     // The lines as laid out: each from its pen's start on its baseline. The layout measured
     // the font's own advances, unkerned and without ligatures, as the desktop draws them, so
     // the browser is asked for the same.
-    text([, , , , , color, fontPx, lines]) {
+    text(frame, k) {
+      const u = frame.u32, i = frame.i32, a = frame.at(k);
       const ctx = this.ctx;
-      ctx.font = this.font(fontPx);
+      ctx.font = this.font(u[a + 10]);
       ctx.fontKerning = "none";
       ctx.textRendering = "optimizeSpeed";
-      ctx.fillStyle = css(color);
+      ctx.fillStyle = css(u[a + 1]);
       ctx.textBaseline = "alphabetic";
       ctx.textAlign = "left";
-      for (const [line, x, baseline] of lines) ctx.fillText(line, x, baseline);
+      for (let n = 0; n < u[a + 12]; ++n) {
+        const l = frame.linesAt + (u[a + 11] + n) * LINE;
+        ctx.fillText(frame.string(u[l], u[l + 1]), i[l + 2], i[l + 3]);
+      }
     }
 
-    line([, x1, y1, x2, y2, color, width]) {
+    line(frame, k) {
+      const f = frame.f32, a = frame.at(k);
+      const width = f[a + 10];
       if (!(width > 0)) return;
       const ctx = this.ctx;
-      ctx.strokeStyle = css(color);
+      ctx.strokeStyle = css(frame.u32[a + 1]);
       ctx.lineWidth = width;
       ctx.lineCap = "round";
       ctx.beginPath();
-      ctx.moveTo(x1, y1);
-      ctx.lineTo(x2, y2);
+      ctx.moveTo(f[a + 2], f[a + 3]);
+      ctx.lineTo(f[a + 4], f[a + 5]);
       ctx.stroke();
     }
   }
