@@ -21,6 +21,35 @@ if(NOT LEXITRAIL_RSVG_CONVERT)
   return()
 endif()
 
+# The page's font is cut down with fontTools (and packed as WOFF2 with brotli): Debian's Python
+# has them once scripts/install-deps has run. Without them the page ships the whole font.
+set(LEXITRAIL_FONT_PYTHON "")
+set(LEXITRAIL_FONT_FLAVOR ttf)
+foreach(python /usr/bin/python3 python3)
+  find_program(candidate NAMES ${python} NO_CACHE)
+  if(NOT candidate)
+    continue()
+  endif()
+  execute_process(COMMAND ${candidate} -c "import fontTools.subset" RESULT_VARIABLE no_tools
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(no_tools)
+    continue()
+  endif()
+  set(LEXITRAIL_FONT_PYTHON ${candidate})
+  execute_process(COMMAND ${candidate} -c "import brotli" RESULT_VARIABLE no_brotli
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(NOT no_brotli)
+    set(LEXITRAIL_FONT_FLAVOR woff2)
+  endif()
+  break()
+endforeach()
+if(NOT LEXITRAIL_FONT_PYTHON)
+  message(STATUS "Web page ships the whole font: no Python with fontTools was found "
+                 "(scripts/install-deps installs python3-fonttools and python3-brotli)")
+elseif(LEXITRAIL_FONT_FLAVOR STREQUAL ttf)
+  message(STATUS "Web page's font is a cut-down TTF: Python's brotli, which WOFF2 needs, is missing")
+endif()
+
 get_target_property(json_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 list(GET json_include 0 json_include)
 # Debian's emscripten runs its optimiser under node, which finds its modules here.
@@ -33,7 +62,7 @@ file(GLOB_RECURSE web_inputs CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/base/* ${PROJECT_SOURCE_DIR}/engine/* ${PROJECT_SOURCE_DIR}/adsdk/*
      ${PROJECT_SOURCE_DIR}/game/* ${PROJECT_SOURCE_DIR}/frontends/common/*
      ${PROJECT_SOURCE_DIR}/frontends/web/* ${PROJECT_SOURCE_DIR}/assets/*
-     ${PROJECT_SOURCE_DIR}/scenes/*)
+     ${PROJECT_SOURCE_DIR}/scenes/* ${PROJECT_SOURCE_DIR}/tools/font_subset/*)
 list(APPEND web_inputs ${PROJECT_SOURCE_DIR}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/CMakePresets.json)
 if(EXISTS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   list(APPEND web_inputs /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
@@ -47,8 +76,10 @@ ExternalProject_Add(lexitrail_web
                     -B <BINARY_DIR> -DLEXITRAIL_WEB_OUTPUT_DIR=${LEXITRAIL_WEB_DIR}
                     -DLEXITRAIL_HOST_JSON_INCLUDE=${json_include}
                     -DLEXITRAIL_RSVG_CONVERT=${LEXITRAIL_RSVG_CONVERT}
+                    -DLEXITRAIL_FONT_PYTHON=${LEXITRAIL_FONT_PYTHON}
+                    -DLEXITRAIL_FONT_FLAVOR=${LEXITRAIL_FONT_FLAVOR}
   BUILD_COMMAND ${web_env} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${LEXITRAIL_BUILD_JOBS}
-  BUILD_BYPRODUCTS ${LEXITRAIL_WEB_DIR}/sw.js ${LEXITRAIL_WEB_DIR}/lexitrail.wasm
+  BUILD_BYPRODUCTS ${LEXITRAIL_WEB_DIR}/sw.js ${LEXITRAIL_WEB_DIR}/index.html
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
 ExternalProject_Add_StepDependencies(lexitrail_web build ${web_inputs})

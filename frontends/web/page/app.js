@@ -10,12 +10,16 @@
   const canvas = document.getElementById("game");
   const stage = document.getElementById("stage");
   const noticeBox = document.getElementById("notice");
+  // The build names files by their contents; LexitrailFiles (in index.html) maps each name.
+  const files = window.LexitrailFiles || {};
+  const fileOf = (name) => files[name] || name;
 
   // --- services the game calls (web_main.cpp) ---
 
   const sounds = {
     context: null,
     buffers: new Map(),  // clip -> Promise of an AudioBuffer, or null when it cannot load
+    bytes: new Map(),    // clip -> Promise of its file's bytes
     // Web Audio may only start in answer to the player: the first touch unlocks it.
     unlock() {
       if (this.context) {
@@ -33,17 +37,29 @@
       // The clips the game's sound player uses, loaded ahead so the first of each is on time.
       if (call.sound_clips) for (const clip of JSON.parse(call.sound_clips())) this.load(clip);
     },
+    // The clips' files, fetched once the title is up so the first touch has them.
+    prefetch() {
+      const clips = call.sound_clips ? JSON.parse(call.sound_clips()) : [];
+      return Promise.all(clips.map((clip) => this.fetch(clip).catch(() => null)));
+    },
+    fetch(clip) {
+      let bytes = this.bytes.get(clip);
+      if (!bytes) {
+        bytes = fetch(fileOf(`sounds/${clip}.wav`)).then((r) => {
+          if (!r.ok) throw new Error(`HTTP ${r.status}`);
+          return r.arrayBuffer();
+        });
+        this.bytes.set(clip, bytes);
+      }
+      return bytes;
+    },
     load(clip) {
       let buffer = this.buffers.get(clip);
       if (buffer) return buffer;
-      buffer = fetch(`sounds/${clip}.wav`)
-        .then((r) => {
-          if (!r.ok) throw new Error(`HTTP ${r.status}`);
-          return r.arrayBuffer();
-        })
+      buffer = this.fetch(clip)
         .then((bytes) => this.context.decodeAudioData(bytes))
         .catch((e) => {
-          console.warn(`sound '${clip}': cannot load sounds/${clip}.wav (${e.message})`);
+          console.warn(`sound '${clip}': cannot load ${fileOf(`sounds/${clip}.wav`)} (${e.message})`);
           return null;
         });
       this.buffers.set(clip, buffer);
@@ -120,7 +136,8 @@
       ["lt_settle", null, []],
       ["lt_next_due_ms", "number", []],
       ["lt_changed", "number", []],
-      ["lt_frame", "string", []],
+      ["lt_frame", "number", []],
+      ["lt_frame_bytes", "number", []],
       ["lt_state", "string", []],
       ["lt_access", "string", []],
       ["lt_centre", "string", ["string"]],
@@ -167,20 +184,35 @@
     noticeBox.hidden = text === "";
   }
 
+  // The frame the game made, copied out of its memory (frame_buffer.h), or null.
+  function takeFrame() {
+    const at = call.frame(), size = call.frame_bytes();
+    return size > 0 ? painter.read(game.HEAPU8.slice(at, at + size)) : null;
+  }
+
   function paintIfChanged() {
     if (call.changed()) {
-      pendingFrame = JSON.parse(call.frame());
+      if (pendingFrame) painter.skipped();
+      pendingFrame = takeFrame();
       if (access) access.refresh();
     }
-    if (pendingFrame && pendingFrame.c && painter.spritesReady(pendingFrame)) {
+    if (pendingFrame && painter.spritesReady(pendingFrame)) {
       painter.paint(pendingFrame);
       pendingFrame = null;
-      if (++framesPainted === 1) {
-        performance.mark("lexitrail-first-frame");
-        document.documentElement.dataset.firstFrame = "1";
-      }
+      if (++framesPainted === 1) firstFrame();
     }
     showNotice();
+  }
+
+  // The title is up: the loading screen goes, then what the next screens and the first touch
+  // need is loaded (every sprite, decoded, then the sounds), and only then the offline copy.
+  function firstFrame() {
+    performance.mark("lexitrail-first-frame");
+    document.documentElement.dataset.firstFrame = "1";
+    document.getElementById("loading").hidden = true;
+    const sprites = Object.keys(files).filter((f) => /^sprites\/.*\.svg$/.test(f))
+      .map((f) => f.slice("sprites/".length, -".svg".length));
+    painter.preload(sprites).then(() => sounds.prefetch()).then(keepOffline);
   }
 
   function schedule() {
@@ -346,6 +378,7 @@
 
   function fail(text) {
     console.error(text);
+    document.getElementById("loading").hidden = true;
     noticeBox.querySelector("p").textContent = text;
     noticeBox.querySelector("button").hidden = true;
     noticeBox.hidden = false;
@@ -356,12 +389,12 @@
     : Promise.resolve();
 
   Promise.all([
-    LexitrailModule({ host, print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
+    LexitrailModule({ host, locateFile: (name) => fileOf(name), print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
     fontReady,
   ]).then(([module]) => {
     game = module;
     bind(module);
-    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged());
+    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged(), fileOf);
     const size = fitCanvas();
     lastSize = size;
     lastTime = performance.now();
@@ -389,10 +422,9 @@
     }
   }).catch((e) => fail(`The game cannot start: ${e && e.message ? e.message : e}`));
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch(
-        (e) => console.warn(`offline play is off: ${e.message}`));
-    });
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").catch(
+      (e) => console.warn(`offline play is off: ${e.message}`));
   }
 })();

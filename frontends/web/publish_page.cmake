@@ -1,0 +1,71 @@
+# Makes the static folder OUT from the page's files in STAGE:
+#  - every file but index.html, sw.js, the manifest, the app icons (the manifest and the home
+#    screen name them) and the licence texts is named by its contents, NAME.HASH.EXT (the first
+#    ten hex digits of its SHA-256), so a host can let browsers keep it for a year;
+#  - index.html gets those names where it quotes a file ("app.js", url("fonts/...")), the font
+#    FONT (its stage name) where it says @FONT@ and its format at @FONT_FORMAT@ and @FONT_TYPE@,
+#    and, at @FILES@, a script that gives the page the table of published names;
+#  - sw.js is written from TEMPLATE: @CACHE_NAME@ becomes "lexitrail-" and a hash of every
+#    published file (names and contents), @FILES@ the files its install keeps (all but the
+#    launchers' app icons and the licence texts, which the game never needs offline; the
+#    192-pixel icon is the page's own);
+#  - whatever an earlier build left in OUT that this one does not publish is removed.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE staged RELATIVE ${STAGE} ${STAGE}/*)
+list(REMOVE_ITEM staged index.html)
+list(SORT staged)
+file(READ ${STAGE}/index.html html)
+if(FONT MATCHES "\\.woff2$")
+  string(REPLACE "@FONT_FORMAT@" "woff2" html "${html}")
+  string(REPLACE "@FONT_TYPE@" "font/woff2" html "${html}")
+else()
+  string(REPLACE "@FONT_FORMAT@" "truetype" html "${html}")
+  string(REPLACE "@FONT_TYPE@" "font/ttf" html "${html}")
+endif()
+string(REPLACE "@FONT@" "${FONT}" html "${html}")
+
+set(published index.html sw.js)
+set(summary "")
+set(table "")
+set(kept "  \"./\",\n")
+foreach(f ${staged})
+  file(SHA256 ${STAGE}/${f} sum)
+  if(f STREQUAL "manifest.webmanifest" OR f MATCHES "^icons/" OR f MATCHES "\\.txt$")
+    set(name ${f})
+  else()
+    string(SUBSTRING ${sum} 0 10 short)
+    string(REGEX REPLACE "^(.*)\\.([^./]+)$" "\\1.${short}.\\2" name ${f})
+    string(REPLACE "\"${f}\"" "\"${name}\"" html "${html}")
+    if(table)
+      string(APPEND table ",")
+    endif()
+    string(APPEND table "\"${f}\":\"${name}\"")
+  endif()
+  if((f STREQUAL "icons/icon-192.png" OR NOT f MATCHES "^icons/") AND NOT f MATCHES "\\.txt$")
+    string(APPEND kept "  \"${name}\",\n")
+  endif()
+  string(APPEND summary "${name} ${sum}\n")
+  list(APPEND published ${name})
+  get_filename_component(dir ${OUT}/${name} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${STAGE}/${f} ${OUT}/${name} ONLY_IF_DIFFERENT)
+endforeach()
+string(REPLACE "@FILES@" "<script>var LexitrailFiles = {${table}};</script>" html "${html}")
+file(WRITE ${OUT}/index.html.new "${html}")
+file(COPY_FILE ${OUT}/index.html.new ${OUT}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}/index.html.new)
+file(SHA256 ${OUT}/index.html sum)
+string(APPEND summary "index.html ${sum}\n")
+
+string(SHA256 build_hash "${summary}")
+string(SUBSTRING ${build_hash} 0 16 build_hash)
+set(CACHE_NAME "lexitrail-${build_hash}")
+set(FILES "${kept}")
+configure_file(${TEMPLATE} ${OUT}/sw.js @ONLY)
+
+file(GLOB_RECURSE existing RELATIVE ${OUT} ${OUT}/*)
+foreach(f ${existing})
+  if(NOT f IN_LIST published)
+    file(REMOVE ${OUT}/${f})
+  endif()
+endforeach()
