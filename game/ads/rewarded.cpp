@@ -1,5 +1,5 @@
 // Rewarded videos on two networks, and the dispatch of their outcome into the puzzle.
-#include <sstream>
+#include <cstdio>
 
 #include "engine/engine.h"
 #include "game/ads/ad_calls.h"
@@ -46,9 +46,11 @@ void AdmobRewardAds::CreateAndLoad() {
     AdCalls::RewardFail();
   });
   rewardedAd.AddUserEarnedRewardHandler([log](const adsdk::Reward& reward) {
-    std::ostringstream amount;
-    amount << reward.amount;
-    log->Info("HandleRewardedAdRewarded event received for " + amount.str() + " " + reward.type);
+    // As a stream writes a double ("200", "2.5"), without the streams' code in the program.
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%g", reward.amount);
+    log->Info("HandleRewardedAdRewarded event received for " + std::string(amount) + " " +
+              reward.type);
     AdCalls::RewardSuccess();
   });
   rewardedAd.AddClosedHandler([log] { log->Info("HandleRewardedAdClosed event received"); });
