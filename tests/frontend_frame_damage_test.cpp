@@ -106,6 +106,42 @@ TEST(FrameDamage, DamageIsClippedToTheScreen) {
   EXPECT_THAT(*Damage(before, Make({kBack, FillAt(200, 10, 5, 5)})), IsEmpty());
 }
 
+// The tracker a painter keeps: what it must repaint, frame after frame.
+TEST(DamageTracker, RepaintsTheWholeFrameOnlyWhenItMust) {
+  frontend::DamageTracker tracker;
+  const PixelRect view{0, 10, 100, 200};
+  const Frame base = Make({kBack, kCellA, kCellB});
+  const Frame picked = Make({kBack, FillAt(10, 10, 20, 20, 90), kCellB});
+  Frame other_background = base;
+  other_background.background = {1, 2, 3, 255};
+  const Frame most = Make({kBack, FillAt(0, 0, 100, 150, 90)});
+  EXPECT_EQ(tracker.Next(base, Bounds(base), view), std::nullopt) << "the first frame";
+  EXPECT_THAT(tracker.Next(base, Bounds(base), view), testing::Optional(IsEmpty()));
+  EXPECT_THAT(tracker.Next(picked, Bounds(picked), view),
+              testing::Optional(ElementsAre(PixelRect{10, 10, 20, 20})));
+  EXPECT_EQ(tracker.Next(picked, Bounds(picked), {5, 10, 100, 200}), std::nullopt)
+      << "the screen moved on the target";
+  EXPECT_EQ(tracker.Next(other_background, Bounds(other_background), {5, 10, 100, 200}),
+            std::nullopt);
+  EXPECT_EQ(tracker.Next(base, Bounds(base), {5, 10, 100, 200}), std::nullopt);
+  EXPECT_EQ(tracker.Next(most, Bounds(most), {5, 10, 100, 200}), std::nullopt)
+      << "three quarters of the screen changed";
+  tracker.Forget();
+  EXPECT_EQ(tracker.Next(most, Bounds(most), {5, 10, 100, 200}), std::nullopt)
+      << "the target lost its pixels";
+  EXPECT_THAT(tracker.Next(most, Bounds(most), {5, 10, 100, 200}), testing::Optional(IsEmpty()));
+}
+
+TEST(DamageTracker, ATextReachesWhereItsLinesAreLaidOut) {
+  DrawCommand text;
+  text.kind = DrawKind::Text;
+  text.rect = {10, 10, 20, 10};  // a box the text could not shrink into
+  text.lines = {{"WIDE", {5, 8, 40, 14}, 5, 18}, {"", {0, 0, 0, 0}, 0, 0}};
+  const PixelRect e = frontend::LaidOutExtent(text);
+  EXPECT_EQ(e, (PixelRect{3, 6, 44, 18}));
+  EXPECT_EQ(frontend::LaidOutExtent(kCellA), kCellA.rect);
+}
+
 TEST(MergeRects, JoinsOverlappingAndTouchingOnes) {
   EXPECT_THAT(frontend::MergeRects({{0, 0, 10, 10}, {5, 5, 10, 10}, {50, 50, 5, 5}}),
               ElementsAre(PixelRect{0, 0, 15, 15}, PixelRect{50, 50, 5, 5}));
