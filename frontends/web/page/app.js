@@ -13,6 +13,12 @@
   // The build names files by their contents; LexitrailFiles (in index.html) maps each name.
   const files = window.LexitrailFiles || {};
   const fileOf = (name) => files[name] || name;
+  // Every sprite's SVG, asked for at once (index.html preloads it) for the painter.
+  const svgs = fetch(fileOf("sprites.json")).then((r) => {
+    if (!r.ok) throw new Error(`cannot load ${fileOf("sprites.json")} (HTTP ${r.status})`);
+    return r.json();
+  });
+  svgs.catch(() => {});  // each sprite says so when it is drawn
 
   // --- services the game calls (web_main.cpp) ---
 
@@ -210,9 +216,8 @@
     performance.mark("lexitrail-first-frame");
     document.documentElement.dataset.firstFrame = "1";
     document.getElementById("loading").hidden = true;
-    const sprites = Object.keys(files).filter((f) => /^sprites\/.*\.svg$/.test(f))
-      .map((f) => f.slice("sprites/".length, -".svg".length));
-    painter.preload(sprites).then(() => sounds.prefetch()).then(keepOffline);
+    svgs.then((all) => painter.preload(Object.keys(all)), () => null)
+      .then(() => sounds.prefetch()).then(keepOffline);
   }
 
   function schedule() {
@@ -394,7 +399,7 @@
   ]).then(([module]) => {
     game = module;
     bind(module);
-    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged(), fileOf);
+    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged(), svgs);
     const size = fitCanvas();
     lastSize = size;
     lastTime = performance.now();

@@ -3,8 +3,8 @@
 // game laid them out (each line where the list puts it, at the size it gives), and thick lines
 // with round caps, with the rectangles that changed since the frame before. Only those are
 // painted again, each cleared and given every command that reaches into it, in order.
-// Sprites are drawn from bitmaps made once per size and tint, from pictures loaded and decoded
-// ahead of their first use.
+// Sprites are drawn from bitmaps made once per size and tint, from pictures decoded ahead of
+// their first use; their SVG comes in one file, sprites.json (name -> SVG text).
 "use strict";
 
 const LexitrailPainter = (() => {
@@ -78,12 +78,12 @@ const LexitrailPainter = (() => {
   }
 
   class Painter {
-    // fileOf maps a file's name ("sprites/x.svg") to the name it is published under.
-    constructor(canvas, onSpriteReady, fileOf = (name) => name) {
+    // `svgs` is a promise of the sprites' SVG texts by name (sprites.json).
+    constructor(canvas, onSpriteReady, svgs) {
       this.canvas = canvas;
       this.ctx = canvas.getContext("2d");
       this.onSpriteReady = onSpriteReady;
-      this.fileOf = fileOf;
+      this.svgs = svgs;
       this.names = [];           // sprite id -> name, as frames name them
       this.sprites = new Map();  // name -> {image, ready, failed}
       this.bitmaps = new Map();  // "name|w|h|rgb" -> {canvas, used}
@@ -125,25 +125,36 @@ const LexitrailPainter = (() => {
       const image = new Image();
       s = { image, ready: false, failed: false };
       this.sprites.set(name, s);
-      const file = this.fileOf(`sprites/${name}.svg`);
-      s.done = new Promise((resolve) => {
+      const failed = (why) => {
+        s.failed = true;
+        console.warn(`sprite '${name}': ${why}`);
+        this.onSpriteReady();
+      };
+      s.done = this.svgs.then((svgs) => new Promise((resolve) => {
+        if (typeof svgs[name] !== "string") {
+          failed("not in sprites.json");
+          return resolve();
+        }
+        const url = URL.createObjectURL(new Blob([svgs[name]], { type: "image/svg+xml" }));
         image.onload = () => {
           // Decoded before it is first drawn, so the first frame with it does not wait.
           const decoded = image.decode ? image.decode().catch(() => {}) : Promise.resolve();
           decoded.then(() => {
+            URL.revokeObjectURL(url);
             s.ready = true;
             resolve();
             this.onSpriteReady();
           });
         };
         image.onerror = () => {
-          s.failed = true;
-          console.warn(`sprite '${name}': cannot load ${file}`);
+          URL.revokeObjectURL(url);
+          failed("its SVG in sprites.json cannot be drawn");
           resolve();
-          this.onSpriteReady();
         };
+        image.src = url;
+      }), (e) => {
+        failed(e.message);
       });
-      image.src = file;
       return s;
     }
 
