@@ -10,6 +10,7 @@
 #include "game/screens/audio_play.h"
 #include "game/screens/game_face.h"
 #include "game/screens/requests.h"
+#include "game/screens/save_transfer_dialog.h"
 #include "game/screens/settings.h"
 #include "game/screens/success.h"
 #include "game/screens/title_screens.h"
@@ -44,6 +45,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Add<GameFace>("GameFace");
   registry.Add<Requests>("Requests");
   registry.Add<Settings>("Settings");
+  registry.Add<SaveTransferDialog>("SaveTransferDialog");
   registry.Add<Success>("Success");
   registry.Add<StartScene>("StartScene");
   registry.Add<HomeScene>("HomeScene");

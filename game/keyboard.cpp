@@ -102,7 +102,7 @@ bool Settings::OnKeyDown(engine::Key key) {
   }
   focus.OnKey(engine(), key,
               {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(), btnRate.get(),
-               btnHome.get()},
+               btnExport.get(), btnImport.get(), btnHome.get()},
               keyFocus.get());
   return true;
 }

@@ -235,7 +235,7 @@ TEST_F(CliSession, LinesThatCannotRunStopTheScriptWithTheirNumber) {
        "tap btnClose\necho after",
        "error 5: tap: expected one active object matching 'btnClose' in scene 'GameScene', but "
        "only hidden ones match: Canvas/canvasRequests/panel/btnClose, "
-       "Canvas/canvasSettings/panel/btnClose"},
+       "Canvas/canvasSettings/panel/btnClose, Canvas/canvasTransfer/panel/btnClose"},
       {"\n\ntext btnPlay", "error 3: text: expected a text widget, but 'Canvas/btnPlay' has none"},
       {"ad close", "error 1: ad close: expected a full-screen ad on screen, but none is showing"},
       {"solve", "error 1: solve: expected the puzzle screen, but the scene is 'TitleScene'"},

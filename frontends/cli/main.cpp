@@ -20,6 +20,7 @@
 #include "frontends/common/command_line.h"
 #include "frontends/common/data_dir.h"
 #include "frontends/common/exit_codes.h"
+#include "frontends/common/save_code_command.h"
 #include "frontends/common/size_text.h"
 #include "game/config.h"
 
@@ -91,9 +92,11 @@ int main(int argc, char** argv) {
   std::string ads_file;
   std::string data_dir;
   std::string date_text;
-  app.add_option("SCRIPT", script_path, "the script file, or - to read it from standard input")
-      ->type_name("FILE")
-      ->required();
+  bool export_save = false;
+  std::string import_code;
+  auto* script_option =
+      app.add_option("SCRIPT", script_path, "the script file, or - to read it from standard input")
+          ->type_name("FILE");
   auto* seed_option = app.add_option("--seed", seed_text,
                                      "seed of the random source, 0 to 18446744073709551615 "
                                      "(default: from the OS)")
@@ -123,10 +126,28 @@ int main(int argc, char** argv) {
                                      "today's date for the daily puzzle (default: the local "
                                      "clock's)")
                           ->type_name("YYYY-MM-DD");
+  app.add_flag("--export", export_save,
+               "print the save code of the --store's progress instead of running a script");
+  auto* import_option =
+      app.add_option("--import", import_code,
+                     "replace the --store's progress with the save code's, in one save, "
+                     "instead of running a script")
+          ->type_name("CODE");
   if (auto why = frontend::ParseArguments(app, std::vector<std::string>(argv, argv + argc))) {
     (why->code == 0 ? std::cout : std::cerr) << why->output;
     return why->code;
   }
+  const bool save_code_command = export_save || import_option->count() > 0;
+  if (export_save && import_option->count() > 0)
+    return FailOption("--export", "cannot be given with --import");
+  if (save_code_command && script_option->count() > 0)
+    return FailOption(export_save ? "--export" : "--import",
+                      "runs instead of a script; give no SCRIPT with it");
+  if (save_code_command && store_path.empty())
+    return FailOption(export_save ? "--export" : "--import",
+                      "needs --store PATH, the progress to read or replace");
+  if (!save_code_command && script_option->count() == 0)
+    return FailOption("SCRIPT", "missing; it is required unless --export or --import is given");
 
   cli::SessionOptions options;
   const auto screen = frontend::ParseSizeText(screen_text);
@@ -175,7 +196,7 @@ int main(int argc, char** argv) {
   // Read the script before the game starts, so a wrong path prints nothing else.
   std::istringstream script_file;
   std::istream* script = &std::cin;
-  if (script_path != "-") {
+  if (!save_code_command && script_path != "-") {
     engine::Result<std::string> text = engine::ReadBoundedFile(script_path, cli::kMaxScriptBytes);
     if (!text) return FailOption(script_path, text.fault().what + " (the script)");
     script_file.str(std::move(*text));
@@ -193,6 +214,11 @@ int main(int argc, char** argv) {
     options.storeError = [s = store.get()] { return s->last_error(); };
     options.store = std::move(store);
   }
+
+  if (save_code_command)
+    return export_save
+               ? frontend::ExportSave(*options.store, std::cout)
+               : frontend::ImportSave(kProgram, *options.store, import_code, std::cout, std::cerr);
 
   int code = 0;
   try {

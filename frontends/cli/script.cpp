@@ -15,7 +15,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kVerbs =
-    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, date, text, dump, echo";
+    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, date, text, dump, echo, "
+    "paste";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -253,8 +254,8 @@ std::optional<Command> ParseLine(std::string_view line) {
       command.date = game::ParseDate(arg, &why);
       if (!command.date) throw ScriptError("date: " + OneLine(why));
     }
-  } else if (verb == "echo") {
-    command.verb = Verb::Echo;
+  } else if (verb == "echo" || verb == "paste") {
+    command.verb = verb == "echo" ? Verb::Echo : Verb::Paste;
     for (size_t i = 1; i < words.size(); ++i) command.words += (i > 1 ? " " : "") + words[i];
   } else {
     throw ScriptError("unknown command " + Quoted(verb) + "; expected one of " + kVerbs);
@@ -264,16 +265,24 @@ std::optional<Command> ParseLine(std::string_view line) {
 
 namespace {
 
-frontend::SessionServices ServicesOf(SessionOptions& options) {
+frontend::SessionServices ServicesOf(SessionOptions& options, game::MemoryTransfer** clipboard) {
   frontend::SessionServices services;
   services.prefs = std::move(options.store);
+  auto transfer = std::make_unique<game::MemoryTransfer>();
+  *clipboard = transfer.get();
+  services.transfer = std::move(transfer);
   return services;
 }
 
 }  // namespace
 
 Session::Session(SessionOptions options, std::ostream& out)
-    : out_(out), options_(std::move(options)), session_(ServicesOf(options_)) {
+    : out_(out),
+      options_(std::move(options)),
+      clipboard_(nullptr),
+      session_(ServicesOf(options_, &clipboard_)) {
+  // EXPORT in the settings puts the code on the driver's clipboard; the output shows it.
+  clipboard_->onGive = [this](const std::string& code) { Print("clipboard " + code); };
   // Every log line reaches the output as it is written, so it lands between the lines of the
   // commands that caused it.
   engine().log().AddSink(
@@ -486,6 +495,9 @@ void Session::Execute(const Command& command) {
             std::to_string(game::DayNumberOf(today)));
       return;
     }
+    case Verb::Paste:
+      clipboard_->clipboard = command.words;
+      return;
     case Verb::Key:
       if (const std::string refusal = session_.Key(command.pressed); !refusal.empty())
         throw ScriptError(std::string("key ") + engine::KeyName(command.pressed) +

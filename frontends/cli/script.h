@@ -43,7 +43,8 @@ enum class Verb {
   Dump,
   Echo,
   Key,
-  Date
+  Date,
+  Paste
 };
 
 // One parsed script line. Only the members its verb uses are set.
@@ -57,7 +58,7 @@ struct Command {
   bool fill = true;                                 // ad fill
   adsdk::RewardedOutcome rewarded = adsdk::RewardedOutcome::EarnedThenClosed;  // ad outcome first
   adsdk::VideoOutcome video = adsdk::VideoOutcome::Finished;                   // ad outcome second
-  std::string words;                         // echo, joined by single spaces
+  std::string words;                         // echo, paste: joined by single spaces
   engine::Key pressed = engine::Key::Enter;  // key
   std::optional<game::CivilDate> date;       // date YYYY-MM-DD
   int64_t days = 0;                          // date +N / -N
@@ -133,6 +134,7 @@ class Session {
 
   std::ostream& out_;
   SessionOptions options_;
+  game::MemoryTransfer* clipboard_;  // what IMPORT reads and EXPORT fills; the session owns it
   frontend::GameSession session_;
   engine::Vec2 pointer_{-1, -1};  // where the script's pointer is
 };

@@ -12,18 +12,21 @@ namespace frontend {
 GameSession::GameSession(SessionServices services)
     : prefs_(std::move(services.prefs)),
       urls_(std::move(services.urls)),
+      transfer_(std::move(services.transfer)),
       headless_(engine_),
       sprites_(engine_.resources()) {
   audio_.out = std::move(services.audio);
   if (prefs_) engine_.SetPrefs(prefs_.get());
   engine_.SetAudio(&audio_);
   if (urls_) engine_.SetUrlOpener(urls_.get());
+  if (transfer_) engine_.Provide<game::SaveTransfer>(transfer_.get());
 }
 
 GameSession::~GameSession() {
   // The routing and the game go before the engine; the services outlive all three.
   pointer_.reset();
   game_.reset();
+  engine_.Provide<game::SaveTransfer>(nullptr);
 }
 
 void GameSession::MakeGame(game::GameOptions options, uint64_t seed) {

@@ -22,6 +22,7 @@
 #include "frontends/common/pointer_input.h"
 #include "frontends/common/svg_sizing.h"
 #include "game/game.h"
+#include "game/progress/save_transfer.h"
 
 namespace frontend {
 
@@ -31,6 +32,8 @@ struct SessionServices {
   std::unique_ptr<engine::PrefsStore> prefs;   // null: kept in memory
   std::unique_ptr<engine::AudioOutput> audio;  // null: silent until SetAudio
   std::unique_ptr<engine::UrlOpener> urls;     // null: noted, never opened
+  // How a save code reaches the player and comes back; null: EXPORT and IMPORT say they cannot.
+  std::unique_ptr<game::SaveTransfer> transfer;
 };
 
 // What the frontend draws on.
@@ -169,6 +172,7 @@ class GameSession final : private PointerInput::Sink {
   std::unique_ptr<engine::PrefsStore> prefs_;
   CountingAudio audio_;
   std::unique_ptr<engine::UrlOpener> urls_;
+  std::unique_ptr<game::SaveTransfer> transfer_;
   engine::Engine engine_;
   engine::Headless headless_;
   SpriteFiles sprites_;

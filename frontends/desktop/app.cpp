@@ -25,10 +25,12 @@
 #include "frontends/common/game_session.h"
 #include "frontends/common/geometry.h"
 #include "frontends/common/safe_write.h"
+#include "frontends/desktop/clipboard_transfer.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/image_library.h"
 #include "frontends/desktop/recorder.h"
+#include "frontends/desktop/save_folder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/sprite_source.h"
@@ -49,7 +51,6 @@ using Clock = std::chrono::steady_clock;
 // How far the pointer may jump between the positions the engine sees during a drag, in
 // window coordinates: a quick swipe still passes through every cell it crosses.
 constexpr float kDragStep = 4.0f;
-constexpr const char* kStoreFile = "progress.db";
 
 // The game's key for an SDL key press: the arrows, Space, Enter, Escape and Backspace without
 // Ctrl, Alt or the system key.
@@ -185,28 +186,11 @@ App::~App() {
 }
 
 int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
-  std::string folder;
-  if (options_.dataDir) {
-    folder = *options_.dataDir;
-    if (auto why = EnsureFolder(folder))
-      return Refuse(frontend::Stop::SaveRefused,
-                    "cannot use the data folder " + engine::ShownName(folder) + ": " + *why,
-                    DataFolderMessage(folder, *why));
-  } else {
-    // An empty or relative XDG_DATA_HOME means "unset"; SDL would take it as a path from the
-    // current or root folder.
-#if !defined(_WIN32)
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] != '/')
-      unsetenv("XDG_DATA_HOME");
-#endif
-    char* pref = SDL_GetPrefPath("Lexitrail", "lexitrail");
-    if (pref == nullptr)
-      return Refuse(frontend::Stop::SaveRefused,
-                    std::string("cannot find the user's data folder: ") + SDL_GetError() +
-                        " (choose one with --data-dir DIR)");
-    folder = pref;
-    SDL_free(pref);
-  }
+  const SaveFolder found = FindSaveFolder(options_.dataDir);
+  if (found.folder.empty())
+    return Refuse(frontend::Stop::SaveRefused, found.error,
+                  found.fromOption ? DataFolderMessage(*options_.dataDir, found.why) : "");
+  const std::string& folder = found.folder;
   const std::string path = (fs::path(folder) / kStoreFile).string();
   std::string error;
   store = engine::SqlitePrefs::Open(path, &error);
@@ -365,6 +349,7 @@ int App::Setup() {
   frontend::SessionServices services;
   services.prefs = std::move(store);
   services.urls = std::move(urls);
+  services.transfer = std::make_unique<ClipboardTransfer>();
   // Sound comes up after the first frame (Loop): opening the device can take a while.
   session_ = std::make_unique<frontend::GameSession>(std::move(services));
   engine().log().AddSink(engine::StderrSink());

@@ -7,6 +7,7 @@
 #include "frontends/common/data_dir.h"
 #include "frontends/desktop/app.h"
 #include "frontends/desktop/options.h"
+#include "frontends/desktop/save_folder.h"
 #include "frontends/desktop/sdl_services.h"
 #include "frontends/desktop/startup_messages.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
       desktop::ShowStartupMessage(desktop::OtherStartupMessage(parsed.output));
     return parsed.exitCode;
   }
+  if (parsed.options.exportSave || parsed.options.importCode)
+    return desktop::RunSaveCodeCommand(parsed.options.dataDir, parsed.options.exportSave,
+                                       parsed.options.importCode);
   const char* data = std::getenv("LEXITRAIL_DATA_DIR");
   desktop::PrepareProcess();  // before SDL starts, and any thread
   return desktop::RunDesktop(parsed.options, {data != nullptr ? data : "",

@@ -54,6 +54,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
       ->type_name("KIND");
   app.add_flag("--stats", o.stats,
                "At exit, print how long the frames took to draw, per screen (percentiles)");
+  std::string import_code;
+  app.add_flag("--export", o.exportSave,
+               "Print the save code of the saved progress, to carry it to another device, and "
+               "exit");
+  app.add_option("--import", import_code,
+                 "Replace the saved progress with the save code's (in one save), say what it "
+                 "held, and exit")
+      ->type_name("CODE");
 
   auto stop = [&](frontend::CommandLineExit why) {
     result.exit = true;
@@ -67,6 +75,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   if (auto why = frontend::ParseArguments(app, args)) return stop(std::move(*why));
 
   if (app.count("--data-dir")) o.dataDir = data_dir;
+  if (app.count("--import")) {
+    if (o.exportSave) return fail("--export", "cannot be given with --import");
+    o.importCode = import_code;
+  }
   if (app.count("--window")) {
     const auto size = frontend::ParseSizeText(window, kMinWindowSide, kMaxWindowSide);
     if (!size)

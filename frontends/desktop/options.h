@@ -21,6 +21,9 @@ struct DesktopOptions {
   std::optional<std::string> recordFile;  // the session's input as a driver script
   RendererKind renderer = RendererKind::Software;
   bool stats = false;  // print frame-time percentiles per screen at exit
+  // Instead of the game: print the save code, or replace the progress with this code's.
+  bool exportSave = false;
+  std::optional<std::string> importCode;
 };
 
 // What parsing the command line decided.

@@ -14,6 +14,8 @@
 #include "engine/random.h"
 #include "frontends/web/web_prefs.h"
 #include "frontends/web/web_session.h"
+#include "game/progress/save_code.h"
+#include "game/progress/save_transfer.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ EM_JS(void, HostPlay, (const char* clip, float volume),
 EM_JS(void, HostOpenUrl, (const char* url), { Module.host.openUrl(UTF8ToString(url)); });
 EM_JS(void, HostLog, (int level, const char* line),
       { Module.host.log(level, UTF8ToString(line)); });
+
+EM_JS(void, HostShowSaveCode, (const char* code),
+      { Module.host.showSaveCode(UTF8ToString(code)); });
+EM_JS(void, HostAskSaveCode, (), { Module.host.askSaveCode(); });
 
 std::string Take(char* text) {
   std::string out = text != nullptr ? text : "";
@@ -83,9 +89,33 @@ class PageUrlOpener final : public engine::UrlOpener {
   void Open(const std::string& url, engine::UrlFailed) override { HostOpenUrl(url.c_str()); }
 };
 
+// The save code through the page's dialog (save_transfer.js): EXPORT shows the code there to
+// copy; IMPORT opens a box for one, and what the player gives comes back in lt_save_code_given.
+class PageTransfer final : public game::SaveTransfer {
+ public:
+  std::string Give(const std::string& code) override {
+    HostShowSaveCode(code.c_str());
+    return "";
+  }
+  void Ask(std::function<void(const std::string& text)> got) override {
+    asked_ = std::move(got);
+    HostAskSaveCode();
+  }
+  // The text the player gave, to whoever asked last; nothing when nobody waits for one.
+  void Given(const std::string& text) {
+    auto got = std::move(asked_);
+    asked_ = nullptr;
+    if (got) got(text);
+  }
+
+ private:
+  std::function<void(const std::string& text)> asked_;
+};
+
 struct Page {
   PageStorage storage;
-  web::WebPrefs* prefs = nullptr;  // owned by the session
+  web::WebPrefs* prefs = nullptr;    // owned by the session
+  PageTransfer* transfer = nullptr;  // owned by the session
   std::unique_ptr<web::Session> session;
   std::string notice;  // what the page shows the player over the game, when not empty
   std::string out;     // the last string handed to the page
@@ -152,6 +182,9 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   services.prefs = std::move(prefs);
   services.audio = std::make_unique<PageAudio>();
   services.urls = std::make_unique<PageUrlOpener>();
+  auto transfer = std::make_unique<PageTransfer>();
+  page.transfer = transfer.get();
+  services.transfer = std::move(transfer);
   page.session = std::make_unique<web::Session>(std::move(services));
   engine::Engine& engine = page.session->engine();
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
@@ -308,6 +341,15 @@ EMSCRIPTEN_KEEPALIVE const char* lt_sound_clips() {
 // What the player should be told over the game (saved progress, a stopped game), or "".
 EMSCRIPTEN_KEEPALIVE const char* lt_notice() {
   return ThePage().notice.c_str();
+}
+
+// The text the player gave in the save code's box (at most the longest code, more is cut).
+EMSCRIPTEN_KEEPALIVE void lt_save_code_given(const char* text) {
+  Guarded([&](web::Session&) {
+    std::string given = text != nullptr ? text : "";
+    if (given.size() > game::kMaxSaveCodeChars + 1) given.resize(game::kMaxSaveCodeChars + 1);
+    ThePage().transfer->Given(given);
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {

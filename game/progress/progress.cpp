@@ -5,34 +5,9 @@
 #include <optional>
 
 #include "engine/engine.h"
+#include "game/progress/saved_keys.h"
 
 namespace game {
-
-namespace {
-
-struct ValidRange {
-  int32_t low, high;
-};
-
-// The values a progress key can hold; a saved value outside them (an edited or damaged store) is
-// read as the nearest one, so that no table is indexed past its end and no counter shows beyond
-// its type's levels.
-std::optional<ValidRange> ValidRangeOf(const std::string& key) {
-  if (key == Progress::KEY_G_TYPE) return ValidRange{0, 2};
-  if (key == Progress::KEY_TOTAL_COIN) return ValidRange{0, INT32_MAX};
-  const std::string level_stem = Progress::KEY_CURRENT_LEVEL + "_";
-  const std::string done_stem = "DONE_ALL_";
-  const std::string hints_stem = Progress::KEY_HINTS_BOUGHT + "_";
-  for (size_t type = 0; type < Progress::maxLevels.size(); ++type) {
-    const std::string suffix = std::to_string(type);
-    if (key == level_stem + suffix) return ValidRange{0, Progress::maxLevels[type] - 1};
-    if (key == done_stem + suffix) return ValidRange{0, 1};
-    if (key == hints_stem + suffix) return ValidRange{0, Progress::MAX_HINTS};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 int CoinEvent::Add(Listener listener) {
   const int id = next_id_++;
@@ -54,8 +29,10 @@ int32_t Progress::GetInt(const std::string& key) {
   auto& engine = engine::Engine::Current();
   auto& prefs = engine.prefs();
   const int32_t value = prefs.HasKey(key) ? prefs.GetInt(key) : 0;
-  const std::optional<ValidRange> range = ValidRangeOf(key);
-  if (!range || (value >= range->low && value <= range->high)) return value;
+  // A value outside its key's range (an edited or damaged store) is read as the nearest one, so
+  // that no table is indexed past its end and no counter shows beyond its type's levels.
+  const std::optional<ValueRange> range = ReadRange(key);
+  if (!range || range->Holds(value)) return value;
   const int32_t nearest = std::clamp(value, range->low, range->high);
   engine.log().WarningOnce("Saved progress: " + key + " holds " + std::to_string(value) +
                            ", outside " + std::to_string(range->low) + " to " +

@@ -19,6 +19,9 @@ void Settings::Bind(engine::FieldBinder& b) {
   b.Ref("txtSound", txtSound);
   b.Ref("imgSound", imgSound);
   b.Ref("keyFocus", keyFocus);
+  b.Ref("btnExport", btnExport);
+  b.Ref("btnImport", btnImport);
+  b.Ref("transferDialog", transferDialog);
 }
 
 void Settings::Start() {
@@ -43,6 +46,21 @@ void Settings::Start() {
     if (GameFace::Inst) GameFace::Inst->HowToPlayRequest();
   });
   btnSound->AddListener([this] { OnSound(); });
+  AddSaveCodeButtons();
+}
+
+// EXPORT and IMPORT close the panel and open the save code's dialog in its place.
+void Settings::AddSaveCodeButtons() {
+  btnExport->AddListener([this] {
+    Common::ClickSound();
+    object().SetActive(false);
+    transferDialog->Export();
+  });
+  btnImport->AddListener([this] {
+    Common::ClickSound();
+    object().SetActive(false);
+    transferDialog->Import();
+  });
 }
 
 void Settings::ShowCanvas() {

@@ -6,6 +6,7 @@
 #include "engine/keys.h"
 #include "engine/widgets.h"
 #include "game/keyboard.h"
+#include "game/screens/save_transfer_dialog.h"
 
 namespace game {
 
@@ -24,6 +25,10 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   engine::Handle<engine::Text> txtSound;
   engine::Handle<engine::Image> imgSound;
   engine::Handle<engine::Object> keyFocus;  // the keyboard focus's marker
+  // The save code's two buttons and the dialog they open.
+  engine::Handle<engine::Button> btnExport;
+  engine::Handle<engine::Button> btnImport;
+  engine::Handle<SaveTransferDialog> transferDialog;
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
@@ -41,6 +46,7 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   void OnSound();
   // RESTART LEVEL: the restart offer in the request dialog.
   void OnRestart();
+  void AddSaveCodeButtons();
   ButtonFocus focus;
 };
 

@@ -9,6 +9,7 @@
 #include "frontends/cli/script.h"
 #include "game/common.h"
 #include "game/puzzle/game_scene.h"
+#include "game/screens/save_transfer_dialog.h"
 #include "game/state/state_json.h"
 
 namespace walk {
@@ -42,6 +43,7 @@ struct Snapshot {
   int linesVisible = 0;
   bool enginePressed = false;   // the engine holds a press
   bool routingPressed = false;  // the pointer routing holds one
+  bool importAsked = false;     // a save code's import waits for REPLACE
 };
 
 Snapshot Take(cli::Session& session) {
@@ -50,6 +52,9 @@ Snapshot Take(cli::Session& session) {
   s.prefs = engine.prefs().All();
   s.enginePressed = engine.pointerPressed();
   s.routingPressed = session.pointerPressed();
+  for (engine::Object* o : engine.Find("canvasTransfer"))
+    if (const auto* dialog = o->GetComponent<game::SaveTransferDialog>())
+      s.importAsked = s.importAsked || dialog->waiting();
   if (game::GameScene::Inst && engine.activeSceneName() == "GameScene") {
     const game::GameScene& puzzle = *game::GameScene::Inst;
     s.onPuzzle = true;
@@ -82,6 +87,9 @@ bool CoinStepsSumTo(int32_t delta) {
 
 // The first rule the step from `before` to `after` breaks, or empty.
 std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& result) {
+  // REPLACE on an import takes the code's progress (the walk's own, exported earlier) in place
+  // of this one: only the ranges hold across that step.
+  const bool replaced = before.importAsked && !after.importAsked && before.prefs != after.prefs;
   for (int type = 0; type < 3; ++type) {
     const std::string t = std::to_string(type);
     const int32_t level = Get(after, "CURRENT_LEVEL_" + t);
@@ -90,21 +98,22 @@ std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& res
     if (level < 0 || level >= levels)
       return "CURRENT_LEVEL_" + t + " is " + std::to_string(level) + ", outside 0 to " +
              std::to_string(levels - 1);
-    if (level < was)
+    if (!replaced && level < was)
       return "CURRENT_LEVEL_" + t + " fell from " + std::to_string(was) + " to " +
              std::to_string(level);
-    result.levelsSolved += level - was;
+    if (!replaced) result.levelsSolved += level - was;
     const int32_t done = Get(after, "DONE_ALL_" + t);
     if (done != 0 && done != 1) return "DONE_ALL_" + t + " is " + std::to_string(done);
-    if (Get(before, "DONE_ALL_" + t) == 1 && done != 1) return "DONE_ALL_" + t + " was cleared";
+    if (!replaced && Get(before, "DONE_ALL_" + t) == 1 && done != 1)
+      return "DONE_ALL_" + t + " was cleared";
   }
   const int32_t coins = Get(after, "TOTAL_COIN");
   const int32_t delta = coins - Get(before, "TOTAL_COIN");
   if (coins < 0) return "TOTAL_COIN is negative: " + std::to_string(coins);
-  if (!CoinStepsSumTo(delta))
+  if (!replaced && !CoinStepsSumTo(delta))
     return "TOTAL_COIN changed by " + std::to_string(delta) +
            " in one step (expected a sum of a few +5, -100 and +200)";
-  if (delta > 0) result.coinsEarned += delta;
+  if (delta > 0 && !replaced) result.coinsEarned += delta;
   // The driver presses through the player's pointer routing: the engine never holds a press the
   // routing has let go of.
   if (after.enginePressed && !after.routingPressed)

@@ -183,6 +183,28 @@ def home_scene():
 BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
 
 
+def save_code_buttons(y):
+    """The settings panel's row that carries progress to another device: EXPORT, IMPORT."""
+    return [label_button("btnExport", "EXPORT", rect((0.5, 1), (-132, y), (255, 96)), sprite="btn_secondary"),
+            label_button("btnImport", "IMPORT", rect((0.5, 1), (132, y), (255, 96)), sprite="btn_secondary")]
+
+
+def save_transfer_panel(panel):
+    """The save code's dialog: the code given out, or what a code holds and REPLACE."""
+    dialog = panel("canvasTransfer", (640, 760), [
+        obj("txtTitle", rect((0.5, 1), (0, -80), (420, 70)), [text("", 44, INK)]),
+        obj("txtContent", rect((0.5, 0.5), (0, 40), (560, 420)), [text("", 32, SLATE, wrap=True)]),
+        label_button("btnOK", "OK", rect((0.5, 0), (0, 90), (300, 100)), size=44),
+        icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
+    ])
+    dialog["components"].append({"type": "SaveTransferDialog", "txtTitle": "canvasTransfer/panel/txtTitle",
+                                 "txtContent": "canvasTransfer/panel/txtContent",
+                                 "btnOK": "canvasTransfer/panel/btnOK",
+                                 "txtOK": "canvasTransfer/panel/btnOK/label",
+                                 "btnClose": "canvasTransfer/panel/btnClose"})
+    return dialog
+
+
 def game_scene():
     hud = obj("HUD", rect((0.5, 1), (0, -80), (750, 160)), [
         {"type": "GameFace", "btnSettings": "HUD/btnSettings", "btnHint": "HUD/btnHint",
@@ -232,7 +254,7 @@ def game_scene():
                                    "btnOK": "canvasRequests/panel/btnOK",
                                    "coinRow": "canvasRequests/panel/coinRow",
                                    "txtCoins": "canvasRequests/panel/coinRow/txtCoins"})
-    settings = panel("canvasSettings", (640, 980), [
+    settings = panel("canvasSettings", (640, 1090), [
         obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
         # The balance starts 16 px right of the coin, so a long number grows away from it.
         obj("coin", rect((0.5, 1), (-56, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
@@ -243,7 +265,8 @@ def game_scene():
         # Its label and icon say whether the sound is on now.
         label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_sound_on"),
         label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_rate"),
-        label_button("btnHome", "HOME", rect((0.5, 1), (0, -830), (520, 96)), icon="icon_home"),
+        *save_code_buttons(-830),
+        label_button("btnHome", "HOME", rect((0.5, 1), (0, -940), (520, 96)), icon="icon_home"),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
         key_focus(),
     ])
@@ -257,7 +280,10 @@ def game_scene():
                                    "btnSound": "canvasSettings/panel/btnSound",
                                    "txtSound": "canvasSettings/panel/btnSound/label",
                                    "imgSound": "canvasSettings/panel/btnSound/icon",
-                                   "keyFocus": "canvasSettings/panel/keyFocus"})
+                                   "keyFocus": "canvasSettings/panel/keyFocus",
+                                   "btnExport": "canvasSettings/panel/btnExport",
+                                   "btnImport": "canvasSettings/panel/btnImport",
+                                   "transferDialog": "canvasTransfer"})
     # The level's two words with what they mean, one entry each (or what both mean and each in
     # use), under "bad vs. good"; the box holds the longest a meanings file may hold, and the text
     # shrinks to it rather than spill out of the panel.
@@ -287,7 +313,7 @@ def game_scene():
         obj("lineRens", None, None, lines),
         # The keyboard cursor: hidden until a key shows it over a cell.
         obj("keyCursor", STRETCH, [image("key_cursor")], active=False),
-        requests, settings, success,
+        requests, settings, save_transfer_panel(panel), success,
         # A short message over everything (a rate button with no browser): at the top, between the
         # heads-up buttons, where no panel has a button.
         obj("notice", rect((0.5, 1), (0, -84), (450, 150)), [image("", color=NOTICE)], [

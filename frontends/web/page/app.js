@@ -19,6 +19,17 @@
     return r.json();
   });
   svgs.catch(() => {});  // each sprite says so when it is drawn
+  // The save code's dialog (save_transfer.js): a code the player gives goes to the game, which
+  // says what it holds and asks before it replaces the save.
+  const transfer = new LexitrailSaveTransfer.Dialog({
+    onCode(text) {
+      if (!game) return;
+      advance();
+      call.save_code_given(text);
+      paintIfChanged();
+      schedule();
+    },
+  });
 
   // --- services the game calls (web_main.cpp) ---
 
@@ -97,6 +108,7 @@
     storageWrite(key, text) {
       try {
         window.localStorage.setItem(key, text);
+        transfer.afterSave(text);
         return "";
       } catch (e) {
         return e.message || String(e);
@@ -104,6 +116,12 @@
     },
     play(clip, volume) {
       sounds.play(clip, volume);
+    },
+    showSaveCode(code) {
+      transfer.show(code);
+    },
+    askSaveCode() {
+      transfer.ask();
     },
     openUrl(url) {
       // Only web pages, in a new tab that cannot reach back to this one.
@@ -150,6 +168,7 @@
       ["lt_sound_clips", "string", []],
       ["lt_notice", "string", []],
       ["lt_dismiss_notice", null, []],
+      ["lt_save_code_given", null, ["string"]],
     ]) {
       call[name.slice(3)] = module.cwrap(name, ret, args);
     }
