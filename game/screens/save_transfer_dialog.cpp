@@ -79,8 +79,7 @@ void SaveTransferDialog::Offer(const std::string& text) {
   if (!read.ok()) {
     waiting_ = false;
     engine().log().Info("Save code refused: " + read.error);
-    Show("IMPORT", "THIS CODE CANNOT BE USED: " + Upper(read.error) + ". NOTHING WAS CHANGED.",
-         "OK");
+    Show("IMPORT", Upper(read.error) + ". NOTHING WAS CHANGED.", "OK");
     return;
   }
   offered_ = read.values;

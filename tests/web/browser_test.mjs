@@ -8,6 +8,9 @@
 // The engine is found on PATH (launcher.mjs). Fails on any console error or uncaught exception
 // in the page.
 import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { commonOptions, serve, launch, GameDriver, sleep } from "./launcher.mjs";
 
 const opts = commonOptions();
@@ -129,6 +132,60 @@ try {
   store = await saved();
   check(store.TOTAL_COIN === 105, "and localStorage holds 105 coins");
   await game.setOffline(false);
+
+  game.step = "7 save code out and in";
+  // EXPORT shows the page's box with the code; the driver reads the same code.
+  const inPage = (selector) => page.evaluate((sel) => {
+    const box = document.querySelector(sel).getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  }, selector);
+  const pageBox = () => page.evaluate(() => !document.getElementById("save-transfer").hidden);
+  await until("the board to take touches", (s) => s.touchAllowed && !s.panels.canvasRequests);
+  await tap("btnSettings");
+  await until("the settings", (s) => s.panels.canvasSettings);
+  await tap("btnExport");
+  await game.waitInPage("the save code's box",
+                        () => !document.getElementById("save-transfer").hidden);
+  const exported = await page.evaluate(() => document.querySelector("#save-transfer textarea").value);
+  await shot("web-export.png");
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "lexitrail-web-"));
+  const read = execFileSync(opts.cli, ["--store", path.join(scratch, "read.db"), "--import", exported])
+                   .toString();
+  check(read.includes("imported: ANTONYMS LEVEL 2 / 344, HOMOPHONES LEVEL 1 / 465, " +
+                      "SYNONYMS LEVEL 1 / 301, 105 COINS"),
+        `the driver reads the page's code ${exported}: ${read.split("\n")[0]}`);
+  await page.tap(await inPage("#save-transfer button.other"));  // Close
+  check(!(await pageBox()), "Close takes the box away");
+
+  // IMPORT: a code the driver wrote, first damaged (refused, nothing changes), then as it is.
+  execFileSync(opts.cli, ["--store", path.join(scratch, "desk.db"), "-"],
+               { input: "set CURRENT_LEVEL_2 4\nset TOTAL_COIN 77\n" });
+  const deskCode = execFileSync(opts.cli, ["--store", path.join(scratch, "desk.db"), "--export"])
+                       .toString().trim();
+  fs.rmSync(scratch, { recursive: true, force: true });
+  async function importCode(text) {
+    await until("the board to take touches", (s) => s.touchAllowed && !s.panels.canvasSettings);
+    await tap("btnSettings");
+    await until("the settings", (s) => s.panels.canvasSettings);
+    await tap("btnImport");
+    await game.waitInPage("the import box", () => !document.getElementById("save-transfer").hidden);
+    await page.evaluate((t) => { document.querySelector("#save-transfer textarea").value = t; }, text);
+    await page.tap(await inPage("#save-transfer button.main"));  // Read code
+    return game.waitInPage("the game's answer", () => window.lexitrail.centre("canvasTransfer/btnOK"));
+  }
+  const unchanged = JSON.stringify(await saved());
+  const damaged = deskCode.slice(0, -3) + (deskCode.endsWith("0") ? "1" : "0") + deskCode.slice(-2);
+  await importCode(damaged);
+  await shot("web-import-refused.png");
+  check(JSON.stringify(await saved()) === unchanged, "a damaged code changes nothing");
+  await tap("canvasTransfer/btnOK");  // OK
+  await importCode(deskCode.toLowerCase());
+  await shot("web-import.png");
+  await tap("canvasTransfer/btnOK");  // REPLACE
+  await until("the home screen", (s) => s.scene === "HomeScene");
+  store = await saved();
+  check(store.CURRENT_LEVEL_2 === 4 && store.TOTAL_COIN === 77 && !store.CURRENT_LEVEL_0,
+        `REPLACE takes the driver's progress: ${JSON.stringify(store)}`);
 
   game.step = "a damaged save";
   await page.evaluate(() => localStorage.setItem("lexitrail.progress", "{not json"));
