@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "game/progress/progress.h"
 
 namespace {
 
@@ -136,11 +137,14 @@ TEST(SaveCode, ACodeFromThisVersionKeepsItsMeaning) {
 }
 
 TEST(SaveCode, SummarySaysTheLevelsPerTypeAndTheCoins) {
-  EXPECT_EQ(
-      game::SaveSummary(kPlayed),
-      "ANTONYMS ALL DONE, HOMOPHONES LEVEL 13 / 465, SYNONYMS LEVEL 2 / 301, 2147483647 COINS");
-  EXPECT_EQ(game::SaveSummary({}),
-            "ANTONYMS LEVEL 1 / 344, HOMOPHONES LEVEL 1 / 465, SYNONYMS LEVEL 1 / 301, 0 COINS");
+  const auto& of = game::Progress::maxLevels;
+  EXPECT_EQ(game::SaveSummary(kPlayed), "ANTONYMS ALL DONE, HOMOPHONES LEVEL 13 / " +
+                                            std::to_string(of[1]) + ", SYNONYMS LEVEL 2 / " +
+                                            std::to_string(of[2]) + ", 2147483647 COINS");
+  EXPECT_EQ(game::SaveSummary({}), "ANTONYMS LEVEL 1 / " + std::to_string(of[0]) +
+                                       ", HOMOPHONES LEVEL 1 / " + std::to_string(of[1]) +
+                                       ", SYNONYMS LEVEL 1 / " + std::to_string(of[2]) +
+                                       ", 0 COINS");
 }
 
 // Saves fail on request, and count what they were given.

@@ -41,7 +41,7 @@ struct SaveCodeRead {
 // save and a value outside its key's range, saying which; nothing is half read.
 SaveCodeRead DecodeSaveCode(std::string_view code);
 
-// What a save holds, in the game's words: "ANTONYMS LEVEL 3 / 344, HOMOPHONES LEVEL 1 / 465,
+// What a save holds, in the game's words: "ANTONYMS LEVEL 3 / 344, HOMOPHONES LEVEL 1 / 342,
 // SYNONYMS ALL DONE, 105 COINS".
 std::string SaveSummary(const SaveValues& values);
 

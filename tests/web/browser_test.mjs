@@ -82,7 +82,8 @@ try {
   await game.setOffline(true);
   const before = served();
   await open("");
-  check(served() === before, "the offline reload reached no server");
+  check(served() === before, "the offline reload reached no server" +
+        (served() === before ? "" : `: ${server.served.slice(before).join(" ")}`));
   await tap("btnPlay");
   await until("the home screen", (s) => s.scene === "HomeScene");
   await tap("btnAnto");
@@ -151,8 +152,8 @@ try {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "lexitrail-web-"));
   const read = execFileSync(opts.cli, ["--store", path.join(scratch, "read.db"), "--import", exported])
                    .toString();
-  check(read.includes("imported: ANTONYMS LEVEL 2 / 344, HOMOPHONES LEVEL 1 / 465, " +
-                      "SYNONYMS LEVEL 1 / 301, 105 COINS"),
+  check(/imported: ANTONYMS LEVEL 2 \/ \d+, HOMOPHONES LEVEL 1 \/ \d+, SYNONYMS LEVEL 1 \/ \d+, 105 COINS/
+            .test(read),
         `the driver reads the page's code ${exported}: ${read.split("\n")[0]}`);
   await page.tap(await inPage("#save-transfer button.other"));  // Close
   check(!(await pageBox()), "Close takes the box away");
