@@ -185,8 +185,8 @@ BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room b
 
 def save_code_buttons(y):
     """The settings panel's row that carries progress to another device: EXPORT, IMPORT."""
-    return [label_button("btnExport", "EXPORT", rect((0.5, 1), (-132, y), (255, 96)), sprite="btn_secondary"),
-            label_button("btnImport", "IMPORT", rect((0.5, 1), (132, y), (255, 96)), sprite="btn_secondary")]
+    return [label_button("btnExport", "EXPORT", rect((0.5, 1), (-132, y), (255, 92)), sprite="btn_secondary"),
+            label_button("btnImport", "IMPORT", rect((0.5, 1), (132, y), (255, 92)), sprite="btn_secondary")]
 
 
 def save_transfer_panel(panel):
@@ -254,19 +254,21 @@ def game_scene():
                                    "btnOK": "canvasRequests/panel/btnOK",
                                    "coinRow": "canvasRequests/panel/coinRow",
                                    "txtCoins": "canvasRequests/panel/coinRow/txtCoins"})
-    settings = panel("canvasSettings", (640, 1090), [
+    # Eight rows at 104 px: the panel stays short enough that the close button is clear of the
+    # notice at the top of the screen.
+    settings = panel("canvasSettings", (640, 1000), [
         obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
         # The balance starts 16 px right of the coin, so a long number grows away from it.
         obj("coin", rect((0.5, 1), (-56, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
         obj("txtTotalCoin", rect((0.5, 1), (92, -170), (200, 64)), [text("0", 48, INK, align="left")]),
-        label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 96)), icon="icon_video"),
-        label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -390), (520, 96)), icon="icon_reset"),
-        label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -500), (520, 96)), icon="icon_help"),
+        label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 92)), icon="icon_video"),
+        label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -384), (520, 92)), icon="icon_reset"),
+        label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -488), (520, 92)), icon="icon_help"),
         # Its label and icon say whether the sound is on now.
-        label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -610), (520, 96)), icon="icon_sound_on"),
-        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -720), (520, 96)), icon="icon_rate"),
-        *save_code_buttons(-830),
-        label_button("btnHome", "HOME", rect((0.5, 1), (0, -940), (520, 96)), icon="icon_home"),
+        label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -592), (520, 92)), icon="icon_sound_on"),
+        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -696), (520, 92)), icon="icon_rate"),
+        *save_code_buttons(-800),
+        label_button("btnHome", "HOME", rect((0.5, 1), (0, -904), (520, 92)), icon="icon_home"),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
         key_focus(),
     ])
