@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "game/daily/daily.h"
 #include "game/progress/progress.h"
 
 namespace {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"Empty", " - \n", "no code"},
         Refusal{"Foreign", "https://example.com/?save=1", "not a Lexitrail save code"},
-        Refusal{"TooLong", "LT" + std::string(5000, '0'), "too long"},
+        Refusal{"TooLong", "LT" + std::string(20000, '0'), "too long"},
         Refusal{"NotADigit", "LTAB*CD", "'*' at place 5"},
         Refusal{"UFromAnotherAlphabet", "LTABUCD", "'U' at place 5"},
         Refusal{"OnlyThePrefix", "LT", "cut short"},
@@ -123,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"CountPastTheBytes", Forged({1, 9, 0, 2}), "count of values"},
         Refusal{"CutShort", Forged({1, 2, 0, 2, 1}), "value 2 is cut short"},
         Refusal{"BytesAfterTheLast", Forged({1, 1, 0, 2, 0}), "bytes past its last value"},
+        Refusal{"DayZero", Forged({1, 1, 13, 0, 2}), "a value this game does not save"},
+        Refusal{"DayRepeated", Forged({1, 2, 13, 5, 2, 13, 0, 2}), "out of order or repeated"},
+        Refusal{"DayStatePastItsRange", Forged({1, 1, 13, 5, 8}),
+                "DAILY_5_STATE = 4, outside 0 to 3"},
         Refusal{"ValueWiderThan32Bits", Forged({1, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),
                 "too wide"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -134,6 +139,32 @@ TEST(SaveCode, ACodeFromThisVersionKeepsItsMeaning) {
   ASSERT_TRUE(read.ok()) << read.error;
   EXPECT_EQ(read.values, kPlayed);
   EXPECT_EQ(EncodeSaveCode(kPlayed), GOLDEN);
+}
+
+// The daily puzzle's results travel, so its streak is the same on the other device.
+TEST(SaveCode, CarriesTheDailyResultsAndTheirStreak) {
+  engine::MemoryPrefs phone;
+  const int64_t today = 2000;
+  for (int64_t day = today - 6; day <= today; ++day) {
+    phone.SetInt(game::DailyKey(day, "STATE"), 2);  // solved on the day
+    phone.SetInt(game::DailyKey(day, "SECONDS"), static_cast<int32_t>(30 + day % 50));
+  }
+  phone.SetInt(game::DailyKey(today - 9, "STATE"), 3);  // solved later: not part of the streak
+  phone.SetInt(game::DailyKey(today - 9, "WRONG"), 4);
+  phone.SetInt(game::KEY_DAILY_BEST_STREAK, 11);
+  phone.SetInt(game::KEY_DAILY_LAST_DAY, static_cast<int32_t>(today));
+  const std::string code = EncodeSaveCode(phone.All());
+  EXPECT_LT(code.size(), 120u) << "a week of dailies: " << code;
+
+  const game::SaveCodeRead read = DecodeSaveCode(code);
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.values, phone.All());
+  engine::MemoryPrefs desk;
+  ASSERT_TRUE(game::ReplaceSave(desk, read.values));
+  const game::Streak there = game::StreakOf(phone, today), here = game::StreakOf(desk, today);
+  EXPECT_EQ(here.current, 7);
+  EXPECT_EQ(here.current, there.current);
+  EXPECT_EQ(here.best, there.best);
 }
 
 TEST(SaveCode, SummarySaysTheLevelsPerTypeAndTheCoins) {

@@ -102,10 +102,16 @@ std::string EncodeSaveCode(const SaveValues& values) {
       if (const std::optional<SavedKeyPlace> place = PlaceOfSavedKey(key)) kept[*place] = value;
   std::vector<uint8_t> bytes{kSaveCodeVersion};
   PutVarint(bytes, static_cast<uint32_t>(kept.size()));
+  // A numbered kind's keys come in a row: each number after the first as the step from the one
+  // before (a day after day is 1).
+  std::optional<SavedKeyPlace> previous;
   for (const auto& [place, value] : kept) {
     PutVarint(bytes, place.form);
-    if (SavedKeyAt({place.form, 1}).has_value()) PutVarint(bytes, place.number);
+    if (IsNumberedForm(place.form))
+      PutVarint(bytes, previous && previous->form == place.form ? place.number - previous->number
+                                                                : place.number);
     PutVarint(bytes, ZigZag(value));
+    previous = place;
   }
   return SaveCodeOfBytes(bytes);
 }
@@ -188,9 +194,16 @@ SaveCodeRead DecodeSaveCode(std::string_view code) {
     const std::string which = "value " + std::to_string(n + 1);
     SavedKeyPlace place;
     if (!in.Varint(&place.form)) return Refused(kDamaged + which + " is cut short");
-    // A kind with a digit suffix (a date) has a number after its place; an exact name has none.
-    const bool numbered = SavedKeyAt({place.form, 1}).has_value();
-    if (numbered && !in.Varint(&place.number)) return Refused(kDamaged + which + " is cut short");
+    // A numbered kind (a day's result) has its number after its place, after the first of its
+    // kind as the step from the one before; an exact name has none.
+    if (IsNumberedForm(place.form)) {
+      if (!in.Varint(&place.number)) return Refused(kDamaged + which + " is cut short");
+      if (previous && previous->form == place.form) {
+        if (place.number == 0 || place.number > UINT32_MAX - previous->number)
+          return Refused(kDamaged + "its values are out of order or repeated (" + which + ")");
+        place.number += previous->number;
+      }
+    }
     const std::optional<std::string> key = SavedKeyAt(place);
     if (!key)
       return Refused("the code holds a value this game does not save (" + which +

@@ -18,8 +18,9 @@ namespace game {
 
 inline constexpr std::string_view kSaveCodePrefix = "LT";
 inline constexpr uint8_t kSaveCodeVersion = 1;
-// No save code is longer than this; a longer text is refused before it is read.
-inline constexpr size_t kMaxSaveCodeChars = 4096;
+// No save code is longer than this (a year of daily results fits); a longer text is refused
+// before it is read.
+inline constexpr size_t kMaxSaveCodeChars = 16384;
 
 using SaveValues = std::map<std::string, int32_t>;
 

@@ -24,7 +24,7 @@ std::optional<ValueRange> SavedKeyRange(std::string_view key);
 std::optional<ValueRange> ReadRange(std::string_view key);
 
 // Where a key stands in the game's table of saved keys: the place of its kind, and the number
-// its digits make for a kind with a digit suffix (0 for an exact name). A save code names keys
+// in it for a numbered kind ("DAILY_12_STATE": 12; 0 for an exact name). A save code names keys
 // this way, so the table only ever grows at its end.
 struct SavedKeyPlace {
   uint32_t form = 0;
@@ -34,6 +34,8 @@ struct SavedKeyPlace {
 std::optional<SavedKeyPlace> PlaceOfSavedKey(std::string_view key);
 // The key at that place, or nothing when there is none.
 std::optional<std::string> SavedKeyAt(SavedKeyPlace place);
+// True when keys of that kind carry a number.
+bool IsNumberedForm(uint32_t form);
 
 // True for a key the game saves (SavedKeyRange has one).
 inline bool IsSavedKey(std::string_view key) {

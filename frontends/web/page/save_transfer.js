@@ -5,7 +5,7 @@
 "use strict";
 
 const LexitrailSaveTransfer = (() => {
-  const MAX_CODE = 4096;  // the longest text the game reads as a code
+  const MAX_CODE = 16384;  // the longest text the game reads as a code
 
   const style = `
 #save-transfer { position: fixed; inset: 0; display: flex; align-items: center;
