@@ -13,7 +13,7 @@ import { parseOptions } from './lib/cli.js';
 import { meaningsFileName, meaningsText, selfNamedMeanings } from './lib/meanings.js';
 import { pairKey, pairShapeFlaw, relationFlaw, TYPES, wordFlaw } from './lib/rules.js';
 import { arrangeLevels, MAX_USES, repeatReason, repetitionFigures, WORD_GAP } from './lib/repeats.js';
-import { chooseLevels, orderLevels, rarerRank } from './lib/select.js';
+import { chooseLevels, easierStretches, orderLevels, rarerRank, STRETCH } from './lib/select.js';
 import { loadSources } from './lib/sources.js';
 
 const USAGE =
@@ -141,6 +141,14 @@ async function main() {
         `${figures.mostUses === 1 ? 'one level' : `${figures.mostUses} levels`} at most`,
     );
     console.log(`build: ${kind.file}: repeats (distance): ${figures.repeats.join('; ') || 'none'}`);
+    const { all, late } = easierStretches(shipped, sources.ranks);
+    const stretch = (s) =>
+      `levels ${s.line}-${s.line + STRETCH - 1} at ${Math.round(s.ratio * 100)} % of the ${STRETCH} before ` +
+      `(median rank ${s.now} against ${s.before})`;
+    console.log(
+      `build: ${kind.file}: easiest ${STRETCH} levels against the ${STRETCH} before: ${stretch(all)}; ` +
+        `in the last third: ${stretch(late)}`,
+    );
     if (type === 'antonyms') {
       const swaps = giveawayFigures(shipped);
       console.log(`build: ${kind.file}: ${swaps.length} affix pairs: ${swaps.join('; ') || 'none'}`);

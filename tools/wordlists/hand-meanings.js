@@ -462,6 +462,7 @@ export const SHORT_GLOSSES = new Map([
   ['greasy a 1', { text: 'containing an unusual amount of fat or lard', reason: 'greasy-oily: WordNet\'s gloss names the other word or its stem ("containing an unusual amount of grease or oil")' }],
   ['mixed a 1', { text: 'made up of different kinds put together', reason: 'mixed-assorted: WordNet\'s gloss names the other word or its stem ("consisting of a haphazard assortment of different kinds")' }],
   ['located a 1', { text: 'being in a particular spot or position', reason: 'located-situated: WordNet\'s gloss names the other word or its stem ("situated in a particular spot or position")' }],
+  ['suspect v 2', { text: 'doubt the honesty of; have no faith or confidence in', reason: 'trust-suspect: WordNet\'s gloss ("regard as untrustworthy") holds the other word' }],
   // Glosses that say what the word is only by naming it or its stem ("a personal enemy",
   // "situated ... toward the north"): the panel never explains a word with itself.
   ['take v 8', { text: 'get hold of something and keep it as your own', reason: "take-give: WordNet's gloss names the word itself" }],

@@ -16,7 +16,7 @@ import { familyFaults, familyRules } from './families.js';
 import { giveawayFaults, giveawayRules } from './giveaways.js';
 import { meaningsFaults, meaningsFileName } from './meanings.js';
 import { arrangeLevels, repetitionFaults } from './repeats.js';
-import { orderLevels } from './select.js';
+import { easierLateStretch, LATE_LEAST, orderLevels, STRETCH } from './select.js';
 
 // Splits a list the way the game does: at every line feed, carriage returns dropped.
 export function splitLines(text) {
@@ -89,9 +89,17 @@ export function checkListText(type, text, sources, fileLabel) {
     const l = levels[line - 1];
     fail(l.line, `"${l.given}-${l.answer}": ${message}`);
   }
+  const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
+  // Late in the list, no stretch of levels is markedly easier than the one before it.
+  if (ranked.length === levels.length) {
+    const easier = easierLateStretch(levels, sources.ranks);
+    if (easier) {
+      fail(levels[easier.line - 1].line, `the ${STRETCH} levels from here are easier than the ${STRETCH} before them ` +
+        `(median rank ${easier.now} against ${easier.before}, under ${LATE_LEAST * 100} %)`);
+    }
+  }
   // Play order: easier to harder, rearranged only so that no level shares a word with the one
   // before it and an inflected repeat comes late enough (arrangeLevels).
-  const ranked = levels.filter((l) => sources.ranks.has(l.given) && sources.ranks.has(l.answer));
   if (ranked.length === levels.length && levels.length > 0) {
     const expected = arrangeLevels(orderLevels([...levels], sources.ranks), sources, {
       ...familyRules(type, sources),

@@ -117,3 +117,41 @@ export function outOfOrder(levels, ranks) {
   }
   return -1;
 }
+
+// How many levels in a row a stretch of the list is, for its difficulty: a stretch is as hard as
+// the median rank of its levels' rarer words.
+export const STRETCH = 20;
+// Late in a list (its last third), no stretch may be markedly easier than the one before it:
+// its median rank at least this share of the one before.
+export const LATE_FROM = 2 / 3;
+export const LATE_LEAST = 0.9;
+
+function median(values) {
+  const sorted = [...values].sort((x, y) => x - y);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+// The easiest stretch of STRETCH levels against the STRETCH before it, over the whole list and
+// over its last third: {line (1-based, where the stretch starts), ratio (its median rank over the
+// one before's), now, before (the two medians)}, or null when the list is too short.
+export function easierStretches(levels, ranks) {
+  const rank = levels.map((l) => rarerRank(l.given, l.answer, ranks));
+  const lateFrom = Math.floor(levels.length * LATE_FROM);
+  let all = null;
+  let late = null;
+  for (let i = STRETCH; i + STRETCH <= rank.length; i++) {
+    const before = median(rank.slice(i - STRETCH, i));
+    const now = median(rank.slice(i, i + STRETCH));
+    const s = { line: i + 1, ratio: now / before, now, before };
+    if (!all || s.ratio < all.ratio) all = s;
+    if (i >= lateFrom && (!late || s.ratio < late.ratio)) late = s;
+  }
+  return { all, late };
+}
+
+// The stretch late in the list that is markedly easier than the one before it, or null.
+export function easierLateStretch(levels, ranks) {
+  const { late } = easierStretches(levels, ranks);
+  return late && late.ratio < LATE_LEAST ? late : null;
+}

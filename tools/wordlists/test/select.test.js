@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { chooseLevels, orderLevels, outOfOrder } from '../lib/select.js';
+import { chooseLevels, easierLateStretch, easierStretches, orderLevels, outOfOrder } from '../lib/select.js';
 
 const ranks = new Map(
   ['bad', 'good', 'evil', 'ill', 'well', 'sick', 'up', 'down', 'hot', 'cold', 'warm'].map(
@@ -92,4 +92,30 @@ test('levels go by the rarer word, then answer length, then alphabetically', () 
   assert.equal(outOfOrder(ordered, r), -1);
   const swapped = [ordered[0], ordered[2], ordered[1], ...ordered.slice(3)];
   assert.equal(outOfOrder(swapped, r), 2);
+});
+
+test('late in a list no 20 levels are markedly easier than the 20 before them', () => {
+  // 90 levels growing harder (the rarer word's rank), but for 20 easier ones from `at`.
+  const list = (at, rankThere) => {
+    const r = new Map();
+    const levels = Array.from({ length: 90 }, (_, i) => {
+      r.set(`g${i}`, 1);
+      r.set(`a${i}`, i >= at && i < at + 20 ? rankThere : 1000 + 100 * i);
+      return { given: `g${i}`, answer: `a${i}` };
+    });
+    return [levels, r];
+  };
+  const cases = [
+    // [easy stretch from, its rank, the late stretch found (1-based line) or null, the easiest anywhere]
+    ['growing harder all along', 90, 0, null, 71],
+    ['a dip in the middle is not late', 30, 500, null, 31],
+    ['a dip in the last third is', 65, 500, 66, 66],
+    ['a little easier is not markedly easier', 65, (1000 + 100 * 54.5) * 0.95, null, 66],
+  ];
+  for (const [name, at, rankThere, late, anywhere] of cases) {
+    const [levels, r] = list(at, rankThere);
+    const found = easierLateStretch(levels, r);
+    assert.equal(found ? found.line : null, late, name);
+    assert.equal(easierStretches(levels, r).all.line, anywhere, name);
+  }
 });
