@@ -19,6 +19,7 @@ if (!opts.cli) throw new Error("--cli is required");
 const server = await serve(opts.web);
 const page = await launch(opts.engine);
 const game = new GameDriver(page, server, opts.shots);
+console.log(`[${page.name}] input: ${page.input}`);
 const { problems } = page;
 const check = (ok, text) => game.check(ok, text);
 const log = (text) => game.log(text);
@@ -82,8 +83,12 @@ try {
   await game.setOffline(true);
   const before = served();
   await open("");
-  check(served() === before, "the offline reload reached no server" +
-        (served() === before ? "" : `: ${server.served.slice(before).join(" ")}`));
+  // Firefox and WebKit ask for the service worker's script again on a navigation, to see
+  // whether there is a new one (Chromium's offline switch keeps even that from the server); it
+  // is dropped like every other request, and only the page's own requests count here.
+  const asked = server.served.slice(before).filter((name) => name !== "/sw.js");
+  check(asked.length === 0, "the offline reload reached no server" +
+        (asked.length ? `: ${asked.join(" ")}` : ""));
   await tap("btnPlay");
   await until("the home screen", (s) => s.scene === "HomeScene");
   await tap("btnAnto");

@@ -8,7 +8,11 @@
 //   const page = await launch(opts.engine, {});
 //   const game = new GameDriver(page, server.origin, opts.shots);
 //
-// Engines: chromium (playwright-core over the DevTools protocol, real touch events).
+// Engines (each found on PATH; scripts/install-deps installs them):
+//   chromium  playwright-core over the DevTools protocol, a touch screen with real touch events
+//   firefox   firefox-esr through puppeteer-core over WebDriver BiDi, touch pointer actions
+//   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver under Xvfb, the mouse
+// `page.input` says how each stands in for a finger.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -68,7 +72,7 @@ const types = {
 // every request is dropped unanswered, as a phone without a network would see it, in any engine.
 export async function serve(dir) {
   const root = path.resolve(dir);
-  const state = { served: [], offline: false };
+  const state = { served: [], offline: false, hook: "" };
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     if (name.endsWith("/")) name += "index.html";
@@ -89,6 +93,9 @@ export async function serve(dir) {
       }
       res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
                            "Cache-Control": "no-cache" });
+      // An engine without a console channel has its hook put first into the page's head.
+      if (state.hook && path.extname(file) === ".html")
+        data = Buffer.from(data.toString("utf8").replace(/<head[^>]*>/i, (h) => h + state.hook));
       res.end(data);
     });
   });
@@ -97,6 +104,8 @@ export async function serve(dir) {
     origin: `http://127.0.0.1:${server.address().port}`,
     get served() { return state.served; },
     set offline(value) { state.offline = value; },
+    // A script put at the start of every page's head (see PROBLEM_HOOK).
+    set hook(value) { state.hook = value; },
     get offline() { return state.offline; },
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
@@ -154,7 +163,197 @@ async function launchChromium() {
   };
 }
 
-const ENGINES = { chromium: launchChromium };
+// Firefox ESR through puppeteer-core over WebDriver BiDi (no browser download). BiDi has no
+// touch emulation for the page and no network switch here: input is the pointer actions'
+// "touch" pointer where Firefox takes it (else the mouse), and offline is the server's.
+async function launchFirefox() {
+  const { default: puppeteer } =
+      await importPackage("puppeteer-core", "lib/esm/puppeteer/puppeteer-core.js");
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    executablePath: findProgram(["firefox-esr", "firefox"], "LEXITRAIL_FIREFOX"),
+    headless: true,
+    protocol: "webDriverBiDi",
+    extraPrefsFirefox: {
+      // A phone's screen: touch events on, and no first-run pages or updates.
+      "dom.w3c_touch_events.enabled": 1,
+      "browser.shell.checkDefaultBrowser": false,
+      "app.update.enabled": false,
+      "dom.serviceWorkers.testing.enabled": true,
+    },
+  });
+  const page = await browser.newPage();
+  await page.setViewport({ width: PHONE.width, height: PHONE.height,
+                           deviceScaleFactor: PHONE.scale });
+  const problems = [];
+  page.on("console", (m) => {
+    if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => problems.push(`uncaught: ${e.message || e}`));
+  let down = false;
+  return {
+    name: "firefox",
+    input: "touch pointer actions (WebDriver BiDi)",
+    problems,
+    goto: (url) => page.goto(url, { waitUntil: "load" }),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    async pointer(kind, at) {
+      if (kind === "down") {
+        await page.touchscreen.touchStart(at.x, at.y);
+        down = true;
+      } else if (kind === "move") {
+        await page.touchscreen.touchMove(at.x, at.y);
+      } else if (down) {
+        await page.touchscreen.touchEnd();
+        down = false;
+      }
+    },
+    tap: (at) => page.touchscreen.tap(at.x, at.y),
+    screenshot: (file) => page.screenshot({ path: file }),
+    setOffline: async () => {},
+    close: () => browser.close(),
+  };
+}
+
+// WebKitGTK's MiniBrowser through WebKitWebDriver (classic WebDriver over HTTP), in an Xvfb
+// display of its own. It has no touch: input is the WebDriver mouse, whose presses the page
+// sees as pointer events of type "mouse". It has no device pixel ratio switch either (the page
+// runs at 1) and no console channel, so console errors are caught in the page itself
+// (PROBLEM_HOOK, put in by the server).
+export const PROBLEM_HOOK = `<script>(() => {
+  const problems = window.__lexitrailProblems = [];
+  const error = console.error.bind(console);
+  console.error = (...args) => { problems.push("console error: " + args.join(" ")); error(...args); };
+  addEventListener("error", (e) => problems.push("uncaught: " + e.message));
+  addEventListener("unhandledrejection", (e) => problems.push("uncaught: " + (e.reason && e.reason.message || e.reason)));
+})();</script>`;
+
+async function startXvfb() {
+  const { spawn } = await import("node:child_process");
+  const xvfb = findProgram(["Xvfb"], "LEXITRAIL_XVFB");
+  // -displayfd: Xvfb picks a free display and writes its number once it takes connections.
+  const child = spawn(xvfb, ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                      { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const display = await new Promise((resolve, reject) => {
+    let text = "";
+    child.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) resolve(`:${text.trim()}`);
+    });
+    child.on("exit", (code) => reject(new Error(`Xvfb stopped (exit ${code})`)));
+  });
+  return { display, stop: () => child.kill() };
+}
+
+async function launchWebkit() {
+  const { spawn } = await import("node:child_process");
+  const driverPath = findProgram(["WebKitWebDriver"], "LEXITRAIL_WEBKIT_DRIVER");
+  const browserPath = process.env.LEXITRAIL_MINIBROWSER ||
+      ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+       "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+       "/usr/libexec/webkit2gtk-4.1/MiniBrowser"].find((p) => fs.existsSync(p));
+  if (!browserPath)
+    throw new Error("WebKitGTK's MiniBrowser was not found (scripts/install-deps installs " +
+                    "webkit2gtk-driver; or set LEXITRAIL_MINIBROWSER)");
+  const x = await startXvfb();
+  const port = await new Promise((resolve) => {
+    const probe = http.createServer().listen(0, "127.0.0.1", () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const driver = spawn(driverPath, [`--port=${port}`, "--host=127.0.0.1"],
+                       { env: { ...process.env, DISPLAY: x.display }, stdio: "ignore" });
+  const base = `http://127.0.0.1:${port}`;
+  async function send(method, where, body) {
+    const r = await fetch(base + where, {
+      method, headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await r.json();
+    if (!r.ok || (answer.value && answer.value.error))
+      throw new Error(`WebDriver ${method} ${where}: ${answer.value ? `${answer.value.error}: ${answer.value.message}` : r.status}`);
+    return answer.value;
+  }
+  let session = null;
+  for (let tries = 0; !session; ++tries) {
+    try {
+      session = await send("POST", "/session", { capabilities: { alwaysMatch: {
+        "webkitgtk:browserOptions": { binary: browserPath, args: ["--automation"] } } } });
+    } catch (e) {
+      if (tries > 100) throw e;
+      await sleep(100);  // the driver is still starting
+    }
+  }
+  const id = session.sessionId;
+  const at = (where) => `/session/${id}${where}`;
+  // The window's inner size is the phone's CSS size, as near as the window lets it be.
+  const innerSize = () => send("POST", at("/execute/sync"),
+                               { script: "return [innerWidth, innerHeight];", args: [] });
+  for (let tries = 0; tries < 3; ++tries) {
+    const rect = await send("GET", at("/window/rect"));
+    const [w, h] = await innerSize();
+    if (w === PHONE.width && h === PHONE.height) break;
+    await send("POST", at("/window/rect"), { width: rect.width + PHONE.width - w,
+                                              height: rect.height + PHONE.height - h });
+  }
+  const [width, height] = await innerSize();
+  const problems = [];
+  async function collect() {
+    try {
+      const found = await send("POST", at("/execute/sync"),
+                               { script: "const p = window.__lexitrailProblems || []; " +
+                                         "return p.splice(0, p.length);", args: [] });
+      problems.push(...(found || []));
+    } catch (_) { /* no page yet */ }
+  }
+  const mouse = (actions) => send("POST", at("/actions"), { actions: [
+    { type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }] });
+  let last = { x: 0, y: 0 };
+  const spot = (p) => ({ type: "pointerMove", duration: 0, origin: "viewport",
+                         x: Math.round(p.x), y: Math.round(p.y) });
+  return {
+    name: "webkit",
+    input: `mouse (WebDriver pointer actions; WebKitGTK has no touch), ${width} x ${height} CSS ` +
+           "pixels at 1 pixel each",
+    problems,
+    serverHook: PROBLEM_HOOK,
+    async goto(url) {
+      await collect();
+      await send("POST", at("/url"), { url });
+    },
+    async evaluate(fn, arg) {
+      const value = await send("POST", at("/execute/sync"),
+                               { script: `return (${fn})(arguments[0]);`, args: [arg ?? null] });
+      return value === null ? undefined : value;
+    },
+    async pointer(kind, p) {
+      if (p) last = p;
+      if (kind === "down") await mouse([spot(last), { type: "pointerDown", button: 0 }]);
+      else if (kind === "move") await mouse([spot(last)]);
+      else await mouse([{ type: "pointerUp", button: 0 }]);
+    },
+    tap: (p) => mouse([spot(p), { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }]),
+    async screenshot(file) {
+      const png = await send("GET", at("/screenshot"));
+      fs.writeFileSync(file, Buffer.from(png, "base64"));
+    },
+    setOffline: async () => {},
+    async close() {
+      await collect();
+      try {
+        await send("DELETE", at(""));
+      } finally {
+        driver.kill();
+        x.stop();
+      }
+    },
+  };
+}
+
+const ENGINES = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebkit };
+
+export const ENGINE_NAMES = Object.keys(ENGINES);
 
 export async function launch(engine) {
   return ENGINES[engine]();
@@ -165,6 +364,7 @@ export class GameDriver {
   constructor(page, server, shots) {
     this.page = page;
     this.server = server;
+    if (page.serverHook) server.hook = page.serverHook;
     this.shots = shots;
     this.step = "";
   }
