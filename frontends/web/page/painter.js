@@ -135,7 +135,11 @@ const LexitrailPainter = (() => {
           failed("not in sprites.json");
           return resolve();
         }
-        const url = URL.createObjectURL(new Blob([svgs[name]], { type: "image/svg+xml" }));
+        // The draw list gives each sprite the rectangle it fills, as the desktop fills it: a
+        // picture is stretched to it (Firefox would otherwise keep the SVG's own proportions).
+        const text = svgs[name].replace(/<svg\b(?![^>]*\bpreserveAspectRatio=)/,
+                                        '<svg preserveAspectRatio="none"');
+        const url = URL.createObjectURL(new Blob([text], { type: "image/svg+xml" }));
         image.onload = () => {
           // Decoded before it is first drawn, so the first frame with it does not wait.
           const decoded = image.decode ? image.decode().catch(() => {}) : Promise.resolve();
