@@ -73,6 +73,7 @@ void LineRenderer::Bind(FieldBinder& b) {
   b.Field("startWidth", startWidth);
   b.Field("endWidth", endWidth);
   b.Field("color", color);
+  b.Field("outlineColor", outlineColor);
   b.Field("visible", visible_);
 }
 

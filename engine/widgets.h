@@ -86,6 +86,11 @@ class LineRenderer : public ComponentOf<LineRenderer> {
   float startWidth = 0.1f;  // world units
   float endWidth = 0.1f;
   Color color{255, 200, 40, 255};
+  // An edge of this colour and width (world units, on each side) under the line, so that it
+  // stands out on light and dark ground alike; none while the width is 0. The edges of lines
+  // drawn one after another all go under their lines, so no edge crosses a joint.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
  private:
   std::vector<Vec3> positions_;

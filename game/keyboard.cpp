@@ -1,6 +1,7 @@
 // The keys of every screen: Escape does what the top panel's close button does, Enter presses
-// its main button; on the board the arrows move a cursor, Space picks the cell under it as a
-// press or a drag into it would, Backspace drops the last picked cell and Enter lets go.
+// its main button; on the board the arrows move a cursor, Space taps the cell under it (picks,
+// drops or cuts back to it, as a tap does), Backspace drops the last picked cell and Enter tries
+// the word.
 #include "game/keyboard.h"
 
 #include <algorithm>
@@ -101,8 +102,9 @@ bool Settings::OnKeyDown(engine::Key key) {
     return true;
   }
   focus.OnKey(engine(), key,
-              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(), btnRate.get(),
-               btnExport.get(), btnImport.get(), btnHome.get()},
+              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(),
+               btnTapToPick.get(), btnReduceMotion.get(), btnRate.get(), btnExport.get(),
+               btnImport.get(), btnHome.get()},
               keyFocus.get());
   return true;
 }
@@ -121,6 +123,7 @@ void GameScene::ShowKeyCursor() {
 
 bool GameScene::OnKeyDown(engine::Key key) {
   if (!OnBoard(keyCursorAt.row, keyCursorAt.col)) return false;  // no board was built
+  FollowPickMode();
   // The first key shows the cursor where it is; it acts from the next one on.
   if (!keyCursorShown && (IsArrow(key) || key == engine::Key::Space)) {
     ShowKeyCursor();
@@ -140,30 +143,18 @@ bool GameScene::OnKeyDown(engine::Key key) {
       }
       return true;
     }
-    case engine::Key::Space: {
-      const std::string name = CellName(keyCursorAt.row, keyCursorAt.col);
-      if (dragging)
-        PointerMove(name);
-      else
-        PointerDown(name);
+    case engine::Key::Space:
+      TapCell(keyCursorAt);
       return true;
-    }
     case engine::Key::Backspace:
-      if (!dragging || puzzle.Picked().empty()) return true;
-      // Going back into the cell before the last one is how a drag drops the last cell.
-      if (puzzle.Picked().size() >= 2) {
-        const GridPos before = puzzle.Picked()[puzzle.Picked().size() - 2];
-        PointerMove(CellName(before.row, before.col));
-      } else {
-        dragging = false;
-        ClearSelection();
-      }
+      DropLastPick();
       return true;
     case engine::Key::Enter:
-      if (dragging) PointerUp();
+      TryWord();
       return true;
     case engine::Key::Escape:
       // Picked letters are dropped as a cancelled drag drops them; with none, the key goes on.
+      tapPress.reset();  // and a press held now ends with nothing to do
       return CancelDrag();
   }
   return false;

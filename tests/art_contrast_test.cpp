@@ -1,12 +1,16 @@
 // Checks on the hand-made sprites: board letters stay readable on every cell skin, the three
-// cell states differ by more than hue, and every sprite the game loads is there and uses only
-// what SDL2_image's SVG rasteriser draws.
+// cell states differ by more than hue, the marks a player must see (the trail's lines, picked
+// cells, hint marks, the keyboard's cursor and focus) stand out 3:1 on what they lie on, and
+// every sprite the game loads is there and uses only what SDL2_image's SVG rasteriser draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -113,6 +117,178 @@ double LeastContrast(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
   return least;
 }
 
+// The colour an attribute of the element with this id gives ("fill" or "stroke"), with its
+// opacity (the attribute's own, "fill-opacity" or "stroke-opacity") as alpha.
+struct Rgba {
+  Rgb rgb;
+  double alpha = 1.0;
+};
+
+Rgba PaintOf(const std::string& file, const std::string& id, const std::string& attribute) {
+  const std::string path = kSprites + file;
+  const std::string tag = TagWithId(ReadFile(path), id);
+  if (tag.empty()) throw std::runtime_error(path + ": no element with id=\"" + id + "\"");
+  const std::string value = Attribute(tag, attribute);
+  const std::string opacity = Attribute(tag, attribute + "-opacity");
+  return {ParseHex(path + " #" + id + " " + attribute, value),
+          opacity.empty() ? 1.0 : std::stod(opacity)};
+}
+
+// A see-through colour as it shows over the ground.
+Rgb Over(Rgba top, Rgb ground) {
+  auto mix = [&](int a, int b) {
+    return static_cast<int>(std::lround(a * top.alpha + b * (1.0 - top.alpha)));
+  };
+  return {mix(top.rgb.r, ground.r), mix(top.rgb.g, ground.g), mix(top.rgb.b, ground.b)};
+}
+
+Rgba SceneColour(const nlohmann::json& rgba) {
+  return {{rgba.at(0).get<int>(), rgba.at(1).get<int>(), rgba.at(2).get<int>()},
+          rgba.at(3).get<int>() / 255.0};
+}
+
+// The puzzle scene's draw colours: the trail's line, the solved trail's, the edge under both.
+struct LineColours {
+  Rgba trail, solved, edge;
+};
+
+LineColours SceneLineColours() {
+  const std::string path = std::string(LEXITRAIL_SOURCE_DIR) + "/scenes/GameScene.json";
+  const nlohmann::json scene = nlohmann::json::parse(ReadFile(path));
+  LineColours colours;
+  bool line = false, controller = false;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+    for (const auto& c : o.value("components", nlohmann::json::array())) {
+      if (c.at("type") == "LineRenderer" && !line) {
+        colours.trail = SceneColour(c.at("color"));
+        colours.edge = SceneColour(c.at("outlineColor"));
+        line = true;
+      }
+      if (c.at("type") == "GameScene") {
+        colours.solved = SceneColour(c.at("solvedLineColor"));
+        controller = true;
+      }
+    }
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+  };
+  for (const auto& o : scene.at("objects")) walk(o);
+  if (!line || !controller)
+    throw std::runtime_error(path + ": no line renderer or no GameScene controller found");
+  return colours;
+}
+
+// A mark a player must see, drawn in one tone or two (a light ring on a dark one, a line on its
+// edge), or a face whose every colour counts (a gradient), and the colours it can lie on.
+struct MarkCase {
+  std::string what;
+  std::vector<Rgba> tones;
+  std::vector<std::pair<std::string, std::vector<Rgb>>> grounds;
+  bool everyTone = false;  // a face's gradient stops: the worst of them counts
+};
+
+// The ratio a mark keeps on a ground, each tone laid over it: a two-tone mark's better tone (a
+// tone that sits inside another counts only against that one, so two tones must also differ),
+// a face's worst colour.
+double MarkRatio(const MarkCase& mark, const std::vector<Rgb>& ground) {
+  double worst = 21.0;
+  for (Rgb g : ground) {
+    double best = 0, least = 21.0;
+    for (const Rgba& tone : mark.tones) {
+      best = std::max(best, Contrast(Over(tone, g), g));
+      least = std::min(least, Contrast(Over(tone, g), g));
+    }
+    worst = std::min(worst, mark.everyTone ? least : best);
+  }
+  return worst;
+}
+
+std::vector<MarkCase> Marks() {
+  const LineColours lines = SceneLineColours();
+  const auto tray = FaceColours("board_frame.svg");
+  const auto idle = FaceColours("cell_normal.svg");
+  const auto picked = FaceColours("cell_selected.svg");
+  const auto hinted = FaceColours("cell_hinted.svg");
+  const auto solved = FaceColours("cell_solved.svg");
+  const auto wrong = FaceColours("cell_wrong.svg");
+  const Rgba cursorEdge = PaintOf("key_cursor.svg", "edge", "stroke");
+  const Rgba cursorRing = PaintOf("key_cursor.svg", "ring", "stroke");
+  const Rgba focusFill = PaintOf("key_focus.svg", "pointer", "fill");
+  const Rgba focusEdge = PaintOf("key_focus.svg", "pointer", "stroke");
+  auto solid = [](const std::vector<Rgb>& colours) {
+    std::vector<Rgba> tones;
+    for (Rgb c : colours) tones.push_back({c});
+    return tones;
+  };
+  return {
+      {"trail line", {lines.trail, lines.edge}, {{"picked cell", picked}, {"board", tray}}},
+      {"solved trail line", {lines.solved, lines.edge}, {{"solved cell", solved}, {"board", tray}}},
+      {"picked cell",
+       solid(picked),
+       {{"board", tray}, {"idle cell", idle}, {"hinted cell", hinted}},
+       true},
+      {"hint mark", {PaintOf("cell_hinted.svg", "hint-ring", "stroke")}, {{"hinted cell", hinted}}},
+      {"keyboard cursor",
+       {cursorEdge, cursorRing},
+       {{"idle cell", idle},
+        {"picked cell", picked},
+        {"hinted cell", hinted},
+        {"solved cell", solved},
+        {"wrong cell", wrong},
+        {"board", tray}}},
+      {"keyboard focus",
+       {focusFill, focusEdge},
+       {{"panel", FaceColours("panel.svg")}, {"home screen", FaceColours("bg_home.svg")}}},
+  };
+}
+
+TEST(ArtContrast, MarksStandOutThreeToOneOnWhatTheyLieOn) {
+  for (const MarkCase& mark : Marks()) {
+    SCOPED_TRACE(mark.what);
+    // Two tones work together only when they differ from each other as much.
+    if (!mark.everyTone && mark.tones.size() == 2) {
+      EXPECT_GE(Contrast(mark.tones[0].rgb, mark.tones[1].rgb), 3.0) << "the two tones";
+    }
+    for (const auto& [name, ground] : mark.grounds) {
+      const double ratio = MarkRatio(mark, ground);
+      // The figures the developer notes quote: ctest -R ArtContrast --output-on-failure -V
+      std::printf("contrast: %s on %s: %.2f\n", mark.what.c_str(), name.c_str(), ratio);
+      EXPECT_GE(ratio, 3.0) << "on " << name;
+    }
+  }
+}
+
+TEST(ArtContrast, ATwoToneMarkIsJudgedByItsBetterTone) {
+  // A white ring on a dark one reads on a dark cell by the white and on a light cell by the dark;
+  // one light tone alone does not read on a light cell.
+  const MarkCase twoTone{"ring", {{{255, 255, 255}}, {{0, 0, 0}}}, {}};
+  const MarkCase lightOnly{"ring", {{{255, 255, 255}}}, {}};
+  const std::vector<Rgb> light = {{255, 215, 110}};
+  const std::vector<Rgb> dark = {{37, 46, 80}};
+  EXPECT_GE(MarkRatio(twoTone, light), 12.0);
+  EXPECT_GE(MarkRatio(twoTone, dark), 12.0);
+  EXPECT_LT(MarkRatio(lightOnly, light), 1.5);
+  // A see-through tone counts as it shows: half-white on black is mid-grey.
+  const MarkCase halfWhite{"line", {{{255, 255, 255}, 0.5}}, {}};
+  EXPECT_NEAR(MarkRatio(halfWhite, {{0, 0, 0}}), Contrast({128, 128, 128}, {0, 0, 0}), 0.01);
+}
+
+TEST(ArtContrast, ButtonLabelsReadOnTheirButtons) {
+  struct Case {
+    const char* file;
+    Rgb label;
+  };
+  // Labels on the amber primary buttons (TRY, OK, NEXT) are dark brown, on the violet ones white.
+  const std::vector<Case> cases = {{"btn_primary.svg", {0x2b, 0x1a, 0x00}},
+                                   {"btn_secondary.svg", kWhiteLetter}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (Rgb face : FaceColours(c.file)) {
+      std::printf("contrast: label on %s: %.2f\n", c.file, Contrast(face, c.label));
+      EXPECT_GE(Contrast(face, c.label), 4.5);
+    }
+  }
+}
+
 TEST(ArtContrast, FormulaGivesKnownRatios) {
   struct Case {
     Rgb a, b;
@@ -139,9 +315,13 @@ TEST(ArtContrast, LettersReadOnEveryPartOfEachCellFace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    for (Rgb face : FaceColours(c.file))
+    double least = 21.0;
+    for (Rgb face : FaceColours(c.file)) {
+      least = std::min(least, Contrast(face, c.letter));
       EXPECT_GE(Contrast(face, c.letter), 4.5)
           << "face colour " << face.r << "," << face.g << "," << face.b;
+    }
+    std::printf("contrast: letter on %s: %.2f\n", c.file, least);
   }
 }
 
@@ -191,7 +371,8 @@ TEST(ArtSprites, EveryLoadedSpriteIsPresentAndDrawable) {
       "btn_primary",   "btn_secondary", "icon_sound_on",   "icon_sound_off", "btn_round",
       "icon_settings", "icon_hint",     "icon_close",      "icon_coin",      "icon_home",
       "icon_rate",     "icon_next",     "icon_reset",      "icon_help",      "icon_video",
-      "panel",         "app_icon",      "icon_day_before", "icon_day_after"};
+      "panel",         "app_icon",      "icon_day_before", "icon_day_after", "icon_tap",
+      "icon_motion"};
   // Things nanosvg does not draw (or that would bring text in): a sprite using them renders wrong.
   const std::vector<std::string> unsupported = {"<text",   "<filter", "<mask",     "<style",
                                                 "<use",    "<image",  "<pattern",  "<clipPath",

@@ -44,10 +44,14 @@ TEST_F(DrawListTest, SelectionLinesRunBetweenCellCentresUnderTheBoardLetters) {
   ASSERT_EQ(f.size.w, 750);
   ASSERT_EQ(f.size.h, 1334);
 
+  // The line, over its dark edge.
   std::vector<DrawCommand> lines;
   for (const DrawCommand& c : f.commands)
     if (c.kind == DrawKind::Line) lines.push_back(c);
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].from, lines[1].from);
+  EXPECT_GT(lines[0].width, lines[1].width);
+  lines.erase(lines.begin());
   // From one cell's centre to the other's, in pixels from the top-left.
   auto centre = [&](const char* cell) {
     const engine::Rect r = h.headless.Find(cell).ScreenRect();
@@ -73,6 +77,30 @@ TEST_F(DrawListTest, SelectionLinesRunBetweenCellCentresUnderTheBoardLetters) {
     ASSERT_GE(letter_at, 0) << cell;
     EXPECT_GT(letter_at, line_at) << cell;
   }
+}
+
+TEST_F(DrawListTest, EveryEdgeOfATrailGoesUnderEveryLineSoNoEdgeCrossesAJoint) {
+  h.headless.Press("btn_0_0");
+  for (const char* cell : {"btn_1_1", "btn_2_2", "btn_2_3"}) h.headless.Enter(cell);
+  const Frame f = Build();
+  std::vector<DrawCommand> lines;
+  for (const DrawCommand& c : f.commands)
+    if (c.kind == DrawKind::Line) lines.push_back(c);
+  ASSERT_EQ(lines.size(), 6u);
+  const float edge_width = lines[0].width;
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // Edges first, in the trail's order, then the lines over them, joint to joint.
+    EXPECT_EQ(lines[i].width, edge_width);
+    EXPECT_EQ(lines[i].from, lines[i + 3].from);
+    EXPECT_EQ(lines[i].to, lines[i + 3].to);
+    EXPECT_LT(lines[i + 3].width, edge_width);
+    EXPECT_NE(lines[i].color, lines[i + 3].color);
+  }
+  // Nothing else comes between them.
+  const ptrdiff_t first = First(f, [](const DrawCommand& c) { return c.kind == DrawKind::Line; });
+  const ptrdiff_t last = Last(f, [](const DrawCommand& c) { return c.kind == DrawKind::Line; });
+  EXPECT_EQ(last - first, 5);
 }
 
 TEST_F(DrawListTest, HiddenObjectsDrawNothingAndShownOnesDrawOnce) {

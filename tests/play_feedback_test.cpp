@@ -23,7 +23,7 @@ using testing_support::GameHarness;
 constexpr engine::Color kWhite{255, 255, 255, 255};
 constexpr engine::Color kBlack{0, 0, 0, 255};
 constexpr engine::Color kTrailLine{240, 80, 138, 235};
-constexpr engine::Color kSolvedLine{24, 120, 80, 235};
+constexpr engine::Color kSolvedLine{34, 146, 96, 235};
 
 // Level 2 of the test antonyms, hot-cold: four letters, no definition dialog in the way.
 void OpenHotCold(GameHarness& h) {

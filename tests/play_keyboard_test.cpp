@@ -212,7 +212,7 @@ TEST_F(PlayKeyboard, TheSoundToggleIsReachedInItsPlaceBetweenTheButtons) {
   Press(Key::Enter);
   EXPECT_EQ(h.prefs.GetInt("SOUND_OFF"), 1);
   Press(Key::Down);
-  EXPECT_EQ(MarkerOn("keyFocus"), "btnRate");
+  EXPECT_EQ(MarkerOn("keyFocus"), "btnTapToPick");
 }
 
 TEST_F(PlayKeyboard, SettingsPanelEscapeClosesArrowsChooseEnterPresses) {

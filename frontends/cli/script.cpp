@@ -439,6 +439,8 @@ void Session::Execute(const Command& command) {
         throw ScriptError("set " + command.key + ": the store could not save" +
                           (why.empty() ? "" : ": " + why));
       }
+      // A switch of the way letters are picked shows at once, as the settings' switch does.
+      if (game::GameScene::Inst) game::GameScene::Inst->FollowPickMode();
       return;
     }
     case Verb::AdFill:

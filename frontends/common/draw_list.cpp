@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace frontend {
 
@@ -87,6 +89,10 @@ class FrameBuilder {
   float scale_;
   Frame frame_;
   std::vector<DeferredText> deferred_;
+  // Lines drawn one after another: where the last one's commands end, and where the next edge
+  // goes (after the run's edges, before its lines).
+  size_t line_run_end_ = SIZE_MAX;
+  size_t edge_at_ = 0;
 };
 
 void FrameBuilder::Object(const engine::Object& o) {
@@ -124,6 +130,9 @@ void FrameBuilder::Line(const engine::LineRenderer& line) {
       static_cast<float>(screen.height) / std::max(camera.orthographicSize * 2.0f, 1e-6f);
   const float width = std::max(line.startWidth, line.endWidth) * pixels_per_unit;
   const float h = static_cast<float>(frame_.size.h);
+  const float edge = line.outlineWidth * pixels_per_unit;
+  const bool edged = edge > 0 && line.outlineColor.a > 0;
+  if (line_run_end_ != frame_.commands.size()) edge_at_ = frame_.commands.size();
   for (int i = 0; i + 1 < line.positionCount(); ++i) {
     engine::Vec2 a = camera.WorldToScreenPoint(screen, line.GetPosition(i));
     engine::Vec2 b = camera.WorldToScreenPoint(screen, line.GetPosition(i + 1));
@@ -133,8 +142,16 @@ void FrameBuilder::Line(const engine::LineRenderer& line) {
     cmd.to = {b.x, h - b.y};
     cmd.width = width;
     cmd.color = line.color;
+    if (edged) {
+      DrawCommand under = cmd;
+      under.width = width + 2.0f * edge;
+      under.color = line.outlineColor;
+      frame_.commands.insert(frame_.commands.begin() + static_cast<std::ptrdiff_t>(edge_at_++),
+                             std::move(under));
+    }
     frame_.commands.push_back(std::move(cmd));
   }
+  line_run_end_ = frame_.commands.size();
 }
 
 void FrameBuilder::Banner(const adsdk::BannerScreenState& banner) {

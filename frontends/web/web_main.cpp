@@ -356,4 +356,10 @@ EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
   if (!ThePage().broken) ThePage().notice.clear();
 }
 
+// Turns the game's reduce-motion switch on (1) or off (0) and saves it, as the settings panel's
+// switch does; the page calls it when the browser asks for reduced motion.
+EMSCRIPTEN_KEEPALIVE void lt_set_reduce_motion(int on) {
+  Guarded([&](web::Session& s) { s.SetReduceMotion(on != 0); });
+}
+
 }  // extern "C"

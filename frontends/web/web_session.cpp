@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/keys.h"
+#include "game/common.h"
 #include "game/config.h"
 #include "game/screens/audio_play.h"
 #include "game/state/access_json.h"
@@ -68,6 +69,11 @@ void Session::PointerMove(float x, float y) {
 
 void Session::PointerUp(float x, float y) {
   session_.PointerUp(session_.mapping().PixelToGame(x, y));
+}
+
+void Session::SetReduceMotion(bool on) {
+  game::Common::SetReduceMotion(on);
+  session_.engine().Touch();
 }
 
 bool Session::Key(std::string_view name, bool repeat) {

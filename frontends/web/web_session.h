@@ -43,6 +43,9 @@ class Session {
   // A key the page mapped to one of the game's keys, by its script name ("up", "space", ...);
   // `repeat` when the key is held. False when the name is none of them.
   bool Key(std::string_view name, bool repeat = false);
+  // The page's reduce-motion request (the browser's prefers-reduced-motion): sets and saves the
+  // game's own switch, the one its settings panel shows.
+  void SetReduceMotion(bool on);
 
   // The page is hidden or unloaded: writes at once what the game would save later (a solved
   // level before its panel). The game goes on where it was when the page shows again.

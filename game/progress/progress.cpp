@@ -184,6 +184,22 @@ void Progress::SetSoundOn(bool on) {
   SetInt(KEY_SOUND_OFF, on ? 0 : 1);
 }
 
+bool Progress::TapToPick() {
+  return GetInt(KEY_TAP_TO_PICK) != 0;
+}
+
+void Progress::SetTapToPick(bool on) {
+  SetInt(KEY_TAP_TO_PICK, on ? 1 : 0);
+}
+
+bool Progress::ReduceMotion() {
+  return GetInt(KEY_REDUCE_MOTION) != 0;
+}
+
+void Progress::SetReduceMotion(bool on) {
+  SetInt(KEY_REDUCE_MOTION, on ? 1 : 0);
+}
+
 void Progress::SetDoneAll() {
   SetInt(DoneAllKey(), 1);
 }

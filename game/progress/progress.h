@@ -91,6 +91,11 @@ class Progress {
   static inline const std::string KEY_HINTS_BOUGHT = "HINTS_BOUGHT";
   // The most hints a level can take: one a letter of the longest answer.
   static constexpr int32_t MAX_HINTS = 25;
+  // 1 when letters are picked by single taps (and tried with the try control) rather than by a
+  // drag; missing (0) means a press and release play as a drag.
+  static inline const std::string KEY_TAP_TO_PICK = "TAP_TO_PICK";
+  // 1 when the player wants no movement on screen: no shake, no rising coin change.
+  static inline const std::string KEY_REDUCE_MOTION = "REDUCE_MOTION";
   static constexpr int32_t COIN_PER_REWARD = 200;
   static constexpr int32_t COIN_PER_HINT = 100;
   static constexpr int32_t COIN_PER_LEVEL = 5;
@@ -134,6 +139,14 @@ class Progress {
   // Whether the player has the sound on (the default), and turning it on or off (saved).
   static bool SoundOn();
   static void SetSoundOn(bool on);
+  // Whether letters are picked by tapping (off unless the player turned it on), and the switch
+  // (saved).
+  static bool TapToPick();
+  static void SetTapToPick(bool on);
+  // Whether motion is reduced (off unless the player or the page turned it on), and the switch
+  // (saved).
+  static bool ReduceMotion();
+  static void SetReduceMotion(bool on);
 };
 
 }  // namespace game

@@ -9,10 +9,28 @@
 namespace game {
 
 void GameScene::PointerUp() {
+  FollowPickMode();
+  if (tapPress) {
+    const GridPos cell = *tapPress;
+    const bool dragged = tapPressDragged;
+    tapPress.reset();
+    if (dragged)
+      TryWord();
+    else
+      TapCell(cell);
+    return;
+  }
+  TryWord();
+}
+
+void GameScene::TryWord() {
+  // A held press that the keys tried meanwhile ends with nothing left to do.
+  tapPress.reset();
   // A cancelled drag (Escape, Backspace past the first letter, the screen turning under the
   // finger) has nothing to judge.
   if (!dragging) return;
   dragging = false;
+  ShowTryControl();
   const std::vector<GridPos> released = puzzle.Picked();
   switch (puzzle.Try()) {
     case PuzzleState::Verdict::Solved:
@@ -45,6 +63,7 @@ void GameScene::ShowPicksCleared(const std::vector<GridPos>& dropped) {
   Reset(dropped);
   HideLines();
   txtSliding->SetText(promptText);
+  ShowTryControl();
 }
 
 void GameScene::SaveCompletion() {

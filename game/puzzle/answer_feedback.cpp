@@ -40,7 +40,8 @@ void GameScene::ShowWrong(const std::vector<GridPos>& cells) {
   feedbackStartMicros = engine().nowMicros();
   for (const GridPos& p : feedbackCells) ApplyNormalSkin(*CellObject(p), *btnSkinWrongPrefab);
   Common::WrongSound();
-  StartRoutine(ShakeStep(run));
+  // With motion reduced the red cells and their crosses say it without the shake.
+  if (!Common::ReduceMotion()) StartRoutine(ShakeStep(run));
   StartRoutine(EndWrongAfter(kWrongSeconds, run));
 }
 

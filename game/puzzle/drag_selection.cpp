@@ -119,9 +119,7 @@ void GameScene::HideLines() {
   for (size_t i = 0; i < lineRenderers.size(); ++i) HideLines(static_cast<int32_t>(i));
 }
 
-void GameScene::PointerDown(const std::string& name) {
-  const auto [row, col] = ParseCellName(name);
-  if (row < 0 || !OnBoard(row, col)) return;
+void GameScene::StartWord(GridPos cell) {
   // A new press ends what the last release showed, then starts afresh.
   EndFeedback();
   dragging = true;
@@ -129,16 +127,13 @@ void GameScene::PointerDown(const std::string& name) {
   // and the picks always agree.
   Reset(puzzle.ClearPicks());
   HideLines();
-  puzzle.Pick({row, col});
-  ApplyHighlightSkin(*CellObject({row, col}), *btnSkinHLPrefab);
+  puzzle.Pick(cell);
+  ApplyHighlightSkin(*CellObject(cell), *btnSkinHLPrefab);
   txtSliding->SetText(Upper(SelectionText(puzzle.Picked())));
+  ShowTryControl();
 }
 
-void GameScene::PointerMove(const std::string& name) {
-  if (!dragging) return;
-  const auto [row, col] = ParseCellName(name);
-  if (row < 0 || !OnBoard(row, col)) return;
-  const GridPos cell(row, col);
+void GameScene::DragInto(GridPos cell) {
   if (puzzle.IsPicked(cell)) {
     // Coming back to an earlier cell cuts the picks back to it.
     const std::vector<GridPos> before = puzzle.Picked();
@@ -158,10 +153,50 @@ void GameScene::PointerMove(const std::string& name) {
 }
 
 bool GameScene::CancelDrag() {
+  // A press that is still only a tap is forgotten; the word the taps picked stays.
+  if (tapPress && !tapPressDragged) {
+    tapPress.reset();
+    return true;
+  }
+  tapPress.reset();
   if (!dragging) return false;
   dragging = false;
   ClearSelection();
   return true;
+}
+
+void GameScene::PointerDown(const std::string& name) {
+  const auto [row, col] = ParseCellName(name);
+  if (row < 0 || !OnBoard(row, col)) return;
+  FollowPickMode();
+  if (pickByTaps) {
+    // Nothing changes yet: the release makes it a tap, a move into another cell a drag.
+    tapPress = GridPos(row, col);
+    tapPressDragged = false;
+    return;
+  }
+  StartWord({row, col});
+}
+
+void GameScene::PointerMove(const std::string& name) {
+  const auto [row, col] = ParseCellName(name);
+  if (row < 0 || !OnBoard(row, col)) return;
+  FollowPickMode();
+  const GridPos cell(row, col);
+  if (tapPress) {
+    if (!tapPressDragged) {
+      if (cell == *tapPress) return;
+      tapPressDragged = true;
+      // A drag from the last tapped cell carries the word on; from anywhere else it starts anew.
+      if (!dragging || puzzle.Picked().empty() || puzzle.Picked().back() != *tapPress)
+        StartWord(*tapPress);
+    }
+    DragInto(cell);
+    return;
+  }
+  // Letters picked by tapping stay picked while the pointer passes over the board unpressed.
+  if (!dragging || pickByTaps) return;
+  DragInto(cell);
 }
 
 }  // namespace game

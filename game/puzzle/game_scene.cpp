@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kRows = 5;
 constexpr int32_t kCols = 5;
 constexpr size_t kMaxAnswerLength = 25;
+constexpr float kLineEdgeShare = 0.16f;  // each side's edge, as a share of the line's width
 
 }  // namespace
 
@@ -39,6 +40,7 @@ void GameScene::Bind(engine::FieldBinder& b) {
   b.Ref("lineRens", lineRens);
   b.Field("solvedLineColor", solvedLineColor);
   b.Ref("keyCursor", keyCursor);
+  b.Ref("btnTry", btnTry);
 }
 
 void GameScene::Awake() {
@@ -132,6 +134,12 @@ void GameScene::Start() {
   promptText = "Find the " + Common::gTypeNames_Short[static_cast<size_t>(type)] + " of '" +
                Upper(given) + "'";
   txtSliding->SetText(promptText);
+  slidingWidth = txtSliding->object().layout.size.x;
+  // The try control is the release of a word picked by taps: no click of its own, the verdict's
+  // sound follows.
+  btnTry->AddListener([this] { TryWord(); });
+  btnTry->object().SetActive(false);
+  pickByTaps = Common::TapToPick();
   sourceWord = given;
   engine.log().Info(given + " - " + answer);
   LoadMeanings(type, level, answer);
@@ -156,6 +164,8 @@ void GameScene::Start() {
     if (line == nullptr) continue;
     line->startWidth = width;
     line->endWidth = width;
+    // The dark edge keeps the line clear of the light cells it crosses.
+    line->outlineWidth = width * kLineEdgeShare;
     trailLineColor = line->color;
     lineRenderers.push_back(line->Self<engine::LineRenderer>());
   }

@@ -42,22 +42,40 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   engine::Handle<engine::Object> frPlayAsBoard;
   engine::Handle<engine::Object> lineRens;
   // The colour of the lines along a right answer's trail.
-  engine::Color solvedLineColor{24, 120, 80, 235};
+  engine::Color solvedLineColor{34, 146, 96, 235};
   engine::Handle<engine::Object> keyCursor;  // the keyboard cursor's marker
+  // Tries the picked word when letters are picked by tapping; shown beside them while any are.
+  engine::Handle<engine::Button> btnTry;
 
   void Bind(engine::FieldBinder& b) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  // Drag selection, called by the cells' forwarders.
+  // The cells' forwarders call these. As a drag: a press starts a word, entering a cell extends
+  // or cuts it back, the release tries it. Picking by tapping: a press and release on one cell is
+  // a tap (TapCell), while a press that moves on into another cell plays as a drag.
   void PointerDown(const std::string& name);
   void PointerMove(const std::string& name);
   void PointerUp();
   // Ends the drag without judging it (Escape, the screen turning under the finger, the browser
-  // taking the touch): the picks are dropped, nothing is shown as wrong and no sound plays.
-  // False when no drag was on.
+  // taking the touch): the picks are dropped, nothing is shown as wrong and no sound plays. A
+  // press that is still only a tap is forgotten instead, and the tapped word stays. False when
+  // neither was on.
   bool CancelDrag();
+  // One tap on a cell, as the keyboard's Space and a tap pick: with no word open it starts one;
+  // the last picked cell is dropped; an earlier picked cell cuts the word back to it; a cell
+  // touching the last picked one is added; any other cell changes nothing.
+  void TapCell(GridPos cell);
+  // Drops the last picked cell; the word closes with the first one.
+  void DropLastPick();
+  // Judges the word that is open, as the release of a drag does; nothing when none is.
+  void TryWord();
+  // Takes up the saved way of picking letters (the settings' switch, or a script's `set`) when it
+  // changed: a word left open is dropped, so a pointer that is not pressed never picks. Every
+  // pointer event and key on the board calls it first.
+  void FollowPickMode();
+  bool PickingByTaps() const { return pickByTaps; }
   // Keyboard play: the arrows move the cursor, Space picks, Backspace drops, Enter lets go.
   bool OnKeyDown(engine::Key key) override;
 
@@ -147,6 +165,12 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // Shows the cells the state dropped as plain again, hides the lines and shows the prompt.
   void ShowPicksCleared(const std::vector<GridPos>& dropped);
   void ShowKeyCursor();
+  // The drag's steps: a new word at the cell, and the pointer entering a cell while it is open.
+  void StartWord(GridPos cell);
+  void DragInto(GridPos cell);
+  // Shows the try control exactly while letters are picked by tapping and a word is open, and
+  // keeps the picked letters clear of it.
+  void ShowTryControl();
   // The cell's object, or nullptr where no cell was built.
   engine::Object* CellObject(GridPos cell) const;
   bool OnBoard(int32_t row, int32_t col) const;
@@ -202,6 +226,12 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   int64_t feedbackStartMicros = 0;
   engine::Color trailLineColor;
   GridPos keyCursorAt{2, 2};  // starts on the centre cell
+  // Picking by tapping: the cell a press began on, while it is held, and whether the pointer has
+  // since moved on into another cell (the press then plays as a drag).
+  bool pickByTaps = false;  // the way of picking the board follows now
+  std::optional<GridPos> tapPress;
+  bool tapPressDragged = false;
+  float slidingWidth = 0;  // the picked letters' width in the scene
   bool keyCursorShown = false;
 };
 

@@ -98,7 +98,8 @@ void GameFace::CoinsChanged(int32_t before, int32_t after) {
   shown.SetActive(true);
   floatStartMicros = engine().nowMicros();
   const uint64_t run = ++floatRun;
-  StartRoutine(FloatStep(run));
+  // With motion reduced the change stands still at its place, as bright, for as long.
+  if (!Common::ReduceMotion()) StartRoutine(FloatStep(run));
   StartRoutine(FloatEndAfter(kFloatSeconds, run));
 }
 

@@ -22,6 +22,7 @@ void Settings::Bind(engine::FieldBinder& b) {
   b.Ref("btnExport", btnExport);
   b.Ref("btnImport", btnImport);
   b.Ref("transferDialog", transferDialog);
+  BindSwitches(b);
 }
 
 void Settings::Start() {
@@ -47,6 +48,7 @@ void Settings::Start() {
   });
   btnSound->AddListener([this] { OnSound(); });
   AddSaveCodeButtons();
+  ListenToSwitches();
 }
 
 // EXPORT and IMPORT close the panel and open the save code's dialog in its place.
@@ -66,6 +68,7 @@ void Settings::AddSaveCodeButtons() {
 void Settings::ShowCanvas() {
   CoinUpdate();
   SoundUpdate();
+  SwitchesUpdate();
   focus.Reset(engine(), keyFocus.get());
   object().SetActive(true);
 }

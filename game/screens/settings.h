@@ -1,4 +1,5 @@
-// Settings: the puzzle screen's menu with the coin balance, six buttons and the sound toggle.
+// Settings: the puzzle screen's menu with the coin balance, six buttons, the sound toggle and the
+// switches for picking by tapping and reducing motion.
 #pragma once
 
 #include "engine/binder.h"
@@ -29,6 +30,11 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   engine::Handle<engine::Button> btnExport;
   engine::Handle<engine::Button> btnImport;
   engine::Handle<SaveTransferDialog> transferDialog;
+  // The switches for picking letters by tapping and for reducing motion, with their labels.
+  engine::Handle<engine::Button> btnTapToPick;
+  engine::Handle<engine::Text> txtTapToPick;
+  engine::Handle<engine::Button> btnReduceMotion;
+  engine::Handle<engine::Text> txtReduceMotion;
 
   void Bind(engine::FieldBinder& b) override;
   void Start() override;
@@ -38,6 +44,8 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   void CoinUpdate();
   // Shows whether the sound is on.
   void SoundUpdate();
+  // Shows whether letters are picked by tapping and whether motion is reduced.
+  void SwitchesUpdate();
   // Escape closes the panel; the arrows move the focus over its buttons, Enter presses one.
   bool OnKeyDown(engine::Key key) override;
 
@@ -47,6 +55,10 @@ class Settings : public engine::ComponentOf<Settings>, public engine::KeyHandler
   // RESTART LEVEL: the restart offer in the request dialog.
   void OnRestart();
   void AddSaveCodeButtons();
+  void BindSwitches(engine::FieldBinder& b);
+  void ListenToSwitches();
+  void OnTapToPick();
+  void OnReduceMotion();
   ButtonFocus focus;
 };
 

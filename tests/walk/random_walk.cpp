@@ -44,6 +44,9 @@ struct Snapshot {
   bool enginePressed = false;   // the engine holds a press
   bool routingPressed = false;  // the pointer routing holds one
   bool importAsked = false;     // a save code's import waits for REPLACE
+  bool tapping = false;         // letters are picked by tapping
+  bool dragging = false;        // a word is open
+  bool tryShown = false;        // the try control is on screen
 };
 
 Snapshot Take(cli::Session& session) {
@@ -55,10 +58,13 @@ Snapshot Take(cli::Session& session) {
   for (engine::Object* o : engine.Find("canvasTransfer"))
     if (const auto* dialog = o->GetComponent<game::SaveTransferDialog>())
       s.importAsked = s.importAsked || dialog->waiting();
+  s.tapping = game::Common::TapToPick();
   if (game::GameScene::Inst && engine.activeSceneName() == "GameScene") {
     const game::GameScene& puzzle = *game::GameScene::Inst;
     s.onPuzzle = true;
     s.selection = puzzle.Selection();
+    s.dragging = puzzle.Dragging();
+    s.tryShown = puzzle.btnTry && puzzle.btnTry->object().activeSelf();
     for (int i = 0; i < puzzle.LineCount(); ++i)
       if (const engine::LineRenderer* line = puzzle.Line(i); line != nullptr && line->visible())
         ++s.linesVisible;
@@ -102,6 +108,7 @@ std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& res
       return "CURRENT_LEVEL_" + t + " fell from " + std::to_string(was) + " to " +
              std::to_string(level);
     if (!replaced) result.levelsSolved += level - was;
+    if (!replaced && before.tapping) result.levelsSolvedTapping += level - was;
     const int32_t done = Get(after, "DONE_ALL_" + t);
     if (done != 0 && done != 1) return "DONE_ALL_" + t + " is " + std::to_string(done);
     if (!replaced && Get(before, "DONE_ALL_" + t) == 1 && done != 1)
@@ -130,6 +137,13 @@ std::string Check(const Snapshot& before, const Snapshot& after, WalkResult& res
       if (i > 0 && !game::GameScene::IsNeighbour(cells[i - 1].row, cells[i - 1].col, p.row, p.col))
         return "the selection jumps between cells that do not touch";
     }
+    // The try control is there exactly while letters picked by tapping wait to be tried.
+    const bool tryWanted = after.tapping && after.dragging && !cells.empty();
+    if (after.tryShown != tryWanted)
+      return std::string("the try control is ") + (after.tryShown ? "shown" : "hidden") +
+             (after.tapping ? " with tapping on" : " with tapping off") + ", a word " +
+             (after.dragging ? "open" : "closed") + " and " + std::to_string(cells.size()) +
+             " cells picked";
     const int lines = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
     if (after.linesVisible != lines)
       return "the selection holds " + std::to_string(cells.size()) + " cells but " +
@@ -165,7 +179,7 @@ std::string NextLine(Dice& dice, cli::Session& session, const Snapshot& now) {
     }
     if (pick < 42) {
       if (!now.onPuzzle) continue;
-      return "press " + Cell(dice);
+      return (dice.Below(2) == 0 ? "press " : "tap ") + Cell(dice);
     }
     if (pick < 60) {
       if (!now.onPuzzle) continue;
@@ -182,6 +196,8 @@ std::string NextLine(Dice& dice, cli::Session& session, const Snapshot& now) {
       return "ad close";
     }
     if (now.onPuzzle && dice.Below(4) == 0) return "solve";
+    // Picking switches between drags and taps now and then, as the settings panel's switch does.
+    if (dice.Below(3) == 0) return std::string("set TAP_TO_PICK ") + (now.tapping ? "0" : "1");
   }
 }
 
@@ -221,6 +237,7 @@ WalkResult RunWalk(const WalkOptions& options, const std::string& dataDir,
       result.fault = fault;
       return result;
     }
+    if (after.tapping) ++result.stepsTapping;
     before = after;
     if (discard.tellp() > (1 << 20)) discard.str({});
   }

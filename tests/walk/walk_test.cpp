@@ -22,6 +22,10 @@ TEST(RandomWalk, TwentyThousandStepsKeepEveryRule) {
     // The walk must get somewhere: levels solved and coins paid.
     EXPECT_GT(result.levelsSolved, 0);
     EXPECT_GT(result.coinsEarned, 0);
+    // Both ways of picking were walked, and levels were solved with tapping on.
+    EXPECT_GT(result.stepsTapping, 0);
+    EXPECT_LT(result.stepsTapping, result.steps);
+    EXPECT_GT(result.levelsSolvedTapping, 0);
   }
 }
 

@@ -26,7 +26,8 @@ INK = "#34228c"      # titles and the balance on the pale panel
 SLATE = "#303048"    # body text on the pale panel
 ON_AMBER = "#2b1a00"  # labels on the amber primary buttons
 LINE = [240, 80, 138, 235]  # the coral line joining selected cells
-SOLVED_LINE = [24, 120, 80, 235]  # the green line along a right answer's trail
+SOLVED_LINE = [34, 146, 96, 235]  # the green line along a right answer's trail
+LINE_EDGE = [6, 10, 28, 235]  # the dark edge under both, so they stand out on the light cells
 BACKDROP = [6, 8, 24, 170]
 NOTICE = [20, 16, 48, 240]  # behind a short message over the screen
 
@@ -72,7 +73,8 @@ def text(value, size=40, color=WHITE, **extra):
     return c
 
 
-def label_button(name, label, r, sprite="btn_primary", size=38, color=None, icon=None, on_click=None):
+def label_button(name, label, r, sprite="btn_primary", size=38, color=None, icon=None, on_click=None,
+                 active=True):
     """A button with a background sprite, a text label and an optional icon on its left.
     White icons only sit on the violet secondary buttons, never on the amber primary ones."""
     if color is None:
@@ -88,7 +90,7 @@ def label_button(name, label, r, sprite="btn_primary", size=38, color=None, icon
         children.append(obj("icon", rect((0, 0.5), (58, 0), (56, 56)), [image(icon, preserveAspect=True)]))
     children.append(obj("label", rect((0.5, 0.5), (24 if icon else 0, 0), (r["size"][0] - 60, r["size"][1])),
                         [text(label, size, color)]))
-    return obj(name, r, [image(sprite), button], children)
+    return obj(name, r, [image(sprite), button], children, active=active)
 
 
 def icon_button(name, icon, r, label):
@@ -183,10 +185,49 @@ def home_scene():
 BOARD_Y = 540  # centre of the board above the bottom edge; leaves banner room below row 4
 
 
+# Nine rows of buttons: the panel stays short enough that its close button is clear of the notice
+# at the top of the screen, and each row is still 28 CSS px tall on the smallest page.
+SETTINGS_ROW_HEIGHT = 78
+
+
+def settings_row_y(i):
+    """The centre of the settings panel's i-th button row, from the panel's top."""
+    return -226 - 86 * i
+
+
+def settings_row(i):
+    """The settings panel's i-th button row, from the top."""
+    return rect((0.5, 1), (0, settings_row_y(i)), (520, SETTINGS_ROW_HEIGHT))
+
+
+def settings_switches(first_row):
+    """The two switches: picking letters by tapping, and reducing motion. Each label says what
+    the switch is now (the game writes it when the panel opens)."""
+    return [
+        label_button("btnTapToPick", "PICK BY TAPPING: OFF", settings_row(first_row), size=32,
+                     icon="icon_tap"),
+        label_button("btnReduceMotion", "REDUCE MOTION: OFF", settings_row(first_row + 1), size=32,
+                     icon="icon_motion"),
+    ]
+
+
+def settings_switch_refs(panel):
+    return {"btnTapToPick": panel + "/btnTapToPick", "txtTapToPick": panel + "/btnTapToPick/label",
+            "btnReduceMotion": panel + "/btnReduceMotion",
+            "txtReduceMotion": panel + "/btnReduceMotion/label"}
+
+
+def try_control():
+    """Tries the word picked by taps, at the right end of the picked letters' row; the game
+    shows it only while letters picked by tapping wait to be tried."""
+    return label_button("btnTry", "TRY", rect((1, 1), (-92, -380), (150, 76)), size=34, active=False)
+
+
 def save_code_buttons(y):
     """The settings panel's row that carries progress to another device: EXPORT, IMPORT."""
-    return [label_button("btnExport", "EXPORT", rect((0.5, 1), (-132, y), (255, 92)), sprite="btn_secondary"),
-            label_button("btnImport", "IMPORT", rect((0.5, 1), (132, y), (255, 92)), sprite="btn_secondary")]
+    h = SETTINGS_ROW_HEIGHT
+    return [label_button("btnExport", "EXPORT", rect((0.5, 1), (-132, y), (255, h)), sprite="btn_secondary"),
+            label_button("btnImport", "IMPORT", rect((0.5, 1), (132, y), (255, h)), sprite="btn_secondary")]
 
 
 def save_transfer_panel(panel):
@@ -225,7 +266,8 @@ def game_scene():
         # A change floats up on the balance's left, and stops short of the caption above it.
         obj("txtCoinFloat", rect((1, 0.5), (-295, -94), (130, 44)), [text("", 34, GOLD)]),
     ])
-    lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": LINE}])
+    lines = [obj("line_%d" % i, None, [{"type": "LineRenderer", "visible": False, "color": LINE,
+                                                    "outlineColor": LINE_EDGE}])
              for i in range(24)]
     board = obj("frFill", rect((0.5, 0), (0, BOARD_Y), (690, 690)), [image("board_frame")], [
         obj("frPlayAsBoard", STRETCH, [{"type": "GridLayout", "cellSize": [120, 120], "spacing": [12, 12],
@@ -254,38 +296,38 @@ def game_scene():
                                    "btnOK": "canvasRequests/panel/btnOK",
                                    "coinRow": "canvasRequests/panel/coinRow",
                                    "txtCoins": "canvasRequests/panel/coinRow/txtCoins"})
-    # Eight rows at 104 px: the panel stays short enough that the close button is clear of the
-    # notice at the top of the screen.
     settings = panel("canvasSettings", (640, 1000), [
-        obj("txtHeading", rect((0.5, 1), (0, -80), (500, 70)), [text("SETTINGS", 48, INK)]),
+        obj("txtHeading", rect((0.5, 1), (0, -70), (500, 70)), [text("SETTINGS", 48, INK)]),
         # The balance starts 16 px right of the coin, so a long number grows away from it.
-        obj("coin", rect((0.5, 1), (-56, -170), (64, 64)), [image("icon_coin", preserveAspect=True)]),
-        obj("txtTotalCoin", rect((0.5, 1), (92, -170), (200, 64)), [text("0", 48, INK, align="left")]),
-        label_button("btnMoreCoin", "MORE COINS", rect((0.5, 1), (0, -280), (520, 92)), icon="icon_video"),
-        label_button("btnReset", "RESTART LEVEL", rect((0.5, 1), (0, -384), (520, 92)), icon="icon_reset"),
-        label_button("btnHowToPlay", "HOW TO PLAY", rect((0.5, 1), (0, -488), (520, 92)), icon="icon_help"),
+        obj("coin", rect((0.5, 1), (-56, -150), (64, 64)), [image("icon_coin", preserveAspect=True)]),
+        obj("txtTotalCoin", rect((0.5, 1), (92, -150), (200, 64)), [text("0", 48, INK, align="left")]),
+        label_button("btnMoreCoin", "MORE COINS", settings_row(0), icon="icon_video"),
+        label_button("btnReset", "RESTART LEVEL", settings_row(1), icon="icon_reset"),
+        label_button("btnHowToPlay", "HOW TO PLAY", settings_row(2), icon="icon_help"),
         # Its label and icon say whether the sound is on now.
-        label_button("btnSound", "SOUND ON", rect((0.5, 1), (0, -592), (520, 92)), icon="icon_sound_on"),
-        label_button("btnRate", "RATE THE GAME", rect((0.5, 1), (0, -696), (520, 92)), icon="icon_rate"),
-        *save_code_buttons(-800),
-        label_button("btnHome", "HOME", rect((0.5, 1), (0, -904), (520, 92)), icon="icon_home"),
+        label_button("btnSound", "SOUND ON", settings_row(3), icon="icon_sound_on"),
+    ] + settings_switches(4) + [
+        label_button("btnRate", "RATE THE GAME", settings_row(6), icon="icon_rate"),
+        *save_code_buttons(settings_row_y(7)),
+        label_button("btnHome", "HOME", settings_row(8), icon="icon_home"),
         icon_button("btnClose", "icon_close", rect((1, 1), (-56, -56), (84, 84)), "CLOSE"),
         key_focus(),
     ])
-    settings["components"].append({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",
-                                   "btnMoreCoin": "canvasSettings/panel/btnMoreCoin",
-                                   "btnReset": "canvasSettings/panel/btnReset",
-                                   "btnRate": "canvasSettings/panel/btnRate",
-                                   "btnHowToPlay": "canvasSettings/panel/btnHowToPlay",
-                                   "btnHome": "canvasSettings/panel/btnHome",
-                                   "btnClose": "canvasSettings/panel/btnClose",
-                                   "btnSound": "canvasSettings/panel/btnSound",
-                                   "txtSound": "canvasSettings/panel/btnSound/label",
-                                   "imgSound": "canvasSettings/panel/btnSound/icon",
-                                   "keyFocus": "canvasSettings/panel/keyFocus",
-                                   "btnExport": "canvasSettings/panel/btnExport",
-                                   "btnImport": "canvasSettings/panel/btnImport",
-                                   "transferDialog": "canvasTransfer"})
+    settings["components"].append(dict({"type": "Settings", "txtTotalCoin": "canvasSettings/panel/txtTotalCoin",
+                                        "btnMoreCoin": "canvasSettings/panel/btnMoreCoin",
+                                        "btnReset": "canvasSettings/panel/btnReset",
+                                        "btnRate": "canvasSettings/panel/btnRate",
+                                        "btnHowToPlay": "canvasSettings/panel/btnHowToPlay",
+                                        "btnHome": "canvasSettings/panel/btnHome",
+                                        "btnClose": "canvasSettings/panel/btnClose",
+                                        "btnSound": "canvasSettings/panel/btnSound",
+                                        "txtSound": "canvasSettings/panel/btnSound/label",
+                                        "imgSound": "canvasSettings/panel/btnSound/icon",
+                                        "keyFocus": "canvasSettings/panel/keyFocus",
+                                        "btnExport": "canvasSettings/panel/btnExport",
+                                        "btnImport": "canvasSettings/panel/btnImport",
+                                        "transferDialog": "canvasTransfer"},
+                                       **settings_switch_refs("canvasSettings/panel")))
     # The level's two words with what they mean, one entry each (or what both mean and each in
     # use), under "bad vs. good"; the box holds the longest a meanings file may hold, and the text
     # shrinks to it rather than spill out of the panel.
@@ -311,6 +353,7 @@ def game_scene():
         hud,
         obj("txtSrc", rect((0.5, 1), (0, -270), (700, 120)), [text("", 92, WHITE)]),
         obj("txtSliding", rect((0.5, 1), (0, -380), (700, 70)), [text("", 36, SOFT)]),
+        try_control(),
         board,
         obj("lineRens", None, None, lines),
         # The keyboard cursor: hidden until a key shows it over a cell.
@@ -331,7 +374,7 @@ def game_scene():
         "btnSkinWrongPrefab": "templates/skinWrong", "solvedLineColor": SOLVED_LINE,
         "btnAsBoardChildPrefab": "templates/cell",
         "frFill": "frFill", "frPlayAsBoard": "frPlayAsBoard", "lineRens": "lineRens",
-        "keyCursor": "keyCursor"}])
+        "keyCursor": "keyCursor", "btnTry": "btnTry"}])
     templates = [
         obj("cell", rect(size=(120, 120), hit="circle"), [image("cell_normal"), {"type": "Button"}, {"type": "BtnSetup"}],
             [obj("txt", STRETCH, [text("", 66, WHITE)])]),
