@@ -54,6 +54,12 @@ class TapToPick : public ::testing::Test {
     return {0, 0};
   }
   bool TryShown() const { return h.Shown("btnTry"); }
+  // What the game session does when a press is called off: the puzzle hears of it, then the
+  // engine lets go of the press (its release reaches the cell).
+  void CallOffThePress() {
+    scene->CancelDrag();
+    h.engine.PointerDrop();
+  }
   int VisibleLines() const {
     int n = 0;
     for (int i = 0; i < scene->LineCount(); ++i) n += scene->Line(i)->visible() ? 1 : 0;
@@ -242,6 +248,27 @@ TEST_F(TapToPick, APressActsOnlyAtItsReleaseAndAnUnpressedPointerPicksNothing) {
   h.engine.KeyDown(Key::Escape);
   h.headless.Release();
   EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_FALSE(TryShown());
+}
+
+TEST_F(TapToPick, APressCalledOffIsForgottenAndTheTappedWordStaysUnjudged) {
+  Open(true);
+  Tap(path[0]);
+  Tap(path[1]);
+  // The screen turns under a finger that is still only tapping: the tap is forgotten, the word
+  // that the taps picked stays, and the release the engine then sends judges nothing.
+  h.headless.Press(Name(path[2]));
+  CallOffThePress();
+  EXPECT_EQ(scene->Selection(), (std::vector<GridPos>{path[0], path[1]}));
+  EXPECT_EQ(scene->FeedbackShown(), GameScene::Feedback::None);
+  EXPECT_TRUE(TryShown());
+  // A press that had become a drag is called off as a drag is: its letters go, unjudged.
+  h.headless.Press(Name(path[1]));
+  h.headless.Enter(Name(path[2]));
+  CallOffThePress();
+  EXPECT_TRUE(scene->Selection().empty());
+  EXPECT_EQ(scene->FeedbackShown(), GameScene::Feedback::None);
+  EXPECT_EQ(h.audio.Count("wrong"), 0);
   EXPECT_FALSE(TryShown());
 }
 

@@ -20,6 +20,9 @@ void GameScene::PointerUp() {
       TapCell(cell);
     return;
   }
+  // Taps leave their word for the try control: a release with no held tap (its press called off)
+  // judges nothing.
+  if (pickByTaps) return;
   TryWord();
 }
 
