@@ -4,8 +4,9 @@
 Starts the game with a fresh data folder and a fixed seed, moves the real mouse pointer with
 xdotool through the title, home and antonyms screens, closes the definition, drags through the
 answer's cells, takes the level-complete panel's next button, checks the caption and the SQLite
-store on disk, quits, starts again and checks that the progress was kept. Screenshots of every
-screen are saved along the way. With --cli, the session the window recorded (--record) is
+store on disk, quits, starts again and checks that the progress was kept, plays the next level
+by keyboard only and the one after in the smallest window by single taps (the settings' switch,
+clicks on the cells, TRY). Screenshots of every screen are saved along the way. With --cli, the session the window recorded (--record) is
 replayed by the headless driver, which must reach the same state.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or no X server).
@@ -76,7 +77,8 @@ class XServer:
 class GameRun:
     """One run of the game, read through its state file."""
 
-    def __init__(self, game, env, data_dir, state_file, words, seed, log_file, extra=()):
+    def __init__(self, game, env, data_dir, state_file, words, seed, log_file, extra=(),
+                 window="450x800"):
         self.state_file = state_file
         if os.path.exists(state_file):
             os.remove(state_file)
@@ -84,7 +86,7 @@ class GameRun:
         self.out = open(log_file, "w")
         self.proc = subprocess.Popen(
             [game, "--data-dir", data_dir, "--seed", str(seed), "--words", words,
-             "--window", "450x800", "--state-file", state_file, *extra],
+             "--window", window, "--state-file", state_file, *extra],
             env=env, stdout=self.out, stderr=subprocess.STDOUT)
         self.env = env
 
@@ -445,8 +447,60 @@ def play(args, env, work):
     finally:
         run.kill()
 
+    # A third run, in the smallest window, picks letters by tapping: the switch in the settings,
+    # then single clicks on the cells (one picked twice drops it) and the TRY button.
+    run = GameRun(args.game, env, data_dir, state_file, words, 9, os.path.join(work, "run3.log"),
+                  window="288x512")
+    try:
+        s = run.wait_for("the title screen, small", lambda s: s["scene"] == "TitleScene")
+        run.tap(s, "btnPlay")
+        s = run.wait_for("the home screen, small", lambda s: s["scene"] == "HomeScene")
+        run.tap(s, "btnAnto")
+        s = run.wait_for("level 3", lambda s: s["scene"] == "GameScene" and
+                         s["caption"] == "ANTONYMS-LEVEL 3/344")
+        run.tap(s, "btnSettings")
+        s = run.wait_for("the settings panel, small", lambda s: s["panels"]["canvasSettings"])
+        run.tap(s, "btnTapToPick")
+        s = run.wait_for("tapping on", lambda s: s["prefs"].get("TAP_TO_PICK") == 1)
+        time.sleep(0.2)
+        run.screenshot(s, os.path.join(shots, "settings-small.png"))
+        run.tap(s, "btnClose")
+        s = run.wait_for("the settings to close, small", lambda s: not s["panels"]["canvasSettings"])
+        path = s["answerPath"]
+        cells = s["window"]["cells"]
+
+        def click_cell(cell):
+            x, y = run.to_screen(s, *cells["btn_%d_%d" % tuple(cell)])
+            run.xdo("mousemove", "--sync", x, y)
+            run.xdo("click", "1")
+
+        expect(s["selection"] == [], "picked before any tap: %s" % s["selection"])
+        for i, cell in enumerate(path):
+            click_cell(cell)
+            s = run.wait_for("the tap on %s" % cell, lambda s, n=i + 1: len(s["selection"]) == n)
+            if i == 1:
+                click_cell(cell)  # the last picked cell again drops it
+                run.wait_for("the tap that drops", lambda s: len(s["selection"]) == 1)
+                click_cell(cell)
+                s = run.wait_for("the tap again", lambda s: len(s["selection"]) == 2)
+                time.sleep(0.2)
+                run.screenshot(run.state(), os.path.join(shots, "puzzle-taps.png"))
+        expect(s["selection"] == path, "tapped %s, expected %s" % (s["selection"], path))
+        expect(not s["panels"]["canvasSuccess"], "the level was judged before TRY")
+        run.tap(s, "btnTry")
+        s = run.wait_for("the level-complete panel after TRY", lambda s: s["panels"]["canvasSuccess"],
+                         timeout=6)
+        store = read_store(os.path.join(data_dir, "progress.db"))
+        expect(store.get("CURRENT_LEVEL_0") == 3 and store.get("TAP_TO_PICK") == 1,
+               "store on disk after the tapped level: %s" % store)
+        code = run.quit()
+        expect(code == 0, "the third run exited with code %s; its log:\n%s" % (code, run.log()))
+        third_log = run.log()
+    finally:
+        run.kill()
+
     # Without a sound device the game says so once per run, and nothing else goes wrong.
-    for name, text in (("first", first_log), ("second", second_log)):
+    for name, text in (("first", first_log), ("second", second_log), ("third", third_log)):
         audio_lines = [l for l in text.splitlines() if "audio" in l.lower() or "alsa" in l.lower()]
         expect(len(audio_lines) <= 1, "the %s run wrote %d audio lines: %s" % (name, len(audio_lines), audio_lines))
         errors = [l for l in text.splitlines() if l.startswith("[error]")]
