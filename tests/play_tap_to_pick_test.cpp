@@ -174,8 +174,9 @@ TEST_F(TapToPick, TheTryControlJudgesTheWordAsAReleaseWould) {
   EXPECT_TRUE(scene->Selection().empty());
   EXPECT_EQ(scene->FeedbackShown(), GameScene::Feedback::Wrong);
   EXPECT_EQ(h.audio.Count("wrong"), 1);
-  EXPECT_EQ(h.TextAt("txtSliding"), kPrompt);
   EXPECT_FALSE(TryShown());
+  h.headless.RunFor(GameScene::kWrongSeconds + 0.05);
+  EXPECT_EQ(h.TextAt("txtSliding"), kPrompt);
 
   // The right one, by taps only, completes the level on the usual timeline.
   const size_t lines = h.log.lines().size();
