@@ -223,4 +223,15 @@ TEST_F(SessionFixture, APageHiddenDuringTheWaitBeforeThePanelHasTheSolvedLevelSa
   EXPECT_EQ(State()["prefs"]["CURRENT_LEVEL_0"], 2);
 }
 
+TEST_F(SessionFixture, ThePagesReducedMotionSetsAndSavesTheGamesOwnSwitch) {
+  StartOnPhone();
+  Tap("btnPlay");
+  Tap("btnAnto");
+  session.SetReduceMotion(true);
+  EXPECT_EQ(prefs.GetInt("REDUCE_MOTION"), 1);
+  EXPECT_EQ(State()["prefs"]["REDUCE_MOTION"], 1);
+  session.SetReduceMotion(false);
+  EXPECT_EQ(prefs.GetInt("REDUCE_MOTION"), 0);
+}
+
 }  // namespace
