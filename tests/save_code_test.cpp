@@ -28,6 +28,15 @@ const SaveValues kPlayed = {{"CURRENT_LEVEL_0", 343}, {"CURRENT_LEVEL_1", 12},
 // kPlayed's code, as this version writes it.
 const char* const GOLDEN = "LT04400101ZVZZZZRF081060G4NR2GA606083G5KH3JSG0";
 
+TEST(SaveCode, CarriesTheSwitchesForTappingAndReducedMotion) {
+  SaveValues store = kPlayed;
+  store["TAP_TO_PICK"] = 1;
+  store["REDUCE_MOTION"] = 1;
+  const game::SaveCodeRead read = DecodeSaveCode(EncodeSaveCode(store));
+  ASSERT_TRUE(read.ok()) << read.error;
+  EXPECT_EQ(read.values, store);
+}
+
 TEST(SaveCode, CarriesEverySavedKeyAndLeavesOutZerosAndForeignKeys) {
   SaveValues store = kPlayed;
   store["DONE_ALL_1"] = 0;       // reads the same as missing

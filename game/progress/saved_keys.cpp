@@ -46,6 +46,9 @@ constexpr std::array kSavedKeys = {
     SavedKeyForm{"DAILY_", 9, "_SECONDS", {0, INT32_MAX}, false},
     SavedKeyForm{"DAILY_BEST_STREAK", 0, "", {0, INT32_MAX}, false},
     SavedKeyForm{"DAILY_LAST_DAY", 0, "", {0, INT32_MAX}, false},
+    // The settings' switches for picking letters by tapping and for reducing motion.
+    SavedKeyForm{"TAP_TO_PICK", 0, "", {0, 1}, false},
+    SavedKeyForm{"REDUCE_MOTION", 0, "", {0, 1}, false},
 };
 
 bool Matches(const SavedKeyForm& form, std::string_view key) {
