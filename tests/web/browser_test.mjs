@@ -46,6 +46,9 @@ try {
   await tap("canvasRequests/panel/btnOK");
   s = await until("the definition to close", (s) => !s.panels.canvasRequests);
 
+  const keepBefore = await page.evaluate(() => window.lexitrail.storageKeep());
+  check(keepBefore !== "asked",
+        `nothing solved yet: the page has not asked to keep its storage (${keepBefore})`);
   game.step = "4 same board as lexitrail-cli";
   const dump = execFileSync(opts.cli, ["--seed", opts.seed, "-"],
                             { input: "tap btnPlay\ntap btnAnto\ndump\n" }).toString();
@@ -65,6 +68,10 @@ try {
   });
   s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
   let store = await saved();
+  // WebKitGTK's MiniBrowser has no Storage API (navigator.storage) to ask with.
+  const keep = await page.evaluate(() => window.lexitrail.storageKeep());
+  check(keep === "asked" || (keep === "cannot ask" && page.name === "webkit"),
+        `the first solved level asks the browser to keep the site's storage (${keep})`);
   check(store.CURRENT_LEVEL_0 === 1 && store.TOTAL_COIN === 5,
         `localStorage holds CURRENT_LEVEL_0 = ${store.CURRENT_LEVEL_0}, TOTAL_COIN = ${store.TOTAL_COIN}`);
   // The interstitial follows the panel; its close button takes a touch.

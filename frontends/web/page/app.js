@@ -442,6 +442,10 @@
                    y: box.top + at[1] * box.height / canvas.height };
         },
         framesPainted: () => framesPainted,
+        // Whether the page has asked the browser to keep its storage (after the first solve):
+        // "asked", "not asked", or "cannot ask" in a browser without the Storage API.
+        storageKeep: () => !navigator.storage || !navigator.storage.persist ? "cannot ask"
+                             : transfer.persistAsked ? "asked" : "not asked",
       };
     }
   }).catch((e) => fail(`The game cannot start: ${e && e.message ? e.message : e}`));
