@@ -96,6 +96,8 @@ void Engine::SwapInScene(std::unique_ptr<Scene> scene) {
   if (active_) {
     for (const auto& root : active_->roots) CallOnDestroy(*root);
   }
+  // The first scene of a run replaces nothing; only a change of scene counts as one.
+  if (active_) scene_changed_us_ = now_us_;
   active_ = std::move(scene);
   for (const auto& root : active_->roots) Adopt(*root);
   // Every creation step of the scene runs before any start step.

@@ -108,6 +108,9 @@ class Engine {
   // Reads a scene file into a scene that is not yet shown; throws SceneError.
   Scene ReadScene(const std::string& name) const;
   const std::string& activeSceneName() const;
+  // When the shown scene took the place of another (engine microseconds); -1 while the first
+  // scene of the run is still the one shown.
+  int64_t sceneChangedMicros() const { return scene_changed_us_; }
   const Scene* activeScene() const { return active_.get(); }
   // The objects that survive scene changes.
   const Scene& persistentScene() const { return persistent_; }
@@ -193,6 +196,7 @@ class Engine {
   Scene persistent_;
   std::string pending_scene_;
   bool scene_requested_ = false;
+  int64_t scene_changed_us_ = -1;
   std::vector<Handle<Object>> pending_destroys_;
   std::vector<std::weak_ptr<Component>> pending_starts_;
 

@@ -17,6 +17,19 @@
 
 namespace {
 
+constexpr const char* kClosedEarly = "Reward video closed before its end";
+
+// A video closed before its end says for a moment what watching to the end would pay; the
+// offer stays open beneath it.
+void ExpectWatchToTheEndNotice(testing_support::GameHarness& h, bool shown) {
+  const bool says =
+      h.Shown("notice") && h.TextAt("notice/txtNotice") == game::WatchToTheEndNotice();
+  EXPECT_EQ(says, shown);
+  if (shown) {
+    EXPECT_EQ(game::WatchToTheEndNotice(), "WATCH TO THE END TO EARN 200 COINS");
+  }
+}
+
 using adsdk::AdFormat;
 using adsdk::AdState;
 using adsdk::Fill;
@@ -128,7 +141,9 @@ TEST_P(AdsRewardedOneReady, UsesThatNetworkWithoutADraw) {
   EXPECT_EQ(h.log.Count(kNoneAvailable), 0);
 }
 
-void PrintTo(const OneReadyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OneReadyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedOneReady,
@@ -189,6 +204,7 @@ TEST_P(AdsRewardedFirstOutcome, PaysOnlyForAnEarnedReward) {
   }
   h.headless.RunFor(2.1 - std::max(0.0, c.closeAfter));  // past the video's own end
   EXPECT_EQ(h.LinesSince(mark), c.lines);
+  ExpectWatchToTheEndNotice(h, std::count(c.lines.begin(), c.lines.end(), kClosedEarly) == 1);
   EXPECT_EQ(Coins(h), c.pays ? 200 : 0);
   EXPECT_EQ(DialogOpen(h), !c.pays);
   EXPECT_EQ(GameScene::Inst->touchAllowed, c.pays);
@@ -198,7 +214,9 @@ TEST_P(AdsRewardedFirstOutcome, PaysOnlyForAnEarnedReward) {
   EXPECT_EQ(h.CountAds(AdFormat::Rewarded, AdState::Loading), 0);
 }
 
-void PrintTo(const FirstOutcomeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FirstOutcomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedFirstOutcome,
@@ -212,12 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         FirstOutcomeCase{"ClosedBeforeReward",
                          RewardedOutcome::ClosedBeforeReward,
                          -1,
-                         {kOpening, kClosed},
+                         {kOpening, kClosed, kClosedEarly},
                          false},
         FirstOutcomeCase{"PlayerClosesEarly",
                          RewardedOutcome::EarnedThenClosed,
                          1.0,
-                         {kOpening, kClosed},
+                         {kOpening, kClosed, kClosedEarly},
                          false},
         FirstOutcomeCase{"FailedToShow",
                          RewardedOutcome::FailedToShow,
@@ -282,14 +300,19 @@ TEST_P(AdsRewardedSecondOutcome, PaysWhenFinishedAndReinitialisesOnceOtherwise) 
   EXPECT_EQ(DialogOpen(h), !c.pays);
   EXPECT_EQ(GameScene::Inst->touchAllowed, c.pays);
   EXPECT_EQ(SecondNetworkInits(h) - inits, c.pays ? 0 : 1);
+  const bool early = !c.pays && c.outcome != VideoOutcome::Failed;
+  ExpectWatchToTheEndNotice(h, early);
   // The network fetches its next video by itself after a show.
   h.headless.RunFor(1);
   const Lines failed{kFailed, kSecondReady};
+  const Lines closed_early{kFailed, kClosedEarly, kSecondReady};
   const Lines finished{kSecondReady};
-  EXPECT_EQ(h.LinesSince(mark), c.pays ? finished : failed);
+  EXPECT_EQ(h.LinesSince(mark), c.pays ? finished : early ? closed_early : failed);
 }
 
-void PrintTo(const SecondOutcomeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SecondOutcomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedSecondOutcome,
@@ -389,7 +412,9 @@ TEST_P(AdsRewardedSecondInit, ChecksInOrderAndSubscribesOnlyWhenItInitialises) {
   h.engine.log().RemoveSink(sink);
 }
 
-void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Ads, AdsRewardedSecondInit,

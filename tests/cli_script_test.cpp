@@ -371,7 +371,9 @@ TEST_F(CliSession, AdCommandsSteerTheNetworks) {
   EXPECT_EQ(session->engine().prefs().GetInt("TOTAL_COIN"), 0);
 
   // The player closes the interstitial: it leaves the screen at once.
-  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK\nsolve\nwait 2.7\nad close"), 0);
+  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK\nsolve\nwait 2.7\nad close"), 2);
+  EXPECT_THAT(LastLine(), ::testing::HasSubstr("the close button takes no press yet"));
+  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\ntap btnOK\nsolve\nwait 3.5\nad close"), 0);
   EXPECT_FALSE(session->ads().Screen().fullscreen.has_value());
 }
 

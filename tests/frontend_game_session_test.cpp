@@ -93,6 +93,10 @@ class GameSessionTest : public ::testing::Test {
     session.PointerUp(p);
   }
   void Tap(const char* path) { Tap(Centre(path)); }
+  // A new screen takes no press for a moment.
+  void WaitOutNewScreen() {
+    session.RunFor(static_cast<double>(game::AdInputGuard::kNewScreenMicros) / 1e6);
+  }
   // A press on the answer's first cell, a move through every cell of it, and the release.
   void DragAnswer() {
     const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
@@ -102,18 +106,21 @@ class GameSessionTest : public ::testing::Test {
     session.PointerUp(Centre(game::CellName(path.back().row, path.back().col).c_str()));
   }
   // The puzzle with a rewarded video playing over it, the watcher's lines cleared.
-  void VideoUp() {
+  void VideoUp(bool takingPresses = true) {
     StartGame();
-    session.RunFor(1.0);
+    session.RunFor(0.7);
     session.engine().prefs().SetInt("GAME_TYPE", 0);
     session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
     session.engine().prefs().SetInt("TOTAL_COIN", 0);
     session.engine().LoadSceneNow("GameScene");
+    WaitOutNewScreen();  // a second in, as before the moment a new screen waits
     Tap("btnHint");
     session.RunFor(1.0);
     Tap("btnOK");
     session.RunFor(0.1);
     ASSERT_TRUE(session.ads().Screen().fullscreen);
+    // A new ad takes no press at first, close button included.
+    if (takingPresses) session.RunFor(static_cast<double>(game::AdInputGuard::kNewAdMicros) / 1e6);
     watcher.seen.clear();
   }
   Vec2 CloseButton() {
@@ -189,6 +196,7 @@ TEST_F(GameSessionTest, DragsAreCutIntoStepsOfFourPoints) {
 
   // A script's pointer jumps as written.
   session.PointerUp({from.x + 80, from.y});
+  WaitOutNewScreen();  // the release clicked PLAY
   session.SetScreen({750, 1334, 320});
   EXPECT_EQ(session.mapping().viewport, (frontend::PixelRect{0, 0, 750, 1334}));
   watcher.seen.clear();
@@ -260,6 +268,7 @@ class AdGuardAtTheEdge : public GameSessionTest {
     session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
     session.engine().prefs().SetInt("TOTAL_COIN", 300);
     session.engine().LoadSceneNow("GameScene");
+    WaitOutNewScreen();
     DragAnswer();
     session.RunFor(2.7);
     ASSERT_TRUE(session.ads().Screen().fullscreen.has_value());
@@ -277,6 +286,8 @@ class AdGuardAtTheEdge : public GameSessionTest {
 
 TEST_F(AdGuardAtTheEdge, NothingReachesTheGameWhileTheAdIsUpOrJustAfterItClosedItself) {
   SolveAndShowInterstitial(3.0);
+  EXPECT_THAT(Refusal(), HasSubstr("appeared"));
+  session.RunFor(0.5);
   EXPECT_EQ(Refusal(), "the interstitial of the first network is on screen");
   Tap("btnHome");
   EXPECT_EQ(session.Key(Key::Enter), "the interstitial of the first network is on screen");
@@ -285,7 +296,7 @@ TEST_F(AdGuardAtTheEdge, NothingReachesTheGameWhileTheAdIsUpOrJustAfterItClosedI
 
   // It closes by itself 3 s after it opened; the press aimed at its close button a moment
   // later lands on nothing.
-  session.RunFor(3.0);
+  session.RunFor(2.5);
   ASSERT_FALSE(session.ads().Screen().fullscreen.has_value());
   EXPECT_THAT(Refusal(), HasSubstr("closed"));
   Tap("btnHome");
@@ -328,6 +339,7 @@ class SettleDuringTheWait : public AdGuardAtTheEdge {
     Prefs().SetInt("CURRENT_LEVEL_0", level);
     Prefs().SetInt("TOTAL_COIN", 300);
     session.engine().LoadSceneNow("GameScene");
+    WaitOutNewScreen();
     DragAnswer();
     session.RunFor(1.0);
     ASSERT_FALSE(Shown("canvasSuccess"));
@@ -470,8 +482,63 @@ TEST_F(GameSessionTest, AFrameIsAskedForExactlyWhenWhatItShowsChanged) {
   EXPECT_FALSE(session.Changed());
 }
 
+// The second tap of a double tap on PLAY lands where SYNONYMS lies on the home screen.
+TEST(GameSessionNewScreen, APressWithinTheFirst300msDoesNothing) {
+  const struct {
+    double after;  // seconds between the two taps
+    const char* scene;
+  } cases[] = {{0.12, "HomeScene"}, {0.299, "HomeScene"}, {0.3, "GameScene"}};
+  for (const auto& c : cases) {
+    GameSession fresh{frontend::SessionServices{}};
+    fresh.MakeGame(TestGame(), 7);
+    fresh.Resize(Window(750, 1334));
+    fresh.Start();
+    const auto play = fresh.engine().Find("btnPlay");
+    ASSERT_EQ(play.size(), 1u);
+    const Vec2 at = play.front()->ScreenPosition();
+    fresh.PointerDown(at);
+    fresh.PointerUp(at);
+    ASSERT_EQ(fresh.engine().activeSceneName(), "HomeScene");
+    ASSERT_EQ(fresh.engine().Find("btnSyno").front()->ScreenRect().Contains(at), true);
+    fresh.RunFor(c.after);
+    std::string why;
+    const auto route = fresh.PressRoute(at, &why);
+    fresh.PointerDown(at);
+    fresh.PointerUp(at);
+    EXPECT_EQ(fresh.engine().activeSceneName(), c.scene) << c.after;
+    if (std::string(c.scene) == "HomeScene") {
+      EXPECT_EQ(route, PointerInput::Route::Gate) << c.after;
+      EXPECT_THAT(why, HasSubstr("HomeScene appeared")) << c.after;
+      EXPECT_EQ(fresh.engine().prefs().HasKey("GAME_TYPE"), false);
+      // Keys are not held off: the keyboard has no double tap.
+      EXPECT_EQ(fresh.Key(Key::Down), "");
+    } else {
+      EXPECT_EQ(fresh.engine().prefs().GetInt("GAME_TYPE"), 2);
+    }
+  }
+}
+
+TEST_F(GameSessionTest, ANewFullScreenAdTakesNoPressForHalfASecondCloseButtonIncluded) {
+  VideoUp(false);  // up for 0.1 s
+  std::string why;
+  EXPECT_EQ(session.PressRoute(CloseButton(), &why), PointerInput::Route::Ad);
+  EXPECT_THAT(why, HasSubstr("appeared 0.100 s ago"));
+  Tap(CloseButton());
+  EXPECT_NE(session.Key(Key::Escape), "");  // nor does Escape close it yet
+  EXPECT_TRUE(session.ads().Screen().fullscreen.has_value());
+  EXPECT_THAT(watcher.seen, IsEmpty());
+  // A press that began too early does not close it when it ends later.
+  session.PointerDown(CloseButton());
+  session.RunFor(0.45);
+  session.PointerUp(CloseButton());
+  EXPECT_TRUE(session.ads().Screen().fullscreen.has_value());
+  Tap(CloseButton());
+  EXPECT_FALSE(session.ads().Screen().fullscreen.has_value());
+  EXPECT_THAT(watcher.seen, ElementsAre("ad closed"));
+}
+
 TEST_F(GameSessionTest, TheAdsOnScreenAloneAskForAFrame) {
-  VideoUp();
+  VideoUp(false);
   session.TakeFrame();
   // The video's countdown changes each whole second, though the game does not.
   const int64_t due = frontend::AdsDueMicros(session.ads());

@@ -38,6 +38,8 @@ struct PointerInputTest : ::testing::Test {
     h.headless.Tap("btnOK");
     h.headless.RunFor(0.1);
     ASSERT_TRUE(h.game->ads().Screen().fullscreen);
+    // A new ad takes no press at first, close button included.
+    h.headless.RunFor(static_cast<double>(game::AdInputGuard::kNewAdMicros) / 1e6);
   }
   engine::Vec2 CloseButton() {
     const engine::Screen& s = h.engine.screen();

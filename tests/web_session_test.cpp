@@ -29,6 +29,10 @@ struct PhonePage {
     ASSERT_EQ(session.Start(options, {1170, 2532}, 3.0f), std::nullopt);
   }
   void Tap(const char* path) {
+    // A new screen takes no press for a moment; a player's tap comes after it.
+    const nlohmann::json blocked = State()["inputBlocked"];
+    if (blocked.is_string() && blocked.get<std::string>().find("appeared") != std::string::npos)
+      session.Advance(game::AdInputGuard::kNewScreenMicros);
     const auto at = session.CentreOf(path);
     ASSERT_TRUE(at) << path;
     session.PointerDown(at->x, at->y);
@@ -199,6 +203,7 @@ TEST_F(SessionFixture, APageHiddenDuringTheWaitBeforeThePanelHasTheSolvedLevelSa
   prefs.SetInt("CURRENT_LEVEL_0", 1);
   prefs.SetInt("TOTAL_COIN", 40);
   session.engine().LoadSceneNow("GameScene");
+  session.Advance(game::AdInputGuard::kNewScreenMicros);
   const nlohmann::json path = State()["answerPath"];
   ASSERT_FALSE(path.empty());
   auto cell = [&](const nlohmann::json& p) {

@@ -395,7 +395,19 @@ void Session::Drag(const std::vector<std::string>& names, const char* verb) {
   session_.PointerUp(pointer_);
 }
 
+void Session::WaitOutNewScreen() {
+  game::AdInputGuard& guard = session_.game().inputGuard();
+  if (guard.NewScreenRefusal().empty() || !guard.Refusal().empty()) return;
+  session_.RunFor(static_cast<double>(guard.NewScreenEndsMicros() - session_.engine().nowMicros()) /
+                  1e6);
+}
+
 void Session::Execute(const Command& command) {
+  // A script's press comes once a new screen has been up for the moment it takes no presses,
+  // as a player's would: the clock runs on to it first.
+  if (command.verb == Verb::Tap || command.verb == Verb::Press || command.verb == Verb::Drag ||
+      command.verb == Verb::Solve)
+    WaitOutNewScreen();
   switch (command.verb) {
     case Verb::Wait:
       session_.RunFor(command.seconds);
@@ -453,6 +465,9 @@ void Session::Execute(const Command& command) {
         ads().SetNextVideoOutcome(command.video);
       return;
     case Verb::AdClose:
+      if (std::string why; session_.game().inputGuard().AdTooNew(&why))
+        throw ScriptError("ad close: the close button takes no press yet: " + why +
+                          " (wait first)");
       if (!session_.game().inputGuard().CloseAd())
         throw ScriptError("ad close: expected a full-screen ad on screen, but none is showing");
       return;

@@ -126,6 +126,8 @@ class Session {
   void Drag(const std::vector<std::string>& names, const char* verb);
   // Throws unless a press at the object's centre would reach the game now (no ad over it).
   engine::Vec2 PressPoint(const engine::Object& object, const char* verb);
+  // Runs the clock on to the end of the moment a new screen takes no presses, if it is in it.
+  void WaitOutNewScreen();
   // The pointer goes down at p, first letting go of a press still held, without a click.
   void Press(engine::Vec2 p);
   void Print(const std::string& line);

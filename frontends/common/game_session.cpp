@@ -104,6 +104,8 @@ void GameSession::PointerMove(engine::Vec2 p) {
 void GameSession::PointerUp(engine::Vec2 p) {
   if (!pointer_ || !pointer_->pressed()) return;
   pointer_->Up(p);
+  // An ad the tap put up counts as up from now, not from the next frame.
+  game_->inputGuard().Observe();
   // What the close or tap queued is due at once (AdsDueMicros), so the next frame runs now.
   dirty_ = true;
 }
@@ -134,6 +136,7 @@ std::string GameSession::Key(engine::Key key, bool repeat) {
     if (!guard.TakeRefusedKey(key)) return refusal;
   } else {
     engine_.KeyDown(key);
+    guard.Observe();  // an ad the key put up counts as up from now
   }
   if (observer_ != nullptr) observer_->KeyDelivered(key);
   return {};
@@ -188,9 +191,11 @@ int64_t GameSession::NextFrameDue() const {
   pacing.adsDue = AdsDueMicros(game_->ads());
   // The frame after the ad guard lets presses through again shows (and tells the state file)
   // that the buttons are reachable.
-  const int64_t resume = game_->inputGuard().PressesResumeMicros();
-  if (resume > engine_.nowMicros() && (pacing.adsDue < 0 || resume < pacing.adsDue))
-    pacing.adsDue = resume;
+  // So does the frame after a new full-screen ad starts taking presses.
+  for (const int64_t resume :
+       {game_->inputGuard().PressesResumeMicros(), game_->inputGuard().AdTakesPressesMicros()})
+    if (resume > engine_.nowMicros() && (pacing.adsDue < 0 || resume < pacing.adsDue))
+      pacing.adsDue = resume;
   return frontend::NextFrameDue(pacing);
 }
 

@@ -139,7 +139,7 @@ class GameSession final : private PointerInput::Sink {
   // Whether the frame on screen is out of date: the game or the ads changed, or a new frame was
   // asked for since the last TakeFrame().
   bool Changed() const;
-  // Whether the ad guard keeps presses off the game now (an ad up, or just gone).
+  // Whether the guard keeps presses off the game now (an ad up or just gone, a new screen).
   bool PressesBlocked() const;
   // Asks for a new frame (the window was exposed, the painter lost its pixels).
   void Invalidate() { dirty_ = true; }

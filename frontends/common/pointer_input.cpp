@@ -27,16 +27,19 @@ bool PointerInput::OverAdClose(engine::Vec2 p) const {
 PointerInput::Route PointerInput::RouteOf(engine::Vec2 p, std::string* why) const {
   const adsdk::ScreenState screen = ads_.Screen();
   if (screen.fullscreen) {
-    // A full-screen ad takes every press; only its close button does anything.
+    // A full-screen ad takes every press; only its close button does anything, and not before
+    // the ad has been up for a moment.
     if (why != nullptr) *why = guard_.Refusal();
+    if (guard_.AdTooNew(why)) return Route::Ad;
     return OverAdClose(p) ? Route::AdClose : Route::Ad;
   }
   if (OverBanner(p)) {
     if (why != nullptr) *why = "the banner is over it";
     return Route::Banner;
   }
-  // Just after an ad has gone, a press aimed at its close button must not land on the game.
-  if (std::string refusal = guard_.Refusal(); !refusal.empty()) {
+  // Just after an ad has gone, a press aimed at its close button must not land on the game; just
+  // after the screen changed, the second tap of a double tap must not land on the new screen.
+  if (std::string refusal = guard_.PressRefusal(); !refusal.empty()) {
     if (why != nullptr) *why = std::move(refusal);
     return Route::Gate;
   }

@@ -1,8 +1,9 @@
 // Where a pointer press on the game's screen goes, the same in every frontend: a full-screen ad
 // takes every press (only its close button does anything), the banner takes the presses on it,
 // and the rest go to the game, with the moves of a drag cut into steps short enough that a quick
-// swipe still passes through every cell it crosses. One pointer at a time. A press the ad guard
-// refuses (just after an ad closed) reaches nothing: this is the one place presses are checked.
+// swipe still passes through every cell it crosses. One pointer at a time. A press the guard
+// refuses (just after an ad closed or the screen changed, or on an ad that has only just
+// appeared) reaches nothing: this is the one place presses are checked.
 #pragma once
 
 #include <string>
@@ -45,9 +46,9 @@ class PointerInput {
   enum class Route {
     Game,     // the game beneath
     AdClose,  // the full-screen ad's close button
-    Ad,       // the full-screen ad elsewhere: nothing happens
+    Ad,       // the full-screen ad elsewhere, or an ad just up: nothing happens
     Banner,   // the banner
-    Gate,     // nothing: the moment after an ad closed keeps presses off the game
+    Gate,     // nothing: the moment after an ad closed or the screen changed keeps presses off
   };
   // Where a press at p would go now; `why`, when given, says why a press that is not the game's
   // does not reach it. Changes nothing.

@@ -2,6 +2,8 @@
 // rewarded videos, and the dispatch of a video's outcome.
 #pragma once
 
+#include <string>
+
 namespace game {
 
 class AdCalls {
@@ -19,6 +21,12 @@ class AdCalls {
   // A video paid out: the puzzle credits it, or the coins are paid without one.
   static void RewardSuccess();
   static void RewardFail();
+  // The player closed a video before its end: it pays nothing, and the screen says why.
+  static void RewardClosedEarly();
 };
+
+// What the screen says when a video is closed before its end: "WATCH TO THE END TO EARN 200
+// COINS".
+std::string WatchToTheEndNotice();
 
 }  // namespace game

@@ -1,7 +1,10 @@
 // Keeps the player's presses and keys off the game while a full-screen ad covers it, and for a
 // moment after it goes (the game session asks it before each press and key): an ad that closes by
 // itself just as the player aims at its close button must not let that press land on the button
-// beneath.
+// beneath. Presses (not keys) are also held off for a moment after the screen changes, so that
+// the second tap of a double tap does not land on the new screen, and a new full-screen ad takes
+// no press at all, close button included, until it has been up for a moment: a tap aimed at the
+// panel beneath it must not close it unseen.
 #pragma once
 
 #include <cstdint>
@@ -18,20 +21,34 @@ class AdInputGuard final {
  public:
   // How long after a full-screen ad closes presses still do not reach the game.
   static constexpr int64_t kAfterCloseMicros = 300'000;
+  // How long after a new screen appears presses do not reach it.
+  static constexpr int64_t kNewScreenMicros = 300'000;
+  // How long a new full-screen ad takes no press, close button included.
+  static constexpr int64_t kNewAdMicros = 500'000;
 
   AdInputGuard(engine::Engine& engine, adsdk::Simulation& ads) : engine_(engine), ads_(ads) {}
   // Notes whether a full-screen ad is up; called after every ad update and before each press.
   void Observe();
-  // Why presses may not reach the game now ("the interstitial of the first network is on
-  // screen"), or empty.
+  // Why presses and keys may not reach the game now ("the interstitial of the first network is
+  // on screen"), or empty.
   std::string Refusal();
-  // When the moment after an ad closed ends and presses reach the game again (engine
-  // microseconds), or -1 when presses are not waiting on that moment.
-  int64_t PressesResumeMicros() const {
-    return shown_ || closed_at_ < 0 ? -1 : closed_at_ + kAfterCloseMicros;
-  }
-  // The player closes the full-screen ad on screen; false when none is up. The moment after it
-  // counts from now.
+  // Why a press may not reach the game now: Refusal(), or the screen has just changed. Empty
+  // when it may.
+  std::string PressRefusal();
+  // While the screen has just changed: why presses wait, else empty.
+  std::string NewScreenRefusal() const;
+  // When the moment after the last screen change ends (engine microseconds).
+  int64_t NewScreenEndsMicros() const { return engine_.sceneChangedMicros() + kNewScreenMicros; }
+  // When presses reach the game again after the ad that closed or the screen that changed
+  // (engine microseconds), or -1 when presses are not waiting on either moment.
+  int64_t PressesResumeMicros() const;
+  // Whether the full-screen ad on screen has been up too short a time to take a press; `why`,
+  // when given, says so.
+  bool AdTooNew(std::string* why = nullptr);
+  // When the ad on screen starts taking presses, or -1 when none is up or it already does.
+  int64_t AdTakesPressesMicros() const;
+  // The player closes the full-screen ad on screen; false when none is up, or it is too new to
+  // take a press. The moment after it counts from now.
   bool CloseAd();
   // Escape closes the ad on screen, as its close button would, when it may be closed.
   bool TakeRefusedKey(engine::Key key);
@@ -39,9 +56,10 @@ class AdInputGuard final {
  private:
   engine::Engine& engine_;
   adsdk::Simulation& ads_;
-  // The ad seen last, described for messages, and when it was first seen gone.
+  // The ad seen last, described for messages, when it was first seen up and when first seen gone.
   std::optional<std::string> shown_;
   std::string last_;
+  int64_t shown_at_ = -1;
   int64_t closed_at_ = -1;
 };
 

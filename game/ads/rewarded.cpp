@@ -1,5 +1,6 @@
 // Rewarded videos on two networks, and the dispatch of their outcome into the puzzle.
 #include <cstdio>
+#include <memory>
 
 #include "engine/engine.h"
 #include "game/ads/ad_calls.h"
@@ -7,6 +8,7 @@
 #include "game/instance.h"
 #include "game/progress/progress.h"
 #include "game/puzzle/game_scene.h"
+#include "game/screens/game_face.h"
 #include "game/services.h"
 
 namespace game {
@@ -40,12 +42,18 @@ void AdmobRewardAds::CreateAndLoad() {
   rewardedAd.AddFailedToLoadHandler([log](const std::string& message) {
     log->Info("HandleRewardedAdFailedToLoad event received with message: " + message);
   });
-  rewardedAd.AddOpeningHandler([log] { log->Info("HandleRewardedAdOpening event received"); });
+  // Whether the video on screen has paid: one closed before it did was closed early.
+  auto earned = std::make_shared<bool>(false);
+  rewardedAd.AddOpeningHandler([log, earned] {
+    *earned = false;
+    log->Info("HandleRewardedAdOpening event received");
+  });
   rewardedAd.AddFailedToShowHandler([log](const std::string& message) {
     log->Info("HandleRewardedAdFailedToShow event received with message: " + message);
     AdCalls::RewardFail();
   });
-  rewardedAd.AddUserEarnedRewardHandler([log](const adsdk::Reward& reward) {
+  rewardedAd.AddUserEarnedRewardHandler([log, earned](const adsdk::Reward& reward) {
+    *earned = true;
     // As a stream writes a double ("200", "2.5"), without the streams' code in the program.
     char amount[32];
     std::snprintf(amount, sizeof amount, "%g", reward.amount);
@@ -53,7 +61,11 @@ void AdmobRewardAds::CreateAndLoad() {
               reward.type);
     AdCalls::RewardSuccess();
   });
-  rewardedAd.AddClosedHandler([log] { log->Info("HandleRewardedAdClosed event received"); });
+  rewardedAd.AddClosedHandler([log, earned] {
+    log->Info("HandleRewardedAdClosed event received");
+    if (!*earned) AdCalls::RewardClosedEarly();
+    *earned = false;
+  });
   rewardedAd.LoadAd(adsdk::AdRequest::Builder().Build());
 }
 
@@ -140,6 +152,10 @@ void RewardAds::OnFinish(const std::string&, adsdk::ShowResult result) {
       AdCalls::RewardSuccess();
       return;
     case adsdk::ShowResult::Skipped:
+      AdCalls::RewardFail();
+      AdCalls::RewardClosedEarly();
+      ReInit();
+      return;
     case adsdk::ShowResult::Failed:
       AdCalls::RewardFail();
       ReInit();
@@ -188,6 +204,16 @@ void AdCalls::RewardSuccess() {
 
 void AdCalls::RewardFail() {
   GlueLog().Info("Reward Failed");
+}
+
+std::string WatchToTheEndNotice() {
+  return "WATCH TO THE END TO EARN " + std::to_string(Progress::COIN_PER_REWARD) + " COINS";
+}
+
+void AdCalls::RewardClosedEarly() {
+  GlueLog().Info("Reward video closed before its end");
+  // The offer stays open beneath, so the player can watch again.
+  if (GameFace::Inst) GameFace::Inst->ShowNotice(WatchToTheEndNotice());
 }
 
 }  // namespace game

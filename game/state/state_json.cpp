@@ -174,7 +174,8 @@ json AdState(adsdk::Simulation& ads) {
 }  // namespace
 
 std::vector<std::string> TappableButtons(const engine::Engine& engine, AdInputGuard& guard) {
-  // While the ads keep every press off the game, no button is reachable.
+  // While the ads keep every press off the game, no button is reachable. (Just after the screen
+  // changes they are listed: a tap then waits out the moment, as a player's does.)
   if (!guard.Refusal().empty()) return {};
   std::vector<const engine::Object*> buttons;
   engine.ForEachObject([&](engine::Object& o) {
@@ -206,7 +207,7 @@ nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, AdInput
   for (const auto& [key, value] : engine.prefs().All()) prefs[key] = value;
   state["prefs"] = prefs;
   state["buttons"] = TappableButtons(engine, guard);
-  const std::string refusal = guard.Refusal();
+  const std::string refusal = guard.PressRefusal();
   state["inputBlocked"] = refusal.empty() ? json(nullptr) : json(refusal);
   state["clicks"] = clicks;
   state["daily"] = DailyStateJson(engine);

@@ -13,12 +13,13 @@
 namespace game {
 
 // Members everywhere: time, scene, prefs, buttons, inputBlocked (what keeps every press off the
-// game now, such as a full-screen ad, or null), clicks, banner, interstitials, rewarded, showing.
-// On the puzzle screen also: touchAllowed, caption, source, sliding, board, answerPath, selection,
-// hinted, linesVisible, bannerFits, feedback ("right" while a right word's trail shows solved,
-// "wrong" while a wrong word shakes, else null), panels, request, success, settingsCoins, coins
-// (the balance the heads-up display shows). `clicks` is the number of click sounds the frontend has
-// counted. Object members come out in key order, so one state always prints the same way.
+// game now, such as a full-screen ad or a screen that has just appeared, or null), clicks, banner,
+// interstitials, rewarded, showing. On the puzzle screen also: touchAllowed, caption, source,
+// sliding, board, answerPath, selection, hinted, linesVisible, bannerFits, feedback ("right" while
+// a right word's trail shows solved, "wrong" while a wrong word shakes, else null), panels,
+// request, success, settingsCoins, coins (the balance the heads-up display shows). `clicks` is the
+// number of click sounds the frontend has counted. Object members come out in key order, so one
+// state always prints the same way.
 nlohmann::json StateJson(engine::Engine& engine, adsdk::Simulation& ads, AdInputGuard& guard,
                          int clicks);
 // The state as one line of JSON, members in key order. Bytes that are not UTF-8 (a store key
@@ -27,7 +28,8 @@ std::string StateText(const nlohmann::json& state);
 
 // The active buttons a tap at their centre reaches through the pointer routing now, each named
 // by the shortest path suffix that matches it alone among the active objects, in draw order;
-// none while the ad guard refuses every press (a full-screen ad is up, or has just gone).
+// none while the ad guard refuses every press (a full-screen ad is up, or has just gone). The
+// moment after a screen change shows in inputBlocked only.
 std::vector<std::string> TappableButtons(const engine::Engine& engine, AdInputGuard& guard);
 
 }  // namespace game

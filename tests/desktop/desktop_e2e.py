@@ -142,6 +142,11 @@ class GameRun:
         self.xdo("click", "1")
 
     def tap(self, state, name):
+        # A new screen takes no press for its first 0.3 s; a player's click comes after that.
+        blocked = state.get("inputBlocked")
+        if blocked is not None and "appeared" in blocked:
+            state = self.wait_for("the new screen to take presses before tapping %s" % name,
+                                  lambda s: s["inputBlocked"] is None or "appeared" not in s["inputBlocked"])
         self.click_rect(state, self.button(state, name))
 
     def focus(self):
@@ -203,6 +208,11 @@ def game_display(tools):
     env["SDL_VIDEODRIVER"] = "x11"
     env["LEXITRAIL_NO_DIALOGS"] = "1"  # a start-up message box would wait for a player
     return server, env
+
+
+def ad_takes_presses(state):
+    """A full-screen ad is up and has been for long enough to take a press (half a second)."""
+    return state["showing"] is not None and "appeared" not in (state["inputBlocked"] or "")
 
 
 def drag_points(points, step=6.0):
@@ -344,7 +354,7 @@ def play(args, env, work):
         expect(not s["touchAllowed"], "the heads-up buttons are not locked after the answer")
         # The interstitial follows the panel; close it with its close button.
         try:
-            s = run.wait_for("the interstitial", lambda s: s["showing"] is not None, timeout=3)
+            s = run.wait_for("the interstitial", ad_takes_presses, timeout=3)
             expect(s["window"]["adClose"] is not None, "the full-screen ad offers no close button")
             run.screenshot(s, os.path.join(shots, "interstitial.png"))
             run.click_rect(s, s["window"]["adClose"])
@@ -417,7 +427,7 @@ def play(args, env, work):
         run.keys("Return")
         s = run.wait_for("the level-complete panel", lambda s: s["panels"]["canvasSuccess"], timeout=6)
         try:
-            s = run.wait_for("the interstitial", lambda s: s["showing"] is not None, timeout=3)
+            s = run.wait_for("the interstitial", ad_takes_presses, timeout=3)
             run.keys("Escape")
             s = run.wait_for("the interstitial to close", lambda s: s["showing"] is None)
         except Failure:

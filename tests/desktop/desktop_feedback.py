@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_e2e import SKIP, Failure, GameRun, drag_points, expect, game_display, log, read_store  # noqa: E402
+from desktop_e2e import SKIP, Failure, GameRun, ad_takes_presses, drag_points, expect, game_display, log, read_store  # noqa: E402
 
 
 def drag(run, s, cells):
@@ -83,7 +83,7 @@ def play(args, env, work):
         run.screenshot(s, os.path.join(shots, "answer-right.png"))
         s = run.wait_for("the level-complete panel", lambda s: s["panels"]["canvasSuccess"], timeout=6)
         try:
-            s = run.wait_for("the interstitial", lambda s: s["showing"] is not None, timeout=3)
+            s = run.wait_for("the interstitial", ad_takes_presses, timeout=3)
             run.click_rect(s, s["window"]["adClose"])
             s = run.wait_for("the interstitial to close", lambda s: s["showing"] is None)
         except Failure:

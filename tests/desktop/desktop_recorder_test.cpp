@@ -168,6 +168,7 @@ TEST(SessionRecorder, AWholeLevelReplaysToTheSameGame) {
   desk.Drag(path);
   desk.Frames(2.7);
   ASSERT_TRUE(desk.h.game->ads().Screen().fullscreen) << "the interstitial after the panel";
+  desk.Frames(0.5);  // a new ad takes presses after half a second
   // The player's press on the ad's close button.
   const engine::Screen& screen = desk.h.engine.screen();
   const Vec2 close =

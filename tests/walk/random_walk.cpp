@@ -192,7 +192,8 @@ std::string NextLine(Dice& dice, cli::Session& session, const Snapshot& now) {
              (dice.Below(3) == 0 ? "off" : "on");
     if (pick < 94) return std::string("ad outcome ") + kOutcomes[dice.Below(kOutcomes.size())];
     if (pick < 97) {
-      if (!session.ads().Screen().fullscreen) continue;
+      // A new ad takes no press for a moment, its close button included.
+      if (!session.ads().Screen().fullscreen || session.game().inputGuard().AdTooNew()) continue;
       return "ad close";
     }
     if (now.onPuzzle && dice.Below(4) == 0) return "solve";

@@ -220,7 +220,9 @@ try {
     // The interstitial may already be over it.
     check(f.inDialog && ["NEXT", "CLOSE THE AD"].includes(f.name),
           `the focus moved into the panel, on ${f.name}`);
-    s = await until("the interstitial", (s) => s.showing && s.showing.kind === "interstitial");
+    // Up, and for the half second a new ad takes no press.
+    s = await until("the interstitial", (s) => s.showing && s.showing.kind === "interstitial" &&
+                    !(s.inputBlocked || "").includes("appeared"));
     words = await said();
     check(words.includes("LEVEL COMPLETE") && words.includes(s.success.content),
           `the panel is said: "${words}"`);
@@ -339,7 +341,8 @@ try {
     s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
     check(true, `clicks on the cells and TRY solved ${word}`);
     // The interstitial comes over the panel; the panel is said once it has gone.
-    s = await until("the interstitial", (s) => s.showing);
+    s = await until("the interstitial",
+                    (s) => s.showing && !(s.inputBlocked || "").includes("appeared"));
     await expectInTree([["dialog", "AD"], ["button", "CLOSE THE AD"]]);
     await page.keyboard.press("Escape");
     await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));

@@ -408,7 +408,15 @@ export class GameDriver {
     if (!at) throw new Error(`${this.step}: nothing on screen is named ${name}`);
     return at;
   }
+  // A new screen takes no press for its first 0.3 s; a player's tap comes after that.
+  async newScreenSettled() {
+    await this.waitInPage("the new screen to take presses", () => {
+      const blocked = window.lexitrail.state().inputBlocked;
+      return !blocked || !blocked.includes("appeared");
+    });
+  }
   async tap(name) {
+    await this.newScreenSettled();
     await this.page.tap(await this.centre(name));
   }
   // Opens the game with ?test=1 and `query`, and waits for its first painted frame.
@@ -424,6 +432,7 @@ export class GameDriver {
   // A press, moves through each cell's centre in six steps, then a release, along cells
   // [row, col]; `beforeEnd` runs while the pointer is still down.
   async drag(cells, { beforeEnd } = {}) {
+    await this.newScreenSettled();
     const points = [];
     for (const [r, c] of cells) points.push(await this.centre(`btn_${r}_${c}`));
     await this.page.pointer("down", points[0]);

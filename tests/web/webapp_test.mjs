@@ -114,6 +114,9 @@ async function tab(context, name = "tab") {
       return at;
     },
     async tap(object) {
+      // A new screen takes no press for its first 0.3 s; a player's tap comes after that.
+      await t.until("the new screen to take presses",
+                    (s) => !s.inputBlocked || !s.inputBlocked.includes("appeared"));
       const at = await t.centre(object);
       await page.touchscreen.tap(at.x, at.y);
     },
