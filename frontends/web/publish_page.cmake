@@ -8,8 +8,8 @@
 #    and, at @FILES@, a script that gives the page the table of published names;
 #  - sw.js is written from TEMPLATE: @CACHE_NAME@ becomes "lexitrail-" and a hash of every
 #    published file (names and contents), @FILES@ the files its install keeps (all but the
-#    launchers' app icons and the licence texts, which the game never needs offline; the
-#    192-pixel icon is the page's own);
+#    launchers' app icons and the licence texts, which the game never needs offline; the SVG
+#    icon is the page's own);
 #  - whatever an earlier build left in OUT that this one does not publish is removed.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE staged RELATIVE ${STAGE} ${STAGE}/*)
@@ -73,7 +73,7 @@ foreach(f ${staged})
     endif()
     string(APPEND table "\"${f}\":\"${name}\"")
   endif()
-  if((f STREQUAL "icons/icon-192.png" OR NOT f MATCHES "^icons/") AND NOT f MATCHES "\\.txt$")
+  if((f STREQUAL "icons/icon.svg" OR NOT f MATCHES "^icons/") AND NOT f MATCHES "\\.txt$")
     string(APPEND kept "  \"${name}\",\n")
   endif()
   string(APPEND summary "${name} ${sum}\n")
