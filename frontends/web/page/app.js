@@ -21,6 +21,8 @@
   svgs.catch(() => {});  // each sprite says so when it is drawn
   // The save code's dialog (save_transfer.js): a code the player gives goes to the game, which
   // says what it holds and asks before it replaces the save.
+  // A phone held sideways is asked to turn upright (upright_note.js).
+  const uprightNote = new LexitrailUprightNote.Note();
   const transfer = new LexitrailSaveTransfer.Dialog({
     onCode(text) {
       if (!game) return;
@@ -442,6 +444,8 @@
                    y: box.top + at[1] * box.height / canvas.height };
         },
         framesPainted: () => framesPainted,
+        // Whether the note asking to turn the phone upright is shown.
+        uprightNote: () => uprightNote.shown,
         // Whether the page has asked the browser to keep its storage (after the first solve):
         // "asked", "not asked", or "cannot ask" in a browser without the Storage API.
         storageKeep: () => !navigator.storage || !navigator.storage.persist ? "cannot ask"
