@@ -808,6 +808,70 @@ TEST_F(SqlitePrefsTest, StoreAndSideFilesAreCreatedForTheUserOnly) {
   }
 }
 
+// The game reads the values at once and lets the journal and tables of a new file be made while
+// it draws; a save made before it asks waits for them all the same.
+TEST_F(SqlitePrefsTest, PreparedInTheBackgroundTheStoreSavesAsOneOpenedAtOnce) {
+  for (const bool ask_first : {true, false}) {
+    SCOPED_TRACE(ask_first ? "FinishOpening() before the save" : "the save first");
+    fs::remove(path_);
+    engine::SqlitePrefsOptions options;
+    options.prepare_in_background = true;
+    {
+      auto prefs = OpenStore(options);
+      ASSERT_NE(prefs, nullptr);
+      EXPECT_TRUE(prefs->All().empty());
+      prefs->SetInt("TOTAL_COIN", 12);
+      if (ask_first) {
+        EXPECT_EQ(prefs->FinishOpening(), "");
+      }
+      ASSERT_TRUE(prefs->Save()) << prefs->last_error();
+      EXPECT_EQ(prefs->FinishOpening(), "");
+    }
+    EXPECT_EQ(CommittedRows(path_), (std::map<std::string, int32_t>{{"TOTAL_COIN", 12}}));
+    // An existing file opened in the background reads its values before the last step.
+    auto again = OpenStore(options);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInt("TOTAL_COIN"), 12);
+    again->SetInt("TOTAL_COIN", 13);
+    ASSERT_TRUE(again->Save()) << again->last_error();
+    again.reset();
+    EXPECT_EQ(CommittedRows(path_), (std::map<std::string, int32_t>{{"TOTAL_COIN", 13}}));
+  }
+}
+
+// A new file that cannot be made ready (no byte may be written) is refused in the background
+// just as at once: the same reason naming the path, no save, and nothing left behind.
+TEST_F(SqlitePrefsTest, RefusalInTheBackgroundIsTheOneOpeningAtOnceGives) {
+  const int status = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const struct rlimit none = {0, limit.rlim_max};
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(3);
+    std::string at_once;
+    if (SqlitePrefs::Open(path_.string(), &at_once) != nullptr) _exit(4);
+    if (at_once.find(path_.string()) == std::string::npos) _exit(5);
+    if (fs::exists(path_)) _exit(6);
+    engine::SqlitePrefsOptions options;
+    options.prepare_in_background = true;
+    std::string error;
+    auto prefs = SqlitePrefs::Open(path_.string(), &error, options);
+    if (prefs == nullptr || !error.empty()) _exit(7);
+    prefs->SetInt("TOTAL_COIN", 1);
+    if (prefs->Save()) _exit(8);
+    if (prefs->last_error() != at_once) _exit(9);
+    if (prefs->FinishOpening() != at_once) _exit(10);
+    if (prefs->pending_count() != 1) _exit(11);
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+      if (fs::exists(path_.string() + side)) _exit(12);
+    prefs.reset();
+    _exit(0);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the _exit codes in the child";
+  EXPECT_FALSE(fs::exists(path_));
+}
+
 // A file size limit (ulimit -f) makes saves fail and wait for the next one, instead of the
 // SIGXFSZ that would end the game (the programs ignore it in main(), as the child does here).
 TEST_F(SqlitePrefsTest, FileSizeLimitFailsTheSaveInsteadOfKillingTheProcess) {

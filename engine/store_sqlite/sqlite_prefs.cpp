@@ -615,7 +615,9 @@ class SqlitePrefs::FileLock {
 };
 
 SqlitePrefs::SqlitePrefs(std::string path) : path_(std::move(path)) {}
-SqlitePrefs::~SqlitePrefs() = default;
+SqlitePrefs::~SqlitePrefs() {
+  FinishOpening();
+}
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::string* error,
                                                const SqlitePrefsOptions& options) {
@@ -626,13 +628,19 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::str
     prefs->options_ = options;
     reason = prefs->Connect();
     if (reason.empty()) reason = prefs->LoadValues();
-    if (reason.empty()) {
-      std::vector<std::string> notes;
-      reason = prefs->conn_->PrepareFile(&notes);
-      for (const std::string& note : notes) prefs->warnings_.push_back(Where(path) + note);
+    if (reason.empty() && options.prepare_in_background) {
+      SqlitePrefs* self = prefs.get();
+      self->preparing_ = base::BackgroundTask(
+          [self] { self->prepare_failure_ = self->Prepare(&self->prepare_notes_); });
+      if (error) error->clear();
+      return prefs;
     }
     if (reason.empty()) {
-      prefs->conn_->Accept();
+      std::vector<std::string> notes;
+      reason = prefs->Prepare(&notes);
+      for (const std::string& note : notes) prefs->warnings_.push_back(note);
+    }
+    if (reason.empty()) {
       if (error) error->clear();
       return prefs;
     }
@@ -642,6 +650,31 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path, std::str
   }
   if (error) *error = Where(path) + reason;
   return nullptr;
+}
+
+std::string SqlitePrefs::Prepare(std::vector<std::string>* notes) {
+  std::vector<std::string> found;
+  std::string reason = conn_->PrepareFile(&found);
+  for (const std::string& note : found) notes->push_back(Where(path_) + note);
+  if (reason.empty()) conn_->Accept();
+  return reason;
+}
+
+std::string SqlitePrefs::FinishOpening() {
+  if (preparing_.pending()) {
+    try {
+      preparing_.Finish();
+    } catch (const std::exception& e) {
+      prepare_failure_ = e.what();
+    }
+    for (std::string& note : prepare_notes_) warnings_.push_back(std::move(note));
+    prepare_notes_.clear();
+    if (!prepare_failure_.empty()) {
+      prepare_failure_ = Where(path_) + prepare_failure_;
+      RemoveCreated();
+    }
+  }
+  return prepare_failure_;
 }
 
 void SqlitePrefs::RemoveCreated() {
@@ -790,6 +823,10 @@ std::string SqlitePrefs::LoadValues() {
 }
 
 bool SqlitePrefs::Commit() {
+  if (std::string refused = FinishOpening(); !refused.empty()) {
+    last_error_ = refused;
+    return false;
+  }
   if (Changed().empty()) {
     last_error_.clear();
     return true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/background_task.h"
 #include "engine/prefs.h"
 
 namespace engine {
@@ -17,6 +18,10 @@ namespace engine {
 struct SqlitePrefsOptions {
   // How long Save() waits for another connection's write lock before it gives up.
   int busy_timeout_ms = 2000;
+  // The values are read before Open() returns, and the file's last step (its journal set and, for
+  // a new file, its tables created: the syncs to disk) runs on a thread of its own, which
+  // FinishOpening() waits for. For a program that wants to show something before that step.
+  bool prepare_in_background = false;
 };
 
 class SqlitePrefs final : public PrefsStore {
@@ -33,12 +38,18 @@ class SqlitePrefs final : public PrefsStore {
                                            const SqlitePrefsOptions& options = {});
 
   ~SqlitePrefs() override;
+  // Waits for the file's last step when it runs in the background (prepare_in_background), and
+  // returns what Open() would have refused the file for, naming the path; empty when it is
+  // ready. On a refusal the store saves nothing, and what opening created is removed. Saving
+  // waits for it too; otherwise the same answer every call.
+  std::string FinishOpening();
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
   // Why the last Save() failed; empty after a successful one.
   const std::string& last_error() const { return last_error_; }
   std::string SaveError() const override { return last_error_; }
+  // (With prepare_in_background, the notes of the last step come with FinishOpening().)
   // Rows the file held that could not be read as they stand (they read as missing, or as the
   // nearest 32-bit value, until their key is written again), a damaged write-ahead log and the
   // copy kept of it, and other notes from opening; one line each.
@@ -62,6 +73,8 @@ class SqlitePrefs final : public PrefsStore {
   std::string KeepDroppedSaves();
   // After a failed open: removes what opening created (the file, its side files).
   void RemoveCreated();
+  // Sets the journal and creates the tables (see Connection::PrepareFile); empty or the reason.
+  std::string Prepare(std::vector<std::string>* notes);
 
   std::string path_;
   SqlitePrefsOptions options_;
@@ -77,6 +90,11 @@ class SqlitePrefs final : public PrefsStore {
   std::unique_ptr<Connection> conn_;
   std::string last_error_;
   std::vector<std::string> warnings_;
+  // The file's last step, its notes and its refusal; the connection is the task's alone until
+  // FinishOpening() has collected it. Declared last, so that it ends before the connection.
+  std::vector<std::string> prepare_notes_;
+  std::string prepare_failure_;
+  base::BackgroundTask preparing_;
 };
 
 }  // namespace engine

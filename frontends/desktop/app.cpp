@@ -111,6 +111,9 @@ class App {
   int Setup();
   int StartSdl();
   int OpenStore(std::unique_ptr<engine::SqlitePrefs>& store);
+  // Waits for the store's last opening step; a refusal then is said as one at opening.
+  int FinishStore();
+  int RefuseStore(const std::string& path, const std::string& error);
   // The window and its renderer, mapped before the store opens; then what draws in it.
   int OpenWindow();
   int PrepareDrawing();
@@ -119,7 +122,7 @@ class App {
   void SetIcon();
   // Takes the window down (when one is up) and says why the game stops.
   int Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer = {});
-  void Loop();
+  int Loop();
   void Handle(const SDL_Event& e);
   // Fits the game's screen to the window's pixels.
   void UpdateScreen();
@@ -193,15 +196,30 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   const std::string& folder = found.folder;
   const std::string path = (fs::path(folder) / kStoreFile).string();
   std::string error;
-  store = engine::SqlitePrefs::Open(path, &error);
-  if (!store) {
-    std::error_code ec;
-    const bool exists = fs::exists(path, ec);
-    return Refuse(frontend::Stop::SaveRefused,
-                  "cannot open the saved progress at " + engine::ShownName(path) + ": " + error +
-                      " (the file is left as it was)",
-                  SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
-  }
+  // The values are read now; the file's journal and, on a first launch, its tables (the syncs
+  // to disk) are made while the title is drawn, and FinishStore() waits for them before input.
+  engine::SqlitePrefsOptions store_options;
+  store_options.prepare_in_background = true;
+  store = engine::SqlitePrefs::Open(path, &error, store_options);
+  if (!store) return RefuseStore(path, error);
+  return 0;
+}
+
+int App::RefuseStore(const std::string& path, const std::string& error) {
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  return Refuse(frontend::Stop::SaveRefused,
+                "cannot open the saved progress at " + engine::ShownName(path) + ": " + error +
+                    " (the file is left as it was)",
+                SaveRefusedMessage(path, error, exists, access(path.c_str(), W_OK) == 0));
+}
+
+int App::FinishStore() {
+  const size_t said = prefs_->warnings().size();
+  const std::string error = prefs_->FinishOpening();
+  if (!error.empty()) return RefuseStore(prefs_->path(), error);
+  for (size_t i = said; i < prefs_->warnings().size(); ++i)
+    engine().log().Warning(prefs_->warnings()[i]);
   return 0;
 }
 
@@ -362,9 +380,11 @@ int App::Setup() {
     return Refuse(given ? frontend::Stop::BadInput : frontend::Stop::CannotRun, e.what());
   }
 
-  if (no_display)
+  if (no_display) {
+    if (int code = FinishStore()) return code;
     return Fail(frontend::Stop::CannotRun,
                 "no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+  }
 
   // The title screen loads for the window's size, and its sprites are rasterised (or read from
   // the sprite cache) on a worker while the text and the font are made ready.
@@ -558,8 +578,10 @@ void App::Redraw() {
   WriteState();
 }
 
-void App::Loop() {
+int App::Loop() {
   Redraw();
+  // Input waits in SDL's queue until the store is ready for saves.
+  if (int code = FinishStore()) return code;
   sprites_->ForgetPrefetched();
   SetIcon();
   // Sound comes up after the first frame: opening the device can take a while.
@@ -576,12 +598,13 @@ void App::Loop() {
     if (!running_) break;
     if (session_->Changed()) Redraw();
   }
+  return 0;
 }
 
 int App::Run() {
   try {
     if (int code = Setup()) return code;
-    Loop();
+    if (int code = Loop()) return code;
     // Quit or the window closed: what the game would save later is saved now.
     session_->Settle();
     if (options_.stats)
