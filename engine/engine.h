@@ -81,6 +81,8 @@ class Engine {
   void SetAudio(AudioOutput* audio) { audio_ = audio != nullptr ? audio : &default_audio_; }
   UrlOpener& urls() { return *urls_; }
   void SetUrlOpener(UrlOpener* urls) { urls_ = urls != nullptr ? urls : &default_urls_; }
+  TextSharer& sharer() { return *sharer_; }
+  void SetSharer(TextSharer* sharer) { sharer_ = sharer != nullptr ? sharer : &default_sharer_; }
 
   // What the program above the engine shares with its components (its configuration, say), one
   // object per type. The caller owns it and takes it back (nullptr) before it goes.
@@ -187,6 +189,8 @@ class Engine {
   AudioOutput* audio_ = &default_audio_;
   RecordingUrlOpener default_urls_;
   UrlOpener* urls_ = &default_urls_;
+  RecordingSharer default_sharer_;
+  TextSharer* sharer_ = &default_sharer_;
   std::map<std::type_index, void*> provided_;
 
   std::string scene_dir_ = "scenes";

@@ -94,4 +94,29 @@ class RecordingUrlOpener final : public UrlOpener {
   std::vector<std::string> opened_;
 };
 
+// Runs on the main thread once the platform has taken a text to share: what to tell the player
+// ("COPIED TO THE CLIPBOARD"), or empty when the platform showed the player itself.
+using ShareDone = std::function<void(const std::string& note)>;
+
+class TextSharer {
+ public:
+  virtual ~TextSharer() = default;
+  // Hands the text to the platform's way of sharing (a share sheet, the clipboard).
+  virtual void Share(const std::string& text, ShareDone done) = 0;
+};
+
+// Keeps what was shared instead of handing it on: the headless frontend's.
+class RecordingSharer final : public TextSharer {
+ public:
+  void Share(const std::string& text, ShareDone done) override {
+    shared_.push_back(text);
+    if (done) done(note);
+  }
+  const std::vector<std::string>& shared() const { return shared_; }
+  std::string note = "THE RESULT IS READY TO PASTE";
+
+ private:
+  std::vector<std::string> shared_;
+};
+
 }  // namespace engine

@@ -111,7 +111,7 @@ bool Settings::OnKeyDown(engine::Key key) {
 
 // The level-complete panel has no close button: Escape does nothing there.
 bool Success::OnKeyDown(engine::Key key) {
-  if (key == engine::Key::Enter) PressButton(btnNext.get());
+  if (key == engine::Key::Enter) PressButton(shareText_.empty() ? btnNext.get() : btnShare.get());
   return true;
 }
 

@@ -2,6 +2,7 @@
 // solve pays once in the same save as the result, and a solved date played again pays nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr game::CivilDate kDate{2026, 12, 30};
 struct DailyGame {
   explicit DailyGame(uint64_t seed = 1) : h(Options(seed)) {
     h.engine.SetPrefs(&prefs);
+    h.engine.SetSharer(&sharer);
     h.game->daily().calendar.SetToday(kDate);
     h.StartAtTitle();
     h.headless.RunFor(1.0);
@@ -49,6 +51,7 @@ struct DailyGame {
     return it == saved.end() ? 0 : it->second;
   }
   testing_support::DurablePrefs prefs;
+  engine::RecordingSharer sharer;
   GameHarness h;
 };
 
@@ -98,8 +101,22 @@ TEST(DailyPlay, ASolvePaysOnceInTheSameSaveAsItsResultAndMovesNoLevel) {
   EXPECT_TRUE(g.h.Shown("canvasSuccess"));
   EXPECT_EQ(g.h.TextAt("canvasSuccess/panel/txtGType"), "DAILY #30");
 
+  // SHARE in NEXT's place hands on the result, with no letter of the answer, and says so.
+  EXPECT_FALSE(g.h.Shown("canvasSuccess/panel/btnNext"));
+  g.h.headless.Tap("canvasSuccess/panel/btnShare");
+  ASSERT_EQ(g.sharer.shared().size(), 1u);
+  const std::string& text = g.sharer.shared()[0];
+  EXPECT_EQ(text,
+            "Lexitrail daily #30 \u00B7 synonyms \u00B7 \U0001F7E5\U0001F7E9 \u00B7 0 hints \u00B7 "
+            "0:12 \u00B7 streak 1");
+  std::string upper;
+  for (char c : GameScene::Inst->AnswerWord()) upper += static_cast<char>(std::toupper(c));
+  EXPECT_EQ(text.find(GameScene::Inst->AnswerWord()), std::string::npos);
+  EXPECT_EQ(text.find(upper), std::string::npos);
+  EXPECT_EQ(g.h.TextAt("notice/txtNotice"), "THE RESULT IS READY TO PASTE");
+
   // Home, and the same date again: the result at once, nothing paid.
-  g.h.headless.Tap("canvasSuccess/panel/btnNext");
+  g.h.headless.Tap("canvasSuccess/panel/btnHome");
   g.h.engine.Flush();
   ASSERT_EQ(g.h.engine.activeSceneName(), "HomeScene");
   EXPECT_EQ(g.h.TextAt("btnDaily/txtDaily"), "DAILY #30 \u2713");

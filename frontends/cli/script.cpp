@@ -265,12 +265,27 @@ std::optional<Command> ParseLine(std::string_view line) {
 
 namespace {
 
-frontend::SessionServices ServicesOf(SessionOptions& options, game::MemoryTransfer** clipboard) {
+// A shared text comes out as a line of its own, "share TEXT".
+class PrintingSharer final : public engine::TextSharer {
+ public:
+  explicit PrintingSharer(std::ostream& out) : out_(out) {}
+  void Share(const std::string& text, engine::ShareDone done) override {
+    out_ << "share " << OneLine(text) << '\n';
+    if (done) done("SHARED");
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+frontend::SessionServices ServicesOf(SessionOptions& options, game::MemoryTransfer** clipboard,
+                                     std::ostream& out) {
   frontend::SessionServices services;
   services.prefs = std::move(options.store);
   auto transfer = std::make_unique<game::MemoryTransfer>();
   *clipboard = transfer.get();
   services.transfer = std::move(transfer);
+  services.sharer = std::make_unique<PrintingSharer>(out);
   return services;
 }
 
@@ -280,7 +295,7 @@ Session::Session(SessionOptions options, std::ostream& out)
     : out_(out),
       options_(std::move(options)),
       clipboard_(nullptr),
-      session_(ServicesOf(options_, &clipboard_)) {
+      session_(ServicesOf(options_, &clipboard_, out)) {
   // EXPORT in the settings puts the code on the driver's clipboard; the output shows it.
   clipboard_->onGive = [this](const std::string& code) { Print("clipboard " + code); };
   // Every log line reaches the output as it is written, so it lands between the lines of the

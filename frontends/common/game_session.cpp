@@ -13,6 +13,7 @@ GameSession::GameSession(SessionServices services)
     : prefs_(std::move(services.prefs)),
       urls_(std::move(services.urls)),
       transfer_(std::move(services.transfer)),
+      sharer_(std::move(services.sharer)),
       headless_(engine_),
       sprites_(engine_.resources()) {
   audio_.out = std::move(services.audio);
@@ -20,6 +21,7 @@ GameSession::GameSession(SessionServices services)
   engine_.SetAudio(&audio_);
   if (urls_) engine_.SetUrlOpener(urls_.get());
   if (transfer_) engine_.Provide<game::SaveTransfer>(transfer_.get());
+  if (sharer_) engine_.SetSharer(sharer_.get());
 }
 
 GameSession::~GameSession() {

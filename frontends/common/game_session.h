@@ -34,6 +34,7 @@ struct SessionServices {
   std::unique_ptr<engine::UrlOpener> urls;     // null: noted, never opened
   // How a save code reaches the player and comes back; null: EXPORT and IMPORT say they cannot.
   std::unique_ptr<game::SaveTransfer> transfer;
+  std::unique_ptr<engine::TextSharer> sharer;  // null: noted, never handed on
 };
 
 // What the frontend draws on.
@@ -173,6 +174,7 @@ class GameSession final : private PointerInput::Sink {
   CountingAudio audio_;
   std::unique_ptr<engine::UrlOpener> urls_;
   std::unique_ptr<game::SaveTransfer> transfer_;
+  std::unique_ptr<engine::TextSharer> sharer_;
   engine::Engine engine_;
   engine::Headless headless_;
   SpriteFiles sprites_;

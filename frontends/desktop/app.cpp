@@ -25,6 +25,7 @@
 #include "frontends/common/game_session.h"
 #include "frontends/common/geometry.h"
 #include "frontends/common/safe_write.h"
+#include "frontends/desktop/clipboard_share.h"
 #include "frontends/desktop/clipboard_transfer.h"
 #include "frontends/desktop/data_dir.h"
 #include "frontends/desktop/frame_stats.h"
@@ -321,6 +322,7 @@ int App::Setup() {
   game_options.assetsDir = (fs::path(*data) / "assets").string();
   game_options.scenesDir = (fs::path(*data) / "scenes").string();
   game_options.wordsDir = options_.wordsDir;
+  game_options.date = options_.date;
   if (options_.adsFile) {
     try {
       game_options.ads = adsdk::LoadBehaviourFile(*options_.adsFile);
@@ -368,6 +370,7 @@ int App::Setup() {
   services.prefs = std::move(store);
   services.urls = std::move(urls);
   services.transfer = std::make_unique<ClipboardTransfer>();
+  services.sharer = std::make_unique<ClipboardSharer>();
   // Sound comes up after the first frame (Loop): opening the device can take a while.
   session_ = std::make_unique<frontend::GameSession>(std::move(services));
   engine().log().AddSink(engine::StderrSink());

@@ -28,7 +28,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   CLI::App app{"Lexitrail: follow the trail of letters to find the word.", "lexitrail"};
   app.footer(frontend::ExitCodesHelp());
   frontend::AddVersion(app);
-  std::string data_dir, window, seed, words, ads, state, record, renderer;
+  std::string data_dir, window, seed, words, ads, state, record, renderer, date;
   app.add_option("--data-dir", data_dir,
                  "Folder of the saved progress, created if missing (default: the user's data "
                  "folder for Lexitrail)")
@@ -41,6 +41,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
   app.add_option("--words", words,
                  "Read antonyms.txt, homophones.txt and synonyms.txt from this folder")
       ->type_name("DIR");
+  app.add_option("--date", date,
+                 "Today's date for the daily puzzle, instead of the clock's (tests and replays)")
+      ->type_name("YYYY-MM-DD");
   app.add_option("--ads", ads, "JSON file with the simulated ad networks' behaviour")
       ->type_name("FILE");
   app.add_option("--state-file", state,
@@ -92,6 +95,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
     if (!o.seed) return fail("--seed", frontend::SeedProblem(seed));
   }
   if (app.count("--words")) o.wordsDir = words;
+  if (app.count("--date")) {
+    std::string why;
+    o.date = game::ParseDate(date, &why);
+    if (!o.date) return fail("--date", why);
+  }
   if (app.count("--ads")) o.adsFile = ads;
   if (app.count("--state-file")) o.stateFile = state;
   if (app.count("--record")) o.recordFile = record;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/daily/calendar.h"
+
 namespace desktop {
 
 enum class RendererKind { Software, Accelerated };
@@ -16,6 +18,7 @@ struct DesktopOptions {
   int windowHeight = 800;
   std::optional<uint64_t> seed;           // seed of the random source (tests and replays)
   std::optional<std::string> wordsDir;    // the three word lists from here
+  std::optional<game::CivilDate> date;    // today for the daily instead of the clock's (tests)
   std::optional<std::string> adsFile;     // the simulated networks' behaviour
   std::optional<std::string> stateFile;   // the state JSON, rewritten after every change
   std::optional<std::string> recordFile;  // the session's input as a driver script

@@ -39,6 +39,7 @@ EM_JS(char*, HostStorageWrite, (const char* key, const char* text), {
 EM_JS(void, HostPlay, (const char* clip, float volume),
       { Module.host.play(UTF8ToString(clip), volume); });
 EM_JS(void, HostOpenUrl, (const char* url), { Module.host.openUrl(UTF8ToString(url)); });
+EM_JS(void, HostShare, (const char* text), { Module.host.share(UTF8ToString(text)); });
 EM_JS(void, HostLog, (int level, const char* line),
       { Module.host.log(level, UTF8ToString(line)); });
 
@@ -112,10 +113,29 @@ class PageTransfer final : public game::SaveTransfer {
   std::function<void(const std::string& text)> asked_;
 };
 
+// The page shares through the share sheet, the clipboard or a box (share.js), and says back
+// (lt_shared) what the player is to be told.
+class PageSharer final : public engine::TextSharer {
+ public:
+  void Share(const std::string& text, engine::ShareDone done) override {
+    pending_ = std::move(done);
+    HostShare(text.c_str());
+  }
+  void Shared(const std::string& note) {
+    engine::ShareDone done = std::move(pending_);
+    pending_ = nullptr;
+    if (done) done(note);
+  }
+
+ private:
+  engine::ShareDone pending_;
+};
+
 struct Page {
   PageStorage storage;
   web::WebPrefs* prefs = nullptr;    // owned by the session
   PageTransfer* transfer = nullptr;  // owned by the session
+  PageSharer* sharer = nullptr;      // owned by the session
   std::unique_ptr<web::Session> session;
   std::string notice;  // what the page shows the player over the game, when not empty
   std::string out;     // the last string handed to the page
@@ -185,6 +205,9 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   auto transfer = std::make_unique<PageTransfer>();
   page.transfer = transfer.get();
   services.transfer = std::move(transfer);
+  auto sharer = std::make_unique<PageSharer>();
+  page.sharer = sharer.get();
+  services.sharer = std::move(sharer);
   page.session = std::make_unique<web::Session>(std::move(services));
   engine::Engine& engine = page.session->engine();
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
@@ -349,12 +372,16 @@ EMSCRIPTEN_KEEPALIVE void lt_save_code_given(const char* text) {
     std::string given = text != nullptr ? text : "";
     if (given.size() > game::kMaxSaveCodeChars + 1) given.resize(game::kMaxSaveCodeChars + 1);
     ThePage().transfer->Given(given);
-  });
-}
+    // The page has shared a text: what the player is to be told ("" when the page said it itself).
+    EMSCRIPTEN_KEEPALIVE void lt_shared(const char* note) {
+      Guarded([&](web::Session&) {
+        if (ThePage().sharer != nullptr) ThePage().sharer->Shared(note != nullptr ? note : "");
+      });
+    }
 
-EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
-  if (!ThePage().broken) ThePage().notice.clear();
-}
+    EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
+      if (!ThePage().broken) ThePage().notice.clear();
+    }
 
 // Turns the game's reduce-motion switch on (1) or off (0) and saves it, as the settings panel's
 // switch does; the page calls it when the browser asks for reduced motion.

@@ -122,8 +122,10 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
               text = DailyResultText();
             }
             if (GameFace::Inst)
-              if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
+              if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>()) {
                 panel->ShowCanvas(title, text, meaningLines);
+                if (daily) panel->OfferShare(DailyShareText());
+              }
             StartRoutine(ShowAdsAfter(0.1f));
           }};
 }

@@ -29,12 +29,19 @@ void GameScene::OnDestroy() {
   if (daily && !completionPending) NoteDaily(&DailyPlay::NoteTime);
 }
 
+Streak GameScene::DailyStreak() const {
+  const DailyChoice* choice = engine().Provided<DailyChoice>();
+  return StreakOf(engine().prefs(), choice != nullptr ? choice->Today() : daily->pick().day);
+}
+
+std::string GameScene::DailyShareText() const {
+  return daily ? ShareText(daily->pick(), daily->result(), DailyStreak()) : std::string();
+}
+
 std::string GameScene::DailyResultText() const {
   if (!daily) return {};
   const DailyResult& result = daily->result();
-  const DailyChoice* choice = engine().Provided<DailyChoice>();
-  const Streak streak =
-      StreakOf(engine().prefs(), choice != nullptr ? choice->Today() : daily->pick().day);
+  const Streak streak = DailyStreak();
   std::string text = sourceWord + " vs. " + puzzle.Answer();
   text += "\n" + std::to_string(result.wrong) + " WRONG" + " \u00B7 " +
           std::to_string(result.hints) + (result.hints == 1 ? " HINT" : " HINTS") + " \u00B7 " +
@@ -49,9 +56,11 @@ std::string GameScene::DailyResultText() const {
 void GameScene::ShowDailySolvedBefore() {
   touchAllowed = false;
   if (!GameFace::Inst) return;
-  if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>())
+  if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>()) {
     panel->ShowCanvas("DAILY #" + std::to_string(daily->pick().day), DailyResultText(),
                       meaningLines);
+    panel->OfferShare(DailyShareText());
+  }
 }
 
 }  // namespace game

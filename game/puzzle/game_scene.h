@@ -143,6 +143,9 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   void NoteDaily(void (DailyPlay::*note)(double));
   // The level-complete panel's body for the daily: the pair, the result and the streak.
   std::string DailyResultText() const;
+  // The streak as of today, and the daily's result as a text to share.
+  Streak DailyStreak() const;
+  std::string DailyShareText() const;
   // Opens the panel on a date solved before: the result stands and nothing is paid.
   void ShowDailySolvedBefore();
   bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);

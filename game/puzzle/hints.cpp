@@ -43,8 +43,7 @@ void GameScene::Hint() {
 
 void GameScene::RestoreBoughtHints() {
   // Never more than the answer has letters, whatever the store says.
-  const int32_t bought =
-      daily ? daily->result().hints : Common::GetInt(Common::HintsBoughtKey());
+  const int32_t bought = daily ? daily->result().hints : Common::GetInt(Common::HintsBoughtKey());
   for (int32_t i = 0; i < bought; ++i) {
     const std::vector<GridPos> candidates = UnhintedPathCells();
     if (candidates.empty()) return;

@@ -19,6 +19,7 @@ class Success : public engine::ComponentOf<Success>, public engine::KeyHandler {
  public:
   static constexpr const char* kTypeName = "Success";
   engine::Handle<engine::Button> btnNext;
+  engine::Handle<engine::Button> btnShare;  // a daily's result to share, in NEXT's place
   engine::Handle<engine::Button> btnRate;
   engine::Handle<engine::Button> btnHome;
   engine::Handle<engine::Text> txtGType;
@@ -30,13 +31,18 @@ class Success : public engine::ComponentOf<Success>, public engine::KeyHandler {
   // Sets the heading, the body and the meaning entries (MeaningsText) and shows the panel.
   void ShowCanvas(const std::string& title, const std::string& content,
                   const std::vector<std::string>& meanings = {});
+  // Shows SHARE for the text in place of NEXT (a daily's result), until the next ShowCanvas.
+  void OfferShare(const std::string& text);
+  // The text SHARE hands on; empty while NEXT shows.
+  const std::string& ShareOffered() const { return shareText_; }
   // The meaning entries last shown, one per word.
   const std::vector<std::string>& Meanings() const { return meanings_; }
-  // Enter presses NEXT.
+  // Enter presses NEXT, or SHARE in its place.
   bool OnKeyDown(engine::Key key) override;
 
  private:
   std::vector<std::string> meanings_;
+  std::string shareText_;
 };
 
 }  // namespace game

@@ -338,12 +338,15 @@ def game_scene():
         obj("txtMeanings", rect((0.5, 1), (0, -555), (580, 480)),
             [text("", 28, SLATE, wrap=True, align="left")]),
         label_button("btnNext", "NEXT", rect((0.5, 0), (0, 230), (420, 100)), size=44, icon="icon_next"),
+        # A daily has no next level: its result to share takes NEXT's place.
+        dict(label_button("btnShare", "SHARE", rect((0.5, 0), (0, 230), (420, 100)), size=44), active=False),
         label_button("btnHome", "HOME", rect((0.5, 0), (-110, 100), (200, 90)), sprite="btn_secondary",
                      size=34),
         label_button("btnRate", "RATE", rect((0.5, 0), (110, 100), (200, 90)), sprite="btn_secondary",
                      size=34),
     ])
     success["components"].append({"type": "Success", "btnNext": "canvasSuccess/panel/btnNext",
+                                  "btnShare": "canvasSuccess/panel/btnShare",
                                   "btnRate": "canvasSuccess/panel/btnRate",
                                   "btnHome": "canvasSuccess/panel/btnHome",
                                   "txtGType": "canvasSuccess/panel/txtGType",

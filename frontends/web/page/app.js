@@ -125,6 +125,10 @@
     askSaveCode() {
       transfer.ask();
     },
+    share(text) {
+      // The page says where the text went; the game shows what it is told back.
+      LexitrailShare.share(text).then((note) => call.shared(note), () => call.shared(""));
+    },
     openUrl(url) {
       // Only web pages, in a new tab that cannot reach back to this one.
       if (!/^https?:\/\//i.test(url)) {
@@ -171,6 +175,7 @@
       ["lt_notice", "string", []],
       ["lt_dismiss_notice", null, []],
       ["lt_save_code_given", null, ["string"]],
+      ["lt_shared", null, ["string"]],
     ]) {
       call[name.slice(3)] = module.cwrap(name, ret, args);
     }
