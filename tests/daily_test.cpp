@@ -10,6 +10,7 @@
 
 #include "engine/prefs.h"
 #include "game/progress/progress.h"
+#include "game/progress/saved_keys.h"
 
 namespace {
 
@@ -157,14 +158,18 @@ TEST(DailyResult, AnEditedStoreReadsAsTheNearestValidResult) {
   EXPECT_EQ(days.Result(7).wrong, 0);
 }
 
-TEST(DailyKeys, TheDailysKeysAndNoOthers) {
-  for (const char* key : {"DAILY_12_STATE", "DAILY_1_SECONDS", "DAILY_300_WRONG", "DAILY_9_HINTS",
-                          "DAILY_BEST_STREAK", "DAILY_LAST_DAY"})
-    EXPECT_TRUE(game::IsDailyKey(key)) << key;
-  for (const char* key : {"DAILY_012_STATE", "DAILY__STATE", "DAILY_12_COINS", "DAILY_12",
-                          "DAILY_12_STATE_", "TOTAL_COIN", "daily_12_state"})
-    EXPECT_FALSE(game::IsDailyKey(key)) << key;
-  EXPECT_TRUE(game::IsDailyKey(game::DailyKey(123, "WRONG")));
+// A key the daily writes but the table of saved keys does not know would be left out of a save
+// code, and the streak would not travel with it.
+TEST(DailyKeys, EveryKeyTheDailyWritesIsASavedKey) {
+  Days days;
+  days.Solve(12345, 12345);
+  DailyPlay& play = days.Open(12346, 12346);
+  play.NoteWrong(1);
+  play.NoteHint(2);
+  play.NoteTime(3);
+  days.Solve(12340, 12346);
+  ASSERT_FALSE(days.store().All().empty());
+  for (const auto& [key, value] : days.store().All()) EXPECT_TRUE(game::IsSavedKey(key)) << key;
 }
 
 TEST(ShareText, SaysTheResultAndNoLetterOfTheAnswer) {

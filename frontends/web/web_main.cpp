@@ -372,16 +372,30 @@ EMSCRIPTEN_KEEPALIVE void lt_save_code_given(const char* text) {
     std::string given = text != nullptr ? text : "";
     if (given.size() > game::kMaxSaveCodeChars + 1) given.resize(game::kMaxSaveCodeChars + 1);
     ThePage().transfer->Given(given);
-    // The page has shared a text: what the player is to be told ("" when the page said it itself).
-    EMSCRIPTEN_KEEPALIVE void lt_shared(const char* note) {
-      Guarded([&](web::Session&) {
-        if (ThePage().sharer != nullptr) ThePage().sharer->Shared(note != nullptr ? note : "");
-      });
-    }
+  });
+}
 
-    EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
-      if (!ThePage().broken) ThePage().notice.clear();
-    }
+// Fixes today's date for the daily puzzle (the address's ?date=YYYY-MM-DD, for tests and
+// replays); returns why the text is no date, or "" once it is set.
+EMSCRIPTEN_KEEPALIVE const char* lt_date(const char* text) {
+  std::string why;
+  Guarded([&](web::Session& s) {
+    if (const auto date = game::ParseDate(text != nullptr ? text : "", &why))
+      s.game().daily().calendar.SetToday(*date);
+  });
+  return Hand(why);
+}
+
+// The page has shared a text: what the player is to be told ("" when the page said it itself).
+EMSCRIPTEN_KEEPALIVE void lt_shared(const char* note) {
+  Guarded([&](web::Session&) {
+    if (ThePage().sharer != nullptr) ThePage().sharer->Shared(note != nullptr ? note : "");
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void lt_dismiss_notice() {
+  if (!ThePage().broken) ThePage().notice.clear();
+}
 
 // Turns the game's reduce-motion switch on (1) or off (0) and saves it, as the settings panel's
 // switch does; the page calls it when the browser asks for reduced motion.

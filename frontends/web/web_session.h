@@ -79,6 +79,8 @@ class Session {
   std::optional<engine::Vec2> AdCloseCentre();
 
   engine::Engine& engine() { return session_.engine(); }
+  // The running game (once started): its daily's calendar, say.
+  game::Game& game() { return session_.game(); }
   frontend::PixelRect viewport() const { return session_.mapping().viewport; }
 
  private:

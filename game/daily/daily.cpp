@@ -18,8 +18,6 @@ static_assert(Progress::maxLevels[0] % kLevelStride != 0 &&
                   Progress::maxLevels[2] % kLevelStride != 0,
               "a level count is a multiple of the daily's stride: pick another prime");
 
-const std::array<std::string, 4> kFields = {"STATE", "WRONG", "HINTS", "SECONDS"};
-
 int32_t ReadClamped(const engine::PrefsStore& store, const std::string& key, int32_t low,
                     int32_t high) {
   return std::clamp(store.GetInt(key), low, high);
@@ -45,19 +43,6 @@ DailyPick PickOfDay(int64_t day) {
 
 std::string DailyKey(int64_t day, const std::string& field) {
   return "DAILY_" + std::to_string(day) + "_" + field;
-}
-
-bool IsDailyKey(const std::string& key) {
-  if (key == KEY_DAILY_BEST_STREAK || key == KEY_DAILY_LAST_DAY) return true;
-  const std::string stem = "DAILY_";
-  if (key.compare(0, stem.size(), stem) != 0) return false;
-  size_t at = stem.size();
-  const size_t digits_from = at;
-  while (at < key.size() && key[at] >= '0' && key[at] <= '9') ++at;
-  if (at == digits_from || key[digits_from] == '0' || at >= key.size() || key[at] != '_')
-    return false;
-  const std::string field = key.substr(at + 1);
-  return std::find(kFields.begin(), kFields.end(), field) != kFields.end();
 }
 
 DailyResult ReadDailyResult(const engine::PrefsStore& store, int64_t day) {

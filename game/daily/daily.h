@@ -66,10 +66,9 @@ struct Streak {
 
 inline const std::string KEY_DAILY_BEST_STREAK = "DAILY_BEST_STREAK";
 inline const std::string KEY_DAILY_LAST_DAY = "DAILY_LAST_DAY";
-// "DAILY_12_STATE": one of the four fields above of the date.
+// "DAILY_12_STATE": one of the four fields above of the date. Every key the daily writes is in
+// the table of saved keys (game/progress/saved_keys.cpp), so it travels in a save code.
 std::string DailyKey(int64_t day, const std::string& field);
-// True for a key the daily writes.
-bool IsDailyKey(const std::string& key);
 
 // What the store holds for the date; a value out of range (an edited store) reads as the nearest
 // valid one.

@@ -1,7 +1,7 @@
 // The page around the game: starts the WebAssembly module, feeds it time (stopped while the page
 // is hidden), pointer input and the canvas size, paints its frames, and gives it the browser's
-// services: localStorage, Web Audio and new tabs. ?seed=N fixes the random source; ?test=1 adds
-// the test hook window.lexitrail.
+// services: localStorage, Web Audio and new tabs. ?seed=N fixes the random source,
+// ?date=YYYY-MM-DD today's date for the daily puzzle; ?test=1 adds the test hook window.lexitrail.
 "use strict";
 
 (() => {
@@ -176,6 +176,7 @@
       ["lt_dismiss_notice", null, []],
       ["lt_save_code_given", null, ["string"]],
       ["lt_shared", null, ["string"]],
+      ["lt_date", "string", ["string"]],
     ]) {
       call[name.slice(3)] = module.cwrap(name, ret, args);
     }
@@ -430,6 +431,11 @@
     lastSize = size;
     lastTime = performance.now();
     const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
+    // ?date=YYYY-MM-DD plays the daily of that date instead of the clock's (tests and replays).
+    if (status === 0 && params.get("date")) {
+      const why = call.date(params.get("date"));
+      if (why) console.warn(`?date=: ${why}; the daily follows the clock`);
+    }
     access = LexitrailAccess.create({
       root: document.getElementById("access"), status: document.getElementById("said"),
       read: () => JSON.parse(call.access()), key: sendKey, tap: tapButton,
