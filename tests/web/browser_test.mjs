@@ -210,6 +210,7 @@ try {
   check(aside === "{not json", "the damaged value is kept aside");
 
   game.step = "the test hook";
+  await game.loaded();
   await page.goto(`${server.origin}/?seed=${opts.seed}`);
   await game.waitInPage("the first frame",
                         () => document.documentElement.dataset.firstFrame === "1");

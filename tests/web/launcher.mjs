@@ -419,8 +419,18 @@ export class GameDriver {
     await this.newScreenSettled();
     await this.page.tap(await this.centre(name));
   }
+  // Waits until the page in the tab (if it has drawn its first frame) has loaded what it loads
+  // after it: leaving a page while its sounds come through the service worker makes Firefox
+  // report the cut-off fetch as an error of the page.
+  async loaded() {
+    await this.waitInPage("the page's files after its first frame", () => {
+      const d = document.documentElement.dataset;
+      return d.firstFrame !== "1" || d.loaded === "1";
+    });
+  }
   // Opens the game with ?test=1 and `query`, and waits for its first painted frame.
   async open(query = "") {
+    await this.loaded();
     await this.page.goto(`${this.server.origin}/?test=1${query}`);
     await this.waitInPage("the first frame",
                           () => window.lexitrail && window.lexitrail.framesPainted() > 0);

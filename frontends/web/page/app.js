@@ -244,7 +244,8 @@
     document.documentElement.dataset.firstFrame = "1";
     document.getElementById("loading").hidden = true;
     svgs.then((all) => painter.preload(Object.keys(all)), () => null)
-      .then(() => sounds.prefetch()).then(keepOffline);
+      .then(() => sounds.prefetch()).then(keepOffline)
+      .finally(() => { document.documentElement.dataset.loaded = "1"; });
   }
 
   function schedule() {
