@@ -74,6 +74,7 @@ Game::Game(engine::Engine& engine, GameOptions options)
   CheckWordLists(engine_.resources());
   RegisterComponents(engine_.registry());
   services_.ads = ads_.get();
+  services_.keyboard = options.keyboard;
   engine_.Provide(&services_);
   engine_.Provide(&coins_);
   engine_.Provide(&saves_);

@@ -22,6 +22,7 @@ struct GameOptions {
   std::optional<std::string> wordsDir;  // read the three word lists from here instead
   adsdk::BehaviourConfig ads;           // how the simulated networks behave
   std::optional<CivilDate> date;        // today for the daily, instead of the local clock's
+  bool keyboard = false;                // the player has the game's keys: HOW TO PLAY lists them
 };
 
 // Registers every component type the game's scene files use.

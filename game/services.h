@@ -11,6 +11,7 @@ namespace game {
 struct GameServices {
   GameConfig config;
   adsdk::Simulation* ads = nullptr;  // nullptr when the run has none: every ad call does nothing
+  bool keyboard = false;             // HOW TO PLAY lists the keys
 };
 
 // The services the game provided to the engine; without a game (an engine on its own, in a

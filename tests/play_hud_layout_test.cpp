@@ -252,4 +252,39 @@ TEST(HudLayout, TheNoticeCoversNoButtonOnTheBoardTheSettingsOrTheLevelCompletePa
   }
 }
 
+// HOW TO PLAY: the type's definition, how to play below it, and on the desktop the keys, in a
+// dialog tall enough to read it on the smallest shape; the next offer is the usual size again.
+TEST(HudLayout, HowToPlayKeepsTheDefinitionAddsHowToPlayAndStaysReadable) {
+  for (const bool keyboard : {false, true}) {
+    const std::string text = game::HowToPlayText(1, keyboard);
+    EXPECT_EQ(text.rfind(game::Common::defs[1] + "\n\n", 0), 0u) << text;
+    for (const char* part :
+         {"TOUCHING LETTERS", "DIAGONALS COUNT", "DRAG BACK TO UNDO", "LIGHT BULB BUYS A HINT"})
+      EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(text.find("KEYS:") != std::string::npos, keyboard);
+  }
+  // Picking by taps says so instead of the drag.
+  const std::string tapping = game::HowToPlayText(0, false, true);
+  EXPECT_NE(tapping.find("TAP TOUCHING LETTERS"), std::string::npos);
+  EXPECT_EQ(tapping.find("DRAG"), std::string::npos);
+  for (const Shape& shape : kShapes) {
+    if (!shape.readable) continue;
+    SCOPED_TRACE(shape.name);
+    GameHarness h(ForShape(shape));
+    OpenLastLevel(h, 1, 0);
+    h.headless.Tap("HUD/btnSettings");
+    h.headless.Tap("canvasSettings/panel/btnHowToPlay");
+    const std::string text = game::HowToPlayText(1, false);
+    ASSERT_EQ(h.TextAt("canvasRequests/panel/txtContent"), text);
+    auto shown = Find(FrameOf(h), DrawKind::Text, text);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->fits);
+    EXPECT_GE(shown->fontPx, frontend::kReadableFontPx * static_cast<float>(shape.pixelsPerPoint));
+    h.headless.Tap("canvasRequests/panel/btnOK");
+    h.headless.Tap("HUD/btnHint");
+    const engine::Object& panel = *h.engine.Find("canvasRequests/panel").at(0);
+    EXPECT_EQ(panel.layout.size.y, 600);
+  }
+}
+
 }  // namespace

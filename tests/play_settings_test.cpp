@@ -112,8 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Home", "btnHome", "HomeScene", false, false, nullptr, nullptr, 1, 0},
         ButtonCase{"MoreCoin", "btnMoreCoin", "GameScene", false, false, "WANT MORE COIN ?",
                    "WATCH A QUICK VIDEO TO HAVE +200 COINS REWARD.", 0, 0},
-        ButtonCase{"HowToPlay", "btnHowToPlay", "GameScene", false, false, "ANTONYM",
-                   "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.", 2, 0}),
+        // The definition, then how to play (no keys: the test game has no keyboard).
+        ButtonCase{
+            "HowToPlay", "btnHowToPlay", "GameScene", false, false, "ANTONYM",
+            "A WORD OF OPPOSITE MEANING. EX: THE ANTONYM OF BAD IS GOOD.\n\nDRAG THROUGH "
+            "TOUCHING LETTERS TO SPELL THE ANSWER; DIAGONALS COUNT. DRAG BACK TO UNDO A "
+            "LETTER. THE LIGHT BULB BUYS A HINT (100 COINS): IT MARKS A LETTER OF THE ANSWER.",
+            2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BackToBoardCase {

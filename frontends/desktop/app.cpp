@@ -319,6 +319,7 @@ int App::Setup() {
       return Fail(frontend::Stop::BadInput, "--words: " + checked.fault().Message());
 
   game::GameOptions game_options;
+  game_options.keyboard = true;  // HOW TO PLAY lists the keys
   game_options.assetsDir = (fs::path(*data) / "assets").string();
   game_options.scenesDir = (fs::path(*data) / "scenes").string();
   game_options.wordsDir = options_.wordsDir;

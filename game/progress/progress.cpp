@@ -85,6 +85,23 @@ std::string BalanceText(int32_t coins) {
   return compact(n, 1'000'000'000, "B");
 }
 
+std::string HowToPlayText(int32_t type, bool keyboard, bool tapping) {
+  const size_t t = static_cast<size_t>(std::clamp<int32_t>(type, 0, 2));
+  const std::string picking =
+      tapping ? "TAP TOUCHING LETTERS ONE BY ONE TO SPELL THE ANSWER, THEN TRY; DIAGONALS COUNT. "
+                "TAP THE LAST LETTER AGAIN TO UNDO IT."
+              : "DRAG THROUGH TOUCHING LETTERS TO SPELL THE ANSWER; DIAGONALS COUNT. DRAG BACK TO "
+                "UNDO A LETTER.";
+  std::string text = Progress::defs[t] + "\n\n" + picking + " THE LIGHT BULB BUYS A HINT (" +
+                     std::to_string(Progress::COIN_PER_HINT) +
+                     " COINS): IT MARKS A LETTER OF THE ANSWER.";
+  if (keyboard)
+    text +=
+        "\nKEYS: ARROWS MOVE, SPACE PICKS, BACKSPACE DROPS, ENTER CHECKS, ESCAPE CLEARS OR "
+        "CLOSES.";
+  return text;
+}
+
 std::string UnsavedNotice(const std::string& problem) {
   return "PROGRESS IS NOT BEING SAVED: " + problem +
          ". YOU CAN PLAY ON; IT IS SAVED AS SOON AS IT CAN BE.";

@@ -61,6 +61,10 @@ std::string SaveProblemWords(const std::string& storeError);
 // 9,999,999, then a compact form that never overstates it ("12.3M", "999M", "2.1B").
 std::string BalanceText(int32_t coins);
 
+// HOW TO PLAY: the game type's definition, then how a level is played (by a drag, or by taps
+// when the player picks letters by tapping), and the keys where the player has them.
+std::string HowToPlayText(int32_t type, bool keyboard, bool tapping = false);
+
 // What the player reads while saves fail.
 std::string UnsavedNotice(const std::string& problem);
 

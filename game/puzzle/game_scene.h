@@ -86,7 +86,8 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
 
   // Hints, definitions and rewards.
   void Hint();
-  void ShowDef();
+  // The game type's definition in the request dialog; with `howToPlay`, how to play below it.
+  void ShowDef(bool howToPlay = false);
   void RewardSuccess();
 
   // True when a hint would have nothing left to mark: every cell of the answer is marked.

@@ -6,6 +6,7 @@
 #include "game/puzzle/game_scene.h"
 #include "game/screens/game_face.h"
 #include "game/screens/requests.h"
+#include "game/services.h"
 
 namespace game {
 
@@ -78,7 +79,7 @@ void GameScene::ApplyHintSkin(engine::Object& cell, const engine::Object& skin) 
   CopySkinSprite(cell, skin);
 }
 
-void GameScene::ShowDef() {
+void GameScene::ShowDef(bool howToPlay) {
   Common::SetInt(Common::KEY_REQUEST, static_cast<int32_t>(RequestKind::DEF));
   if (!GameFace::Inst) return;
   auto* dialog = GameFace::Inst->canvasRequests->GetComponent<Requests>();
@@ -86,7 +87,10 @@ void GameScene::ShowDef() {
   const int32_t type = daily ? typeShown : Common::GetInt(Common::KEY_G_TYPE);
   if (dialog == nullptr || type < 0 || type > 2) return;
   dialog->ShowRequest(Common::gTypeNames_Short[static_cast<size_t>(type)],
-                      Common::defs[static_cast<size_t>(type)]);
+                      howToPlay
+                          ? HowToPlayText(type, ServicesOf(engine()).keyboard, Common::TapToPick())
+                          : Common::defs[static_cast<size_t>(type)],
+                      false, howToPlay);
 }
 
 void GameScene::RewardSuccess() {

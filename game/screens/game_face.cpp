@@ -192,7 +192,7 @@ void GameFace::RestartRequest() {
 
 void GameFace::HowToPlayRequest() {
   canvasSettings->SetActive(false);
-  if (GameScene::Inst) GameScene::Inst->ShowDef();
+  if (GameScene::Inst) GameScene::Inst->ShowDef(true);
 }
 
 void GameFace::ShowNotice(const std::string& text) {

@@ -20,7 +20,15 @@ void Requests::Start() {
   btnOK->AddListener([this] { OnOK(); });
 }
 
-void Requests::ShowRequest(const std::string& title, const std::string& content, bool withBalance) {
+void Requests::ShowRequest(const std::string& title, const std::string& content, bool withBalance,
+                           bool tall) {
+  // The panel grows about its centre for a long text; its title and buttons keep to its edges.
+  constexpr float kShortHeight = 600, kTallHeight = 1040;
+  constexpr float kShortText = 230, kTallText = 660;
+  if (engine::Object* panel = txtContent->object().parent()) {
+    panel->layout.size.y = tall ? kTallHeight : kShortHeight;
+    txtContent->object().layout.size.y = tall ? kTallText : kShortText;
+  }
   txtTitle->SetText(title);
   txtContent->SetText(content);
   txtCoins->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));

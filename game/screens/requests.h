@@ -26,7 +26,9 @@ class Requests : public engine::ComponentOf<Requests>, public engine::KeyHandler
   void Start() override;
   // Sets the two texts and shows the dialog; an offer that costs or pays coins shows the
   // balance too.
-  void ShowRequest(const std::string& title, const std::string& content, bool withBalance = false);
+  // A `tall` dialog has room for a long text (HOW TO PLAY).
+  void ShowRequest(const std::string& title, const std::string& content, bool withBalance = false,
+                   bool tall = false);
   // Escape closes the dialog, Enter presses OK.
   bool OnKeyDown(engine::Key key) override;
 

@@ -57,6 +57,10 @@ inline void WalkScreens(frontend::Size screen, const ScreenVisit& visit) {
     h.headless.Tap("btnHint");
     shown("hint offer");
     h.headless.Tap("canvasRequests/panel/btnClose");
+    h.headless.Tap("btnSettings");
+    h.headless.Tap("canvasSettings/panel/btnHowToPlay");
+    shown("how to play");
+    h.headless.Tap("canvasRequests/panel/btnOK");
     if (game::GameFace::Inst) game::GameFace::Inst->ShowNotice(game::Common::kNoBrowserNotice);
     shown("notice");
 
