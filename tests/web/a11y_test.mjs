@@ -10,7 +10,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { parseArgs } from "node:util";
-import { serve, launch, GameDriver } from "./launcher.mjs";
+import { serve, launch, sleep, GameDriver } from "./launcher.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: opts } = parseArgs({
@@ -54,10 +54,16 @@ async function open(query, progress) {
       .observe(said, { childList: true, characterData: true, subtree: true });
   });
 }
-// What the live region said since the last call.
-async function said() {
+// What the live region said since the last call. The page follows the game's own frames (a
+// tap on the canvas, an ad) within a tenth of a second: this waits for the first words.
+async function said(timeout = 1000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end && !(await page.evaluate(() => window.saidLog.length))) await sleep(20);
+  await sleep(20);
   return page.evaluate(() => window.saidLog.splice(0).join(" | "));
 }
+// Forgets what was said so far.
+const forget = () => page.evaluate(() => window.saidLog.splice(0));
 // The focused element: its role or tag and its accessible words.
 function focused() {
   return page.evaluate(() => {
@@ -161,7 +167,7 @@ try {
     f = await tabTo("the board", (f) => f.role === "gridcell");
     s = await state();
     check(s.keyCursor !== null, `Tab to the board shows the game's cursor at ${s.keyCursor}`);
-    await said();
+    await forget();
     // A word that is not the answer: two touching cells off its path, then one that touches
     // neither, which is said and not picked.
     const onPath = (p) => s.answerPath.some((q) => q[0] === p[0] && q[1] === p[1]);
@@ -255,7 +261,7 @@ try {
     s = await until("the video offer", (s) => s.panels.canvasRequests);
     f = await focused();
     check(f.inDialog && f.name === "OK", `the offer "${s.request.title}" has the focus on OK`);
-    await said();
+    await forget();
     await page.waitForTimeout(1200);  // both networks load within a second of the puzzle's start
     await press("Enter");
     s = await until("the video", (s) => s.showing && s.showing.kind === "rewarded");

@@ -108,8 +108,18 @@ var LexitrailAccess = (() => {
   }
 
   // root: the element to fill; status: the live region; read(): the game's access state;
-  // key(name): a key through the game's own key routing; tap(path): a tap at a button's centre.
-  function create({ root, status, read, key, tap }) {
+  // sendKey(name): a key through the game's own key routing; sendTap(path): a tap at a
+  // button's centre. Call changed() after each frame the game made; what the document itself
+  // does is followed at once.
+  function create({ root, status, read, key: sendKey, tap: sendTap }) {
+    const key = (name) => {
+      sendKey(name);
+      refresh();
+    };
+    const tap = (path) => {
+      sendTap(path);
+      refresh();
+    };
     let state = null;
     let returnFocus = null;  // what had the focus before a dialog opened
     let lastDialog = null;
@@ -374,6 +384,9 @@ var LexitrailAccess = (() => {
     }
 
     let refreshing = false, again = false;
+    // The game made a new frame.
+    const changed = () => refresh();
+
     // Reads the game again and brings the document and the live region up to it.
     function refresh() {
       // A focus change below may make the game act (the board's first key): once more after.
@@ -436,7 +449,7 @@ var LexitrailAccess = (() => {
       }
     });
 
-    return { refresh, state: () => state };
+    return { changed, refresh, state: () => state };
   }
 
   return { create, describeChange, cellName };

@@ -227,7 +227,7 @@
     if (call.changed()) {
       if (pendingFrame) painter.skipped();
       pendingFrame = takeFrame();
-      if (access) access.refresh();
+      if (access) access.changed();
     }
     if (pendingFrame && painter.spritesReady(pendingFrame)) {
       painter.paint(pendingFrame);
