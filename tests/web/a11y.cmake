@@ -2,7 +2,7 @@
 # played by keyboard alone through the page's document for screen readers, the accessibility
 # tree on every screen, and axe-core on every screen. Included by CMakeLists.txt beside it once
 # node and the web folder are there.
-foreach(part keyboard tree axe)
+foreach(part keyboard taps motion tree axe)
   add_test(NAME web_a11y_${part}
            COMMAND ${LEXITRAIL_NODE} ${CMAKE_CURRENT_SOURCE_DIR}/a11y_test.mjs
                    --web ${LEXITRAIL_WEB_DIR} --part ${part}

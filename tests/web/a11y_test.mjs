@@ -3,7 +3,7 @@
 // live region's words after each step, the accessibility tree (the DevTools protocol's
 // Accessibility.getFullAXTree) on every screen, and axe-core on every screen.
 //
-//   node a11y_test.mjs --web build/web --shots DIR [--part keyboard|tree|axe]
+//   node a11y_test.mjs --web build/web --shots DIR [--part keyboard|taps|motion|tree|axe]
 //
 // Prints "axe SCREEN: N violations" for each screen it checks.
 import fs from "node:fs";
@@ -19,10 +19,10 @@ const { values: opts } = parseArgs({
 });
 for (const name of ["web", "shots"])
   if (!opts[name]) throw new Error(`--${name} is required`);
-const parts = opts.part === "all" ? ["keyboard", "tree", "axe"] : [opts.part];
+const PARTS = ["keyboard", "taps", "motion", "tree", "axe"];
+const parts = opts.part === "all" ? PARTS : [opts.part];
 for (const p of parts)
-  if (!["keyboard", "tree", "axe"].includes(p))
-    throw new Error(`--part ${p}: expected keyboard, tree, axe or all`);
+  if (!PARTS.includes(p)) throw new Error(`--part ${p}: expected ${PARTS.join(", ")} or all`);
 
 const server = await serve(opts.web);
 const browser = await launch("chromium");
@@ -270,6 +270,94 @@ try {
     check(words.includes("A video ad is showing; its coins come when it ends.") &&
           words.includes("The video has ended.") &&
           words.includes("200 coins gained, 205 coins in all."), `"${words}"`);
+  }
+
+  if (parts.includes("taps")) {
+    game.step = "taps: the setting";
+    await open("");
+    await game.tap("btnPlay");
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await game.tap("btnAnto");
+    await until("the definition", (s) => s.panels && s.panels.canvasRequests);
+    await game.tap("canvasRequests/panel/btnOK");
+    await until("the dialog to close", (s) => !s.panels.canvasRequests);
+    await game.tap("btnSettings");
+    await until("the settings", (s) => s.panels.canvasSettings);
+    await game.tap("btnTapToPick");
+    let s = await until("picking by tapping", (s) => s.prefs.TAP_TO_PICK === 1);
+    const label = await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                                              .map((b) => b.textContent).find((t) => /TAPPING/.test(t)));
+    check(label === "PICK BY TAPPING: ON", `the document's switch reads ${label}`);
+    await game.tap("canvasSettings/panel/btnClose");
+    s = await until("the settings to close", (s) => !s.panels.canvasSettings);
+    await page.waitForTimeout(100);
+    await said();
+
+    game.step = "taps: the board";
+    const path = s.answerPath;
+    const letters = path.map(([r, c]) => s.board[r][c]);
+    const tapCell = ([r, c]) => game.tap(`btn_${r}_${c}`);
+    // Each tap picks; a tap on an earlier letter cuts back to it; a tap on the last drops it.
+    const steps = [
+      ...path.map((cell, i) => [cell, `${letters[i]}. ${letters.slice(0, i + 1).join("")} so far.`]),
+      [path[0], `${letters[0]} so far.`],
+      ...path.slice(1).map((cell, i) => [cell, `${letters.slice(0, i + 2).join("")} so far.`]),
+      [path[path.length - 1], `${letters.slice(0, -1).join("")} so far.`],
+      [path[path.length - 1], `${letters.join("")} so far.`],
+    ];
+    for (const [cell, expected] of steps) {
+      await tapCell(cell);
+      await page.waitForTimeout(60);
+      const words = await said();
+      check(words.includes(expected), `a tap on ${s.board[cell[0]][cell[1]]}: "${words}"`);
+    }
+    s = await state();
+    check(s.selection.length === path.length && s.buttons.includes("btnTry"),
+          "the whole word waits for TRY");
+    await shot("a11y-taps-picked.png");
+    await game.tap("btnTry");
+    s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
+    s = await until("the interstitial", (s) => s.showing);
+    let words = await said();
+    check(words.includes(`${letters.join("")} is right!`) && words.includes("LEVEL COMPLETE") &&
+          words.includes("5 coins gained") && words.includes("An ad is showing"), `"${words}"`);
+    await game.tap("ad close");
+    await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
+    words = await said();
+    check(words.includes("The ad is closed."), `"${words}"`);
+    await game.tap("btnNext");
+    await until("level 2", (s) => s.caption === "ANTONYMS-LEVEL 2/344");
+    check(true, "taps alone played the level");
+  }
+
+  if (parts.includes("motion")) {
+    game.step = "motion";
+    // The browser's reduced-motion wish turns the game's own switch on; without it, the
+    // player's choice stands.
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    await open("");
+    check(!(await state()).prefs.REDUCE_MOTION, "no wish, no switch");
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    let s = await until("the switch", (s) => s.prefs.REDUCE_MOTION === 1);
+    check(true, "a wish while the game runs turns the switch on");
+    await open("", { REDUCE_MOTION: 0 });
+    s = await until("the switch", (s) => s.prefs.REDUCE_MOTION === 1);
+    check(true, "and so does a page opened with the wish");
+    await page.evaluate(() => document.querySelector("#access button").click());
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await page.evaluate(() => document.querySelector("#access button").click());
+    await until("the definition", (s) => s.panels && s.panels.canvasRequests);
+    await page.keyboard.press("Escape");
+    await until("the dialog to close", (s) => !s.panels.canvasRequests);
+    await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                               .find((b) => b.textContent === "SETTINGS").click());
+    await until("the settings", (s) => s.panels.canvasSettings);
+    const label = await page.evaluate(() => [...document.querySelectorAll("#access button")]
+                                              .map((b) => b.textContent).find((t) => /MOTION/.test(t)));
+    check(label === "REDUCE MOTION: ON", `the settings' switch reads ${label}`);
+    await page.emulateMedia({ reducedMotion: "no-preference" });
+    await until("the switch off", (s) => s.prefs.REDUCE_MOTION === 0);
+    check(true, "the wish taken back turns it off");
   }
 
   if (parts.includes("tree")) {
