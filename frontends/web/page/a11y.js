@@ -452,5 +452,15 @@ var LexitrailAccess = (() => {
     return { changed, refresh, state: () => state };
   }
 
-  return { create, describeChange, cellName };
+  // The browser's wish for less motion (prefers-reduced-motion) turns the game's reduce-motion
+  // switch on when the page opens, and on or off when the wish changes; with no wish the
+  // player's own choice in the settings stands. set(on) sets and saves the switch.
+  function followReducedMotion(set) {
+    if (!window.matchMedia) return;
+    const wish = window.matchMedia("(prefers-reduced-motion: reduce)");
+    if (wish.matches) set(true);
+    wish.addEventListener("change", (e) => set(e.matches));
+  }
+
+  return { create, followReducedMotion, describeChange, cellName };
 })();

@@ -170,6 +170,7 @@
       ["lt_frame_bytes", "number", []],
       ["lt_state", "string", []],
       ["lt_access", "string", []],
+      ["lt_set_reduce_motion", null, ["number"]],
       ["lt_centre", "string", ["string"]],
       ["lt_sound_clips", "string", []],
       ["lt_notice", "string", []],
@@ -440,6 +441,11 @@
     access = LexitrailAccess.create({
       root: document.getElementById("access"), status: document.getElementById("said"),
       read: () => JSON.parse(call.access()), key: sendKey, tap: tapButton,
+    });
+    LexitrailAccess.followReducedMotion((on) => {
+      call.set_reduce_motion(on ? 1 : 0);
+      paintIfChanged();
+      schedule();
     });
     paintIfChanged();
     if (status !== 0) return;
