@@ -73,8 +73,17 @@ function focused() {
              inDialog: !!el.closest("[role=dialog]") };
   });
 }
+// Waits out the moment a new screen or a new ad takes no presses (an ad that stays up takes
+// only its close).
+const ready = () => until("presses to reach the game",
+                          (s) => !s.inputBlocked || / is on screen$/.test(s.inputBlocked));
 async function press(key) {
+  await ready();
   await page.keyboard.press(key);
+}
+async function tapOn(name) {
+  await ready();
+  await game.tap(name);
 }
 // Tabs until the focus is on something `test` accepts (at most 12 presses).
 async function tabTo(what, test) {
@@ -188,6 +197,7 @@ try {
     check(words === `${s.board[far[0]][far[1]]} does not touch ${s.board[wr][wc + 1]}.`,
           `a cell that does not touch: "${words}"`);
     check((await state()).selection.length === 2, "and it is not picked");
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent.startsWith("TRY")).click());
     words = await said();
@@ -275,20 +285,20 @@ try {
   if (parts.includes("taps")) {
     game.step = "taps: the setting";
     await open("");
-    await game.tap("btnPlay");
+    await tapOn("btnPlay");
     await until("the home screen", (s) => s.scene === "HomeScene");
-    await game.tap("btnAnto");
+    await tapOn("btnAnto");
     await until("the definition", (s) => s.panels && s.panels.canvasRequests);
-    await game.tap("canvasRequests/panel/btnOK");
+    await tapOn("canvasRequests/panel/btnOK");
     await until("the dialog to close", (s) => !s.panels.canvasRequests);
-    await game.tap("btnSettings");
+    await tapOn("btnSettings");
     await until("the settings", (s) => s.panels.canvasSettings);
-    await game.tap("btnTapToPick");
+    await tapOn("btnTapToPick");
     let s = await until("picking by tapping", (s) => s.prefs.TAP_TO_PICK === 1);
     const label = await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                               .map((b) => b.textContent).find((t) => /TAPPING/.test(t)));
     check(label === "PICK BY TAPPING: ON", `the document's switch reads ${label}`);
-    await game.tap("canvasSettings/panel/btnClose");
+    await tapOn("canvasSettings/panel/btnClose");
     s = await until("the settings to close", (s) => !s.panels.canvasSettings);
     await page.waitForTimeout(100);
     await said();
@@ -315,17 +325,17 @@ try {
     check(s.selection.length === path.length && s.buttons.includes("btnTry"),
           "the whole word waits for TRY");
     await shot("a11y-taps-picked.png");
-    await game.tap("btnTry");
+    await tapOn("btnTry");
     s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
     s = await until("the interstitial", (s) => s.showing);
     let words = await said();
     check(words.includes(`${letters.join("")} is right!`) && words.includes("LEVEL COMPLETE") &&
           words.includes("5 coins gained") && words.includes("An ad is showing"), `"${words}"`);
-    await game.tap("ad close");
+    await tapOn("ad close");
     await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
     words = await said();
     check(words.includes("The ad is closed."), `"${words}"`);
-    await game.tap("btnNext");
+    await tapOn("btnNext");
     await until("level 2", (s) => s.caption === "ANTONYMS-LEVEL 2/344");
     check(true, "taps alone played the level");
   }
@@ -343,12 +353,15 @@ try {
     await open("", { REDUCE_MOTION: 0 });
     s = await until("the switch", (s) => s.prefs.REDUCE_MOTION === 1);
     check(true, "and so does a page opened with the wish");
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     await until("the home screen", (s) => s.scene === "HomeScene");
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     await until("the definition", (s) => s.panels && s.panels.canvasRequests);
-    await page.keyboard.press("Escape");
+    await press("Escape");
     await until("the dialog to close", (s) => !s.panels.canvasRequests);
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent === "SETTINGS").click());
     await until("the settings", (s) => s.panels.canvasSettings);
@@ -377,6 +390,7 @@ try {
           touch.canvas === "none" && touch.lang === "en",
           `viewport "${touch.viewport}", touch-action ${touch.page} on the page, ` +
           `${touch.canvas} on the canvas, lang ${touch.lang}`);
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
 
     game.step = "tree: home";
@@ -387,14 +401,16 @@ try {
     game.step = "tree: definition";
     // 300 coins to buy a hint with.
     await open("", { TOTAL_COIN: 300, GAME_TYPE: 0 });
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     await until("the home screen", (s) => s.scene === "HomeScene");
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     let s = await until("the definition", (s) => s.panels && s.panels.canvasRequests);
     await expectInTree([["dialog", s.request.title], ["button", "OK"], ["button", "CLOSE"]]);
     nodes = await tree();
     check(!nodes.some((n) => n.role === "grid"), "the board is out of reach under the dialog");
-    await page.keyboard.press("Escape");
+    await press("Escape");
     s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
 
     game.step = "tree: puzzle";
@@ -406,30 +422,34 @@ try {
     check(cells.map((n) => n.name[0]).join("") === s.board.join(""),
           "named by their letters, row by row");
     // A hint marks a cell; the tree says so.
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent === "HINT").click());
     s = await until("the hint offer", (s) => s.panels.canvasRequests);
     await expectInTree([["dialog", s.request.title]]);
-    await page.keyboard.press("Enter");
+    await press("Enter");
     s = await until("the hinted cell", (s) => s.hinted.length === 1);
     const [hr, hc] = s.hinted[0];
     await expectInTree([["gridcell", `${s.board[hr][hc]}, marked by a hint`]]);
 
     game.step = "tree: settings";
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent === "SETTINGS").click());
     s = await until("the settings", (s) => s.panels.canvasSettings);
     await expectInTree([["dialog", "SETTINGS"], ["button", "MORE COINS"], ["button", "HOW TO PLAY"],
                         ["button", /^SOUND/], ["button", "CLOSE"], ["StaticText", "200 coins"]]);
-    await page.keyboard.press("Escape");
+    await press("Escape");
     await until("the settings to close", (s) => !s.panels.canvasSettings);
 
     game.step = "tree: level complete";
     // A click on a cell (a screen reader's double tap) picks it through the game's cursor.
+    await ready();
     for (const [r, c] of s.answerPath)
       await page.evaluate(([r, c]) => document.querySelector(
         `#access [role=gridcell][data-row="${r}"][data-col="${c}"]`).click(), [r, c]);
     const word = s.answerPath.map(([r, c]) => s.board[r][c]).join("");
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent.startsWith("TRY")).click());
     s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
@@ -438,7 +458,7 @@ try {
     s = await until("the interstitial",
                     (s) => s.showing && !(s.inputBlocked || "").includes("appeared"));
     await expectInTree([["dialog", "AD"], ["button", "CLOSE THE AD"]]);
-    await page.keyboard.press("Escape");
+    await press("Escape");
     await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
     await page.waitForTimeout(50);
     await expectInTree([["dialog", "LEVEL COMPLETE"], ["button", "NEXT"], ["button", "HOME"],
@@ -449,28 +469,32 @@ try {
     game.step = "axe";
     await open("");
     await axe("title");
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     await until("the home screen", (s) => s.scene === "HomeScene");
     await axe("home");
+    await ready();
     await page.evaluate(() => document.querySelector("#access button").click());
     let s = await until("the definition", (s) => s.panels && s.panels.canvasRequests);
     await axe("dialog");
-    await page.keyboard.press("Escape");
+    await press("Escape");
     s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
     await axe("puzzle");
+    await ready();
     await page.evaluate(() => [...document.querySelectorAll("#access button")]
                                .find((b) => b.textContent === "SETTINGS").click());
     await until("the settings", (s) => s.panels.canvasSettings);
     await axe("settings");
-    await page.keyboard.press("Escape");
+    await press("Escape");
     await until("the settings to close", (s) => !s.panels.canvasSettings);
+    await ready();
     for (const [r, c] of s.answerPath)
       await page.evaluate(([r, c]) => document.querySelector(
         `#access [role=gridcell][data-row="${r}"][data-col="${c}"]`).click(), [r, c]);
-    await page.keyboard.press("Enter");
+    await press("Enter");
     await until("the interstitial", (s) => s.panels.canvasSuccess && s.showing);
     await axe("ad");
-    await page.keyboard.press("Escape");
+    await press("Escape");
     await until("the panel's buttons", (s) => !s.showing && s.buttons.includes("btnNext"));
     await page.waitForTimeout(50);
     await axe("level-complete");
