@@ -103,4 +103,10 @@ bool Game::Settle() {
   return GameScene::Inst && GameScene::Inst->Settle();
 }
 
+void Game::PressSeen() {
+  // No room on the puzzle screen is free of something the player needs: the notice goes at the
+  // first tap anywhere.
+  if (!saves_.shown().empty()) saves_.Told(saves_.problem());
+}
+
 }  // namespace game

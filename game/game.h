@@ -43,6 +43,9 @@ class Game {
   // panel is still to come). The game goes on as before if it is shown again. True when
   // something was written.
   bool Settle();
+  // A press reached the game: the notice that saves fail has been seen. It closes, and the same
+  // problem is not shown again (the press plays on as ever).
+  void PressSeen();
   adsdk::Simulation& ads() { return *ads_; }
   // Keeps presses and keys off the game while a full-screen ad is up and just after.
   AdInputGuard& inputGuard() { return *guard_; }

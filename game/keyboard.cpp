@@ -1,7 +1,7 @@
-// The keys of every screen: Escape does what the top panel's close button does, Enter presses
-// its main button; on the board the arrows move a cursor, Space taps the cell under it (picks,
-// drops or cuts back to it, as a tap does), Backspace drops the last picked cell and Enter tries
-// the word.
+// The keys of every screen: Escape is the game's back (the top panel's close button, else the
+// screen before: puzzle, home, title), Enter presses its main button; on the board the arrows
+// move a cursor, Space taps the cell under it (picks, drops or cuts back to it, as a tap does),
+// Backspace drops the last picked cell and Enter tries the word.
 #include "game/keyboard.h"
 
 #include <algorithm>
@@ -101,17 +101,19 @@ bool Settings::OnKeyDown(engine::Key key) {
     PressButton(btnClose.get());
     return true;
   }
-  focus.OnKey(engine(), key,
-              {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(),
-               btnTapToPick.get(), btnReduceMotion.get(), btnRate.get(), btnExport.get(),
-               btnImport.get(), btnHome.get()},
-              keyFocus.get());
+  focus.OnKey(
+      engine(), key,
+      {btnMoreCoin.get(), btnReset.get(), btnHowToPlay.get(), btnSound.get(), btnTapToPick.get(),
+       btnReduceMotion.get(), btnRate.get(), btnExport.get(), btnImport.get(), btnHome.get()},
+      keyFocus.get());
   return true;
 }
 
-// The level-complete panel has no close button: Escape does nothing there.
+// The level-complete panel has no close button: Escape goes home, as its home button does (the
+// level is already saved).
 bool Success::OnKeyDown(engine::Key key) {
   if (key == engine::Key::Enter) PressButton(shareText_.empty() ? btnNext.get() : btnShare.get());
+  if (key == engine::Key::Escape) PressButton(btnHome.get());
   return true;
 }
 
@@ -121,7 +123,18 @@ void GameScene::ShowKeyCursor() {
   keyCursorShown = true;
 }
 
+// Escape on the board, with no panel open: picked letters are dropped as a cancelled drag drops
+// them; with none, the game goes back home. A level solved during the wait before its panel is
+// saved first.
+bool GameScene::GoBack() {
+  if (CancelDrag()) return true;
+  Settle();
+  engine().LoadScene("HomeScene");
+  return true;
+}
+
 bool GameScene::OnKeyDown(engine::Key key) {
+  if (key == engine::Key::Escape) return GoBack();
   if (!OnBoard(keyCursorAt.row, keyCursorAt.col)) return false;  // no board was built
   FollowPickMode();
   // The first key shows the cursor where it is; it acts from the next one on.
@@ -153,9 +166,7 @@ bool GameScene::OnKeyDown(engine::Key key) {
       TryWord();
       return true;
     case engine::Key::Escape:
-      // Picked letters are dropped as a cancelled drag drops them; with none, the key goes on.
-      tapPress.reset();  // and a press held now ends with nothing to do
-      return CancelDrag();
+      return GoBack();
   }
   return false;
 }

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ TEST(CliParse, CommandsAndTheirArguments) {
   EXPECT_EQ(ParseLine("press btn_0_0")->verb, Verb::Press);
   EXPECT_EQ(ParseLine("enter btn_0_1")->verb, Verb::Enter);
   EXPECT_EQ(ParseLine("release")->verb, Verb::Release);
+  EXPECT_EQ(ParseLine("back")->verb, Verb::Back);
   EXPECT_EQ(ParseLine("solve")->verb, Verb::Solve);
   EXPECT_EQ(ParseLine("dump")->verb, Verb::Dump);
   EXPECT_EQ(ParseLine("text txtSliding")->verb, Verb::Text);
@@ -266,6 +268,21 @@ TEST_F(CliSession, ScriptToItsEndExitsZeroAndPrintsEventsInOrder) {
                   "echo start", "log bad - good", "text txtSliding Find the ANTONYM of 'BAD'",
                   "echo end"));
   EXPECT_EQ(session->Clicks(), 2);
+}
+
+// `back` is the phone's back: a screen at a time, and `leave` where the game would close.
+TEST_F(CliSession, BackGoesAScreenBackAtATimeAndSaysWhereTheGameWouldClose) {
+  // The first back closes the definition over the first level.
+  EXPECT_EQ(Run("tap btnPlay\ntap btnAnto\nwait 0.5\nback\ntap btnHint\nback\necho puzzle\n"
+                "back\nwait 0.1\necho home\nback\nwait 0.1\necho title\nback\necho end"),
+            0);
+  std::vector<std::string> lines = Lines();
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("log ", 0) == 0; }),
+              lines.end());
+  EXPECT_THAT(lines, ElementsAre("echo puzzle", "echo home", "echo title", "leave", "echo end"));
+  EXPECT_EQ(session->engine().activeSceneName(), "TitleScene");
+  EXPECT_THAT(ParseError("back now"), HasSubstr("back"));
 }
 
 TEST_F(CliSession, SetWritesAndSavesTheStore) {

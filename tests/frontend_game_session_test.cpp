@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/widgets.h"
 #include "frontends/common/game_session.h"
 #include "game/config.h"
+#include "game/progress/progress.h"
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 
@@ -449,6 +451,155 @@ TEST_F(CalledOffDrag, WhenTheWindowTurns) {
 
 TEST_F(CalledOffDrag, WhenTheBrowserTakesTheTouch) {
   Check([](GameSession& s) { s.PointerCancel(); });
+}
+
+// A store whose saves fail while `full` is set, as a full disk makes them.
+class FullStore final : public engine::PrefsStore {
+ public:
+  explicit FullStore(bool* full) : full_(full) {}
+  std::string SaveError() const override { return *full_ ? "database or disk is full" : ""; }
+
+ protected:
+  bool Commit() override { return !*full_; }
+
+ private:
+  bool* full_;
+};
+
+// The notice that saves fail covers part of the board: it goes at the first tap anywhere, the tap
+// plays on, and the same problem is not said again; another one is.
+TEST(GameSessionNotice, ThatSavesFailGoesAtTheFirstTapWhichPlaysOn) {
+  bool full = false;
+  frontend::SessionServices services;
+  services.prefs = std::make_unique<FullStore>(&full);
+  GameSession session(std::move(services));
+  session.MakeGame(TestGame(), 7);
+  session.Resize(Window(750, 1334));
+  session.Start();
+  engine::Engine& engine = session.engine();
+  engine.prefs().SetInt("GAME_TYPE", 0);
+  engine.prefs().SetInt("CURRENT_LEVEL_0", 1);
+  engine.LoadSceneNow("GameScene");
+  session.RunFor(0.5);
+  const auto notice = [&engine] {
+    auto found = engine.Find("notice", false);
+    return found.size() == 1 && found[0]->activeInHierarchy();
+  };
+  const auto tap = [&](const char* path) {
+    const Vec2 p = engine.Find(path).front()->ScreenPosition();
+    session.PointerDown(p);
+    session.PointerUp(p);
+  };
+  full = true;
+  session.Key(Key::Space);  // a key is no tap: the notice stays for it
+  game::Progress::AddCoins(5);
+  ASSERT_TRUE(notice());
+  session.Key(Key::Right);
+  EXPECT_TRUE(notice());
+
+  tap("btnSettings");
+  EXPECT_FALSE(notice());
+  EXPECT_TRUE(engine.Find("canvasSettings", false).front()->activeInHierarchy());  // it played
+  tap("canvasSettings/panel/btnClose");
+  game::Progress::AddCoins(5);  // the same problem again
+  session.RunFor(0.5);
+  EXPECT_FALSE(notice());
+  engine.LoadSceneNow("GameScene");
+  session.RunFor(0.5);
+  EXPECT_FALSE(notice());
+
+  full = false;  // saves work again, then fail again: the player hears of it anew
+  game::Progress::AddCoins(5);
+  EXPECT_FALSE(notice());
+  full = true;
+  game::Progress::AddCoins(5);
+  EXPECT_TRUE(notice());
+}
+
+// Back, as a phone's: the dialog on top first, then a screen at a time, and out from the title.
+TEST_F(GameSessionTest, BackClosesWhatIsOpenThenGoesBackAScreenAtATime) {
+  StartGame();
+  session.engine().prefs().SetInt("TOTAL_COIN", 300);
+  Tap("btnPlay");
+  session.RunFor(0.1);
+  Tap("btnAnto");
+  session.RunFor(0.5);
+  const auto shown = [this](const char* path) {
+    auto found = session.engine().Find(path, false);
+    return found.size() == 1 && found[0]->activeInHierarchy();
+  };
+  ASSERT_TRUE(shown("canvasRequests"));  // the definition
+  struct Step {
+    const char* what;
+    std::function<void()> before;
+    const char* scene;  // where Back leaves the game
+  };
+  const auto picks = [this] {
+    const std::vector<game::GridPos> path = game::GameScene::Inst->AnswerPath();
+    session.PointerDown(Centre(game::CellName(path[0].row, path[0].col).c_str()));
+    session.PointerMove(Centre(game::CellName(path[1].row, path[1].col).c_str()));
+    session.PointerUp(Centre(game::CellName(path[1].row, path[1].col).c_str()));
+    // Keys pick too: Space on the cursor starts a drag that waits for Enter.
+    session.Key(Key::Space);
+    session.Key(Key::Space);
+    ASSERT_FALSE(game::GameScene::Inst->Selection().empty());
+  };
+  const Step steps[] = {
+      {"the definition closes", [] {}, "GameScene"},
+      {"the settings panel closes", [this] { Tap("btnSettings"); }, "GameScene"},
+      {"the hint offer closes", [this] { Tap("btnHint"); }, "GameScene"},
+      {"picked letters drop", picks, "GameScene"},
+      {"the puzzle goes home", [] {}, "HomeScene"},
+      {"home goes to the title", [] {}, "TitleScene"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.before();
+    session.RunFor(0.1);
+    EXPECT_TRUE(session.Back());
+    session.RunFor(0.1);
+    EXPECT_EQ(Scene(), step.scene);
+    for (const char* panel : {"canvasRequests", "canvasSettings", "canvasSuccess"})
+      EXPECT_FALSE(shown(panel)) << panel;
+    if (game::GameScene::Inst) {
+      EXPECT_TRUE(game::GameScene::Inst->Selection().empty());
+    }
+  }
+  EXPECT_FALSE(session.Back());  // nothing before the title: the frontend leaves
+  EXPECT_EQ(Scene(), "TitleScene");
+  EXPECT_EQ(session.engine().prefs().GetInt("TOTAL_COIN"), 300);  // nothing was bought
+  EXPECT_THAT(watcher.seen, ::testing::Contains("key escape"));   // and the recorder sees it
+}
+
+// Back on a solved level, before its panel and on it: home, with the level saved and paid once.
+class BackFromASolvedLevel : public GameSessionTest {
+ protected:
+  void Check(double wait) {
+    StartGame();
+    session.engine().prefs().SetInt("GAME_TYPE", 0);
+    session.engine().prefs().SetInt("CURRENT_LEVEL_0", 1);
+    session.engine().prefs().SetInt("TOTAL_COIN", 10);
+    session.engine().LoadSceneNow("GameScene");
+    session.RunFor(0.5);
+    DragAnswer();
+    session.RunFor(wait);
+    const auto panel = session.engine().Find("canvasSuccess", false);
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_EQ(panel[0]->activeInHierarchy(), wait > 2.5);
+    EXPECT_TRUE(session.Back());
+    session.RunFor(3.0);
+    EXPECT_EQ(Scene(), "HomeScene");
+    EXPECT_EQ(session.engine().prefs().GetInt("CURRENT_LEVEL_0"), 2);
+    EXPECT_EQ(session.engine().prefs().GetInt("TOTAL_COIN"), 15);
+  }
+};
+
+TEST_F(BackFromASolvedLevel, DuringTheWaitBeforeItsPanel) {
+  Check(0.5);
+}
+
+TEST_F(BackFromASolvedLevel, OnItsPanel) {
+  Check(2.6);
 }
 
 TEST_F(GameSessionTest, AFrameIsAskedForExactlyWhenWhatItShowsChanged) {

@@ -178,8 +178,9 @@ TEST_F(PlayKeyboard, OpenPanelTakesTheKeysAwayFromTheBoard) {
   EXPECT_FALSE(h.Shown("canvasRequests"));
   EXPECT_TRUE(scene->touchAllowed);
   EXPECT_EQ(h.Clicks(), clicks + 1);
-  Press(Key::Escape);  // no panel: nothing happens
-  EXPECT_FALSE(h.Shown("canvasSettings"));
+  Press(Key::Escape);  // no panel and no picks: back home
+  h.headless.RunFor(0.1);
+  EXPECT_EQ(h.engine.activeSceneName(), "HomeScene");
 }
 
 TEST_F(PlayKeyboard, EnterPressesTheDialogsOkAndTheNextButton) {
@@ -195,8 +196,6 @@ TEST_F(PlayKeyboard, EnterPressesTheDialogsOkAndTheNextButton) {
   Press(Key::Enter);
   h.headless.RunFor(2.5);
   ASSERT_TRUE(h.Shown("canvasSuccess"));
-  Press(Key::Escape);  // the level-complete panel has no close button
-  EXPECT_TRUE(h.Shown("canvasSuccess"));
   // The interstitial that follows the panel closes by itself after 3 s.
   h.headless.RunFor(3.5);
   ASSERT_FALSE(h.game->ads().Screen().fullscreen.has_value());

@@ -83,6 +83,28 @@ TEST_F(UnsavedNotice, StaysWhileSavesFailAndGoesWhenOneWorks) {
   EXPECT_TRUE(State(h)["notice"].is_null());
 }
 
+// What the frontend told the player its own way (the page, when the browser blocks storage from
+// the start) is not said again under the board; another cause is.
+TEST_F(UnsavedNotice, IsNotShownForAProblemThePlayerWasToldOfAlready) {
+  game::SaveStatus* status = h.engine.Provided<game::SaveStatus>();
+  ASSERT_NE(status, nullptr);
+  store.error = "this browser blocks this site's storage";
+  status->Told(game::SaveProblemWords(store.error));
+  store.full = true;
+  game::Progress::AddCoins(5);
+  h.headless.RunFor(0.1);
+  EXPECT_TRUE(State(h)["notice"].is_null());
+  h.Load("GameScene");
+  h.headless.RunFor(0.5);
+  EXPECT_TRUE(State(h)["notice"].is_null());
+
+  store.error = "database or disk is full";
+  game::Progress::AddCoins(5);
+  EXPECT_EQ(State(h)["notice"],
+            "PROGRESS IS NOT BEING SAVED: THE DISK IS FULL. YOU CAN PLAY ON; IT IS SAVED AS SOON "
+            "AS IT CAN BE.");
+}
+
 TEST(UnsavedNoticeWords, SayWhyInThePlayersWords) {
   struct Case {
     const char* error;
@@ -94,6 +116,10 @@ TEST(UnsavedNoticeWords, SayWhyInThePlayersWords) {
       {"could not save 1 value: attempt to write a readonly database",
        "THE SAVE FILE CANNOT BE WRITTEN TO"},
       {"the browser refused to store it", "THE BROWSER REFUSED TO STORE IT"},
+      {"this browser blocks this site's storage", "THIS BROWSER BLOCKS THIS SITE'S STORAGE"},
+      {"this browser's storage for this site is full",
+       "THIS BROWSER'S STORAGE FOR THIS SITE IS FULL"},
+      {"the game was saved from another tab", "THE GAME WAS SAVED FROM ANOTHER TAB"},
       {"could not save 1 value: disk I/O error", "THE SAVE FILE CANNOT BE WRITTEN"},
       {"", "THE SAVE FILE CANNOT BE WRITTEN"},
   };

@@ -11,16 +11,17 @@ namespace {
 // localStorage as a map, with switches for the browser's refusals.
 class FakeStorage final : public web::TextStorage {
  public:
-  bool Read(const std::string& key, std::optional<std::string>* text, std::string* error) override {
-    if (readable_error) {
-      *error = *readable_error;
+  bool Read(const std::string& key, std::optional<std::string>* text,
+            web::StorageError* error) override {
+    if (read_error) {
+      *error = *read_error;
       return false;
     }
     auto it = items.find(key);
     *text = it == items.end() ? std::nullopt : std::optional<std::string>(it->second);
     return true;
   }
-  bool Write(const std::string& key, const std::string& text, std::string* error) override {
+  bool Write(const std::string& key, const std::string& text, web::StorageError* error) override {
     ++writes;
     if (write_error) {
       *error = *write_error;
@@ -30,9 +31,15 @@ class FakeStorage final : public web::TextStorage {
     return true;
   }
   std::map<std::string, std::string> items;
-  std::optional<std::string> readable_error, write_error;
+  std::optional<web::StorageError> read_error, write_error;
   int writes = 0;
 };
+
+const web::StorageError kFull{web::StorageCause::Full,
+                              "QuotaExceededError: Setting the value of 'lexitrail.progress' "
+                              "exceeded the quota."};
+const web::StorageError kBlocked{web::StorageCause::Blocked,
+                                 "SecurityError: Failed to read the 'localStorage' property"};
 
 TEST(WebPrefs, ASaveWritesTheWholeStoreAsOneValueThatTheNextStartReads) {
   FakeStorage storage;
@@ -149,14 +156,14 @@ TEST(WebPrefs, ASecondUnreadableValueGoesUnderAKeyOfItsOwn) {
 TEST(WebPrefs, AValueThatCannotBeKeptAsideLocksTheStore) {
   FakeStorage storage;
   storage.items[web::kProgressKey] = "{damaged";
-  storage.write_error = "QuotaExceededError";
+  storage.write_error = kFull;
   web::WebPrefs prefs(storage);
   EXPECT_TRUE(prefs.locked());
   EXPECT_NE(prefs.notice().find("nothing will be saved"), std::string::npos);
   storage.write_error.reset();  // even once the browser would take it
   prefs.SetInt("TOTAL_COIN", 5);
   EXPECT_FALSE(prefs.Save());
-  EXPECT_FALSE(prefs.last_error().empty());
+  EXPECT_EQ(prefs.trouble(), web::SaveTrouble::Unreadable);
   EXPECT_EQ(storage.items.at(web::kProgressKey), "{damaged");
 }
 
@@ -164,27 +171,100 @@ TEST(WebPrefs, AFailedSaveKeepsTheWritesForTheNextOne) {
   FakeStorage storage;
   web::WebPrefs prefs(storage);
   prefs.SetInt("TOTAL_COIN", 5);
-  storage.write_error = "QuotaExceededError";
+  storage.write_error = kFull;
   EXPECT_FALSE(prefs.Save());
-  EXPECT_EQ(prefs.last_error(), "QuotaExceededError");
+  EXPECT_EQ(prefs.trouble(), web::SaveTrouble::Full);
   EXPECT_TRUE(prefs.pending());
   EXPECT_EQ(prefs.GetInt("TOTAL_COIN"), 5);
   storage.write_error.reset();
   EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(prefs.trouble(), web::SaveTrouble::None);
   EXPECT_EQ(prefs.last_error(), "");
   EXPECT_EQ(storage.items.at(web::kProgressKey), R"({"TOTAL_COIN":5})");
 }
 
-TEST(WebPrefs, StorageThatCannotBeReadIsSaidAndNeverWrittenOver) {
+// Each way the browser refuses reads as its own cause in plain words; the browser's own words
+// are kept for the console only.
+TEST(WebPrefs, EachRefusalIsItsOwnCauseInPlainWords) {
+  struct Case {
+    bool atStart;  // the storage refuses from the start (else only the save is refused)
+    web::StorageError error;
+    web::SaveTrouble trouble;
+    const char* words;  // in the notice at start, or in the save's error
+  };
+  const Case cases[] = {
+      {true, kBlocked, web::SaveTrouble::Blocked, "blocks this site's storage"},
+      {true,
+       {web::StorageCause::Other, "UnknownError: the disk went away"},
+       web::SaveTrouble::Unreadable,
+       "could not read the saved progress"},
+      {false, kFull, web::SaveTrouble::Full, "storage for this site is full"},
+      {false,
+       {web::StorageCause::Blocked, "SecurityError: The operation is insecure."},
+       web::SaveTrouble::Blocked,
+       "blocks this site's storage"},
+      {false,
+       {web::StorageCause::Other, "InvalidStateError"},
+       web::SaveTrouble::Refused,
+       "refused to store it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error.detail);
+    FakeStorage storage;
+    storage.items[web::kProgressKey] = R"({"TOTAL_COIN":900})";
+    if (c.atStart) storage.read_error = c.error;
+    web::WebPrefs prefs(storage);
+    if (!c.atStart) {
+      EXPECT_EQ(prefs.notice(), "");
+      storage.write_error = c.error;
+    }
+    prefs.SetInt("TOTAL_COIN", 5);
+    EXPECT_EQ(prefs.GetInt("TOTAL_COIN"), 5);  // the game plays on, in memory
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(prefs.trouble(), c.trouble);
+    const std::string said = c.atStart ? prefs.notice() : prefs.last_error();
+    EXPECT_NE(said.find(c.words), std::string::npos) << said;
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    EXPECT_EQ(prefs.browser_detail(), c.error.detail);
+    EXPECT_EQ(storage.items.at(web::kProgressKey), R"({"TOTAL_COIN":900})");
+    // The same refusal again is the same cause: one notice, not a second with other words.
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(prefs.trouble(), c.trouble);
+  }
+}
+
+// Two tabs on one storage: the one that did not read the other's save never writes over it.
+TEST(WebPrefs, ATabNeverWritesOverProgressItDidNotRead) {
   FakeStorage storage;
-  storage.items[web::kProgressKey] = R"({"TOTAL_COIN":900})";
-  storage.readable_error = "SecurityError: access is denied";
-  web::WebPrefs prefs(storage);
-  EXPECT_NE(prefs.notice().find("SecurityError"), std::string::npos);
-  prefs.SetInt("TOTAL_COIN", 5);
-  EXPECT_EQ(prefs.GetInt("TOTAL_COIN"), 5);  // the game plays on, in memory
-  EXPECT_FALSE(prefs.Save());
-  EXPECT_EQ(storage.items.at(web::kProgressKey), R"({"TOTAL_COIN":900})");
+  web::WebPrefs first(storage);
+  first.SetInt("CURRENT_LEVEL_0", 3);
+  first.SetInt("TOTAL_COIN", 10);
+  ASSERT_TRUE(first.Save());  // its own earlier save is no obstacle
+  first.SetInt("TOTAL_COIN", 15);
+  ASSERT_TRUE(first.Save());
+
+  web::WebPrefs second(storage);  // reads what the first saved
+  EXPECT_EQ(second.GetInt("TOTAL_COIN"), 15);
+  second.SetInt("CURRENT_LEVEL_2", 1);
+  ASSERT_TRUE(second.Save());
+  const std::string seconds = storage.items.at(web::kProgressKey);
+
+  first.SetInt("TOTAL_COIN", 20);
+  EXPECT_FALSE(first.Save());
+  EXPECT_EQ(first.trouble(), web::SaveTrouble::OtherTab);
+  EXPECT_TRUE(first.locked());
+  EXPECT_EQ(storage.items.at(web::kProgressKey), seconds);
+  // Not later either, even were the other tab's value to go back to what the first one read.
+  storage.items[web::kProgressKey] = R"({"CURRENT_LEVEL_0":3,"TOTAL_COIN":15})";
+  EXPECT_FALSE(first.Save());
+
+  // A tab that gives the save up writes nothing from then on.
+  web::WebPrefs third(storage);
+  third.StopSaving();
+  third.SetInt("TOTAL_COIN", 1);
+  EXPECT_FALSE(third.Save());
+  EXPECT_EQ(third.trouble(), web::SaveTrouble::OtherTab);
+  EXPECT_EQ(storage.items.at(web::kProgressKey), R"({"CURRENT_LEVEL_0":3,"TOTAL_COIN":15})");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kVerbs =
-    "wait, tap, press, enter, release, cancel, drag, solve, key, set, ad, date, text, dump, echo, "
-    "paste";
+    "wait, tap, press, enter, release, cancel, drag, solve, key, back, set, ad, date, text, dump, "
+    "echo, paste";
 
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
@@ -208,11 +208,13 @@ std::optional<Command> ParseLine(std::string_view line) {
     // One member of the state alone, so a script can follow one part of the game.
     command.verb = Verb::Dump;
     command.key = words[1];
-  } else if (verb == "release" || verb == "cancel" || verb == "solve" || verb == "dump") {
+  } else if (verb == "release" || verb == "cancel" || verb == "solve" || verb == "dump" ||
+             verb == "back") {
     ExpectArgs(words, 0, verb);
     command.verb = verb == "release"  ? Verb::Release
                    : verb == "cancel" ? Verb::Cancel
                    : verb == "solve"  ? Verb::Solve
+                   : verb == "back"   ? Verb::Back
                                       : Verb::Dump;
   } else if (verb == "drag") {
     if (words.size() < 2)
@@ -530,6 +532,15 @@ void Session::Execute(const Command& command) {
     case Verb::Paste:
       clipboard_->clipboard = command.words;
       return;
+    case Verb::Back: {
+      std::string refusal;
+      if (!session_.Back(&refusal)) {
+        Print("leave");  // nothing to go back to: a phone would close the game here
+        return;
+      }
+      if (!refusal.empty()) throw ScriptError("back: it would not reach the game: " + refusal);
+      return;
+    }
     case Verb::Key:
       if (const std::string refusal = session_.Key(command.pressed); !refusal.empty())
         throw ScriptError(std::string("key ") + engine::KeyName(command.pressed) +

@@ -33,6 +33,7 @@ enum class Verb {
   Enter,
   Release,
   Cancel,
+  Back,
   Drag,
   Solve,
   Set,

@@ -131,21 +131,41 @@ void GameSession::DropPress() {
 std::string GameSession::Key(engine::Key key, bool repeat) {
   if (!game_) return "the game has not started";
   if (repeat && !engine::KeyRepeats(key)) return {};
+  std::string refusal;
+  Deliver(key, &refusal);
+  return refusal;
+}
+
+bool GameSession::Back(std::string* refusal) {
+  if (!game_) return false;
+  // Escape is the game's back: every screen and panel takes it as one.
+  std::string why;
+  const bool taken = Deliver(engine::Key::Escape, &why);
+  if (refusal != nullptr) *refusal = why;
+  return taken || !why.empty();
+}
+
+bool GameSession::Deliver(engine::Key key, std::string* refusal) {
   dirty_ = true;
   game::AdInputGuard& guard = game_->inputGuard();
-  if (std::string refusal = guard.Refusal(); !refusal.empty()) {
+  bool taken = true;
+  if (std::string why = guard.Refusal(); !why.empty()) {
     // Escape closes the ad on screen, as its close button would.
-    if (!guard.TakeRefusedKey(key)) return refusal;
+    if (!guard.TakeRefusedKey(key)) {
+      *refusal = std::move(why);
+      return false;
+    }
   } else {
-    engine_.KeyDown(key);
+    taken = engine_.KeyDown(key);
     guard.Observe();  // an ad the key put up counts as up from now
   }
   if (observer_ != nullptr) observer_->KeyDelivered(key);
-  return {};
+  return taken;
 }
 
 void GameSession::Down(engine::Vec2 p) {
   if (observer_ != nullptr) observer_->PointerDown(p);
+  if (game_) game_->PressSeen();
   engine_.PointerDown(p);
 }
 

@@ -127,6 +127,12 @@ class GameSession final : private PointerInput::Sink {
   // A key (`repeat`: the platform's repeat of a held one, dropped for keys that act once);
   // returns why it did not reach the game, or empty (Escape may close the ad instead).
   std::string Key(engine::Key key, bool repeat = false);
+  // One step back, as a phone's back button goes: the full-screen ad, the open panel or dialog
+  // closes, else a drag's picks drop, else the game goes back a screen (puzzle, home, title).
+  // The desktop's Escape, the page's Back and the driver's `back` all come here. False when there
+  // is nothing to go back to (the title screen): the frontend leaves the game. `refusal` says why
+  // an ad kept it off the game (the back is used up, nothing left).
+  bool Back(std::string* refusal = nullptr);
 
   // Runs the clock to the frontend's time (engine microseconds), in one frame; never back.
   void AdvanceTo(int64_t micros);
@@ -160,6 +166,8 @@ class GameSession final : private PointerInput::Sink {
   void Drop() override;
   void Cancel() override;
   void AdClosed() override;
+  // Hands the key to the ad on screen or the game; true when one of them took it.
+  bool Deliver(engine::Key key, std::string* refusal);
   void BannerClicked() override;
 
   // Counts clicks and passes every sound on to the platform's output, if any.

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "frontends/web/web_prefs.h"
 #include "frontends/web/web_session.h"
+#include "game/progress/progress.h"
 #include "game/progress/save_code.h"
 #include "game/progress/save_transfer.h"
 
@@ -54,13 +55,28 @@ std::string Take(char* text) {
 }
 
 // localStorage through the page. The page answers a read with "v" + the text, "n" when there
-// is none, or "e" + why it cannot read; a write with "" or why it failed.
+// is none, or "e" + why it cannot read; a write with "" or why it failed. Why is a letter for the
+// cause (b blocked, f full, o anything else) and the browser's own words.
+web::StorageError StorageErrorOf(const std::string& why) {
+  web::StorageError error;
+  if (why.empty()) {
+    error.detail = "no answer";
+    return error;
+  }
+  error.cause = why[0] == 'b'   ? web::StorageCause::Blocked
+                : why[0] == 'f' ? web::StorageCause::Full
+                                : web::StorageCause::Other;
+  error.detail = why.substr(1);
+  return error;
+}
+
 class PageStorage final : public web::TextStorage {
  public:
-  bool Read(const std::string& key, std::optional<std::string>* text, std::string* error) override {
+  bool Read(const std::string& key, std::optional<std::string>* text,
+            web::StorageError* error) override {
     const std::string answer = Take(HostStorageRead(key.c_str()));
     if (answer.empty() || answer[0] == 'e') {
-      *error = answer.empty() ? "no answer" : answer.substr(1);
+      *error = StorageErrorOf(answer.empty() ? answer : answer.substr(1));
       return false;
     }
     if (answer[0] == 'v')
@@ -69,9 +85,11 @@ class PageStorage final : public web::TextStorage {
       text->reset();
     return true;
   }
-  bool Write(const std::string& key, const std::string& text, std::string* error) override {
-    *error = Take(HostStorageWrite(key.c_str(), text.c_str()));
-    return error->empty();
+  bool Write(const std::string& key, const std::string& text, web::StorageError* error) override {
+    const std::string answer = Take(HostStorageWrite(key.c_str(), text.c_str()));
+    if (answer.empty()) return true;
+    *error = StorageErrorOf(answer);
+    return false;
   }
 };
 
@@ -139,8 +157,8 @@ struct Page {
   std::unique_ptr<web::Session> session;
   std::string notice;  // what the page shows the player over the game, when not empty
   std::string out;     // the last string handed to the page
-  const std::vector<uint8_t>* frame = nullptr;  // the last frame handed to the page
-  std::string save_error;                       // the save failure the player has been told of
+  const std::vector<uint8_t>* frame = nullptr;     // the last frame handed to the page
+  web::SaveTrouble saves = web::SaveTrouble::None;  // why saves fail, as last looked at
   bool broken = false;
 };
 
@@ -163,16 +181,34 @@ void Broken(const std::string& what) {
   HostLog(2, ("internal error: " + what).c_str());
 }
 
-// A save that fails is said once, and again only when the reason changes.
+// The game's unsaved-progress notice does not say again what the page has said its own way.
+void TellGameTold() {
+  Page& page = ThePage();
+  if (auto* saves = page.session->engine().Provided<game::SaveStatus>())
+    saves->Told(game::SaveProblemWords(page.prefs->SaveError()));
+}
+
+constexpr const char* kOtherTabNotice =
+    "The game was saved from another tab since this one opened, so this tab stopped saving to "
+    "keep that progress. Reload the page to play on from it.";
+
+// A cause of failing saves is said once, in the console with the browser's own words. While
+// saves fail for a cause of their own (the browser's storage full, say), the game's notice says
+// so under the board; another tab's save the page says itself.
 void CheckSaves() {
   Page& page = ThePage();
-  const std::string& error = page.prefs->last_error();
-  if (error == page.save_error) return;
-  page.save_error = error;
-  if (error.empty()) return;
-  const std::string why = "Progress could not be saved in this browser: " + error + ".";
-  page.session->engine().log().Warning(why);
-  page.notice = why;
+  const web::SaveTrouble trouble = page.prefs->trouble();
+  if (trouble == page.saves) return;
+  page.saves = trouble;
+  if (trouble == web::SaveTrouble::None) return;
+  const std::string& detail = page.prefs->browser_detail();
+  page.session->engine().log().Warning(
+      "Progress could not be saved: " + web::TroubleWords(trouble) +
+      (detail.empty() ? "" : " (the browser says: " + detail + ")"));
+  if (trouble == web::SaveTrouble::OtherTab) {
+    page.notice = kOtherTabNotice;
+    TellGameTold();
+  }
 }
 
 template <typename F>
@@ -213,8 +249,13 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
     HostLog(static_cast<int>(level), line.c_str());
   });
-  if (!page.prefs->notice().empty()) engine.log().Warning(page.prefs->notice());
+  if (!page.prefs->notice().empty()) {
+    const std::string& detail = page.prefs->browser_detail();
+    engine.log().Warning(page.prefs->notice() +
+                         (detail.empty() ? "" : " (the browser says: " + detail + ")"));
+  }
   page.notice = page.prefs->notice();
+  page.saves = page.prefs->trouble();
 
   web::SessionOptions options;
   const std::string seed_text = seed != nullptr ? seed : "";
@@ -241,7 +282,20 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
     Broken(e.what());
     return 1;
   }
+  // The page has said why nothing will be saved: the game does not say it again.
+  if (page.prefs->locked()) TellGameTold();
   return 0;
+}
+
+// Another tab takes the game over: what this one holds is saved now, then it saves no more.
+EMSCRIPTEN_KEEPALIVE void lt_stop_saving() {
+  Guarded([](web::Session& s) {
+    s.Settle();
+    Page& page = ThePage();
+    page.prefs->StopSaving();
+    page.saves = page.prefs->trouble();  // the page says so its own way
+    TellGameTold();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void lt_resize(int w, int h, float ratio) {
@@ -278,9 +332,24 @@ EMSCRIPTEN_KEEPALIVE int lt_key(const char* name, int repeat) {
   return known;
 }
 
-// The page is hiding or unloading: what the game would save later is saved now.
+// The browser's Back button. Returns 1 when the game went a step back (or an ad kept it), 0 on
+// the title screen, where the page leaves.
+EMSCRIPTEN_KEEPALIVE int lt_back() {
+  int taken = 1;
+  Guarded([&](web::Session& s) { taken = s.Back() ? 1 : 0; });
+  return taken;
+}
+
+// The page is hiding or unloading: what the game would save later is saved now, and so is
+// what a failed save left waiting (the page may never be shown again).
 EMSCRIPTEN_KEEPALIVE void lt_settle() {
-  Guarded([](web::Session& s) { s.Settle(); });
+  Guarded([](web::Session& s) {
+    s.Settle();
+    Page& page = ThePage();
+    if (!page.prefs->pending() || page.prefs->locked() || !page.prefs->Save()) return;
+    s.engine().log().Info("The progress that could not be saved before is saved now.");
+    if (auto* saves = s.engine().Provided<game::SaveStatus>()) saves->Saved(true, {});
+  });
 }
 
 // Runs a frame `ms` milliseconds of game time after the last.

@@ -49,16 +49,63 @@ std::optional<std::map<std::string, int32_t>> ParseProgressText(const std::strin
   return values;
 }
 
+std::string TroubleWords(SaveTrouble trouble) {
+  switch (trouble) {
+    case SaveTrouble::None:
+      return {};
+    case SaveTrouble::Blocked:
+      return "this browser blocks this site's storage";
+    case SaveTrouble::Full:
+      return "this browser's storage for this site is full";
+    case SaveTrouble::Refused:
+      return "the browser refused to store it";
+    case SaveTrouble::Unreadable:
+      return "the saved progress could not be read";
+    case SaveTrouble::OtherTab:
+      return "the game was saved from another tab";
+  }
+  return {};
+}
+
+namespace {
+
+SaveTrouble TroubleOf(const StorageError& error) {
+  switch (error.cause) {
+    case StorageCause::Blocked:
+      return SaveTrouble::Blocked;
+    case StorageCause::Full:
+      return SaveTrouble::Full;
+    case StorageCause::Other:
+      break;
+  }
+  return SaveTrouble::Refused;
+}
+
+}  // namespace
+
+void WebPrefs::Fail(SaveTrouble trouble, const StorageError* error) {
+  trouble_ = trouble;
+  last_error_ = TroubleWords(trouble);
+  if (error != nullptr) detail_ = error->detail;
+}
+
 WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
   std::optional<std::string> text;
-  std::string error;
+  StorageError error;
   if (!storage_.Read(kProgressKey, &text, &error)) {
     // What cannot be read might still be there: never write over it.
     locked_ = true;
-    notice_ = "This browser does not let the game read its storage (" + error +
-              "), so progress will not be kept.";
+    Fail(error.cause == StorageCause::Blocked ? SaveTrouble::Blocked : SaveTrouble::Unreadable,
+         &error);
+    notice_ = error.cause == StorageCause::Blocked
+                  ? "This browser blocks this site's storage (site data may be switched off for "
+                    "it), so the game cannot keep your progress. You can play; nothing will be "
+                    "saved."
+                  : "The browser could not read the saved progress, so the game leaves it as it "
+                    "is and saves nothing while it runs. You can play; a reload may read it.";
     return;
   }
+  known_ = text;
   if (!text) return;  // a first start
   std::string why;
   if (auto values = ParseProgressText(*text, &why)) {
@@ -67,32 +114,53 @@ WebPrefs::WebPrefs(TextStorage& storage) : storage_(storage) {
   }
   // Keep the unreadable value under a key nothing else uses before anything is saved.
   std::string aside = kUnreadableKey;
+  bool read = true;
   for (int n = 2;; ++n) {
     std::optional<std::string> taken;
-    if (!storage_.Read(aside, &taken, &error)) break;
+    if (!storage_.Read(aside, &taken, &error)) {
+      read = false;
+      break;
+    }
     if (!taken) break;
     aside = std::string(kUnreadableKey) + "." + std::to_string(n);
   }
-  if (error.empty() && storage_.Write(aside, *text, &error)) {
+  if (read && storage_.Write(aside, *text, &error)) {
     notice_ = "The saved progress could not be read (" + why + "). It was kept as \"" + aside +
               "\" in this site's storage, and the game starts afresh.";
     return;
   }
   locked_ = true;
-  notice_ = "The saved progress could not be read (" + why + ") nor kept aside (" + error +
-            "). It is left as it was, and nothing will be saved while the game runs.";
+  Fail(SaveTrouble::Unreadable, &error);
+  notice_ = "The saved progress could not be read (" + why +
+            ") nor kept aside, so it is left as it was and nothing will be saved while the game "
+            "runs.";
+}
+
+void WebPrefs::StopSaving() {
+  locked_ = true;
+  Fail(SaveTrouble::OtherTab);
 }
 
 bool WebPrefs::Commit() {
-  if (locked_) {
-    last_error_ = "the saved progress could not be read";
+  if (locked_) return false;  // trouble_ still says why
+  // Another tab may have saved since this one read: its progress is never written over.
+  std::optional<std::string> now;
+  StorageError error;
+  if (!storage_.Read(kProgressKey, &now, &error)) {
+    Fail(TroubleOf(error), &error);
     return false;
   }
-  std::string error;
-  if (!storage_.Write(kProgressKey, ProgressText(All()), &error)) {
-    last_error_ = error.empty() ? "the browser refused to store it" : error;
+  if (now != known_) {
+    StopSaving();
     return false;
   }
+  std::string text = ProgressText(All());
+  if (!storage_.Write(kProgressKey, text, &error)) {
+    Fail(TroubleOf(error), &error);
+    return false;
+  }
+  known_ = std::move(text);
+  trouble_ = SaveTrouble::None;
   last_error_.clear();
   return true;
 }

@@ -46,6 +46,9 @@ class Session {
   // The page's reduce-motion request (the browser's prefers-reduced-motion): sets and saves the
   // game's own switch, the one its settings panel shows.
   void SetReduceMotion(bool on);
+  // The browser's Back: one step back in the game (frontend::GameSession::Back). False on the
+  // title screen, where the page lets the browser leave.
+  bool Back() { return session_.Back(); }
 
   // The page is hidden or unloaded: writes at once what the game would save later (a solved
   // level before its panel). The game goes on where it was when the page shows again.

@@ -51,11 +51,23 @@ void SaveStatus::Remove(int id) {
 }
 
 void SaveStatus::Saved(bool ok, const std::string& problem) {
-  const std::string now = ok ? std::string() : problem;
-  if (now == problem_) return;
-  problem_ = now;
+  const std::string before = shown();
+  problem_ = ok ? std::string() : problem;
+  if (ok) told_.clear();  // a problem that comes back later is news again
+  Tell(before);
+}
+
+void SaveStatus::Told(const std::string& problem) {
+  const std::string before = shown();
+  told_ = problem;
+  Tell(before);
+}
+
+void SaveStatus::Tell(const std::string& before) {
+  const std::string now = shown();
+  if (now == before) return;
   const auto listeners = listeners_;  // a listener may take itself off
-  for (const auto& [id, listener] : listeners) listener(problem_);
+  for (const auto& [id, listener] : listeners) listener(now);
 }
 
 std::string SaveProblemWords(const std::string& storeError) {
@@ -66,6 +78,11 @@ std::string SaveProblemWords(const std::string& storeError) {
     return "THE DISK IS FULL";
   if (says("readonly") || says("read-only") || says("ermission") || says("not permitted"))
     return "THE SAVE FILE CANNOT BE WRITTEN TO";
+  // The browser's causes, as the web store words them.
+  if (says("blocks this site's storage")) return "THIS BROWSER BLOCKS THIS SITE'S STORAGE";
+  if (says("storage for this site is full")) return "THIS BROWSER'S STORAGE FOR THIS SITE IS FULL";
+  if (says("another tab")) return "THE GAME WAS SAVED FROM ANOTHER TAB";
+  if (says("saved progress could not be read")) return "THE SAVED PROGRESS COULD NOT BE READ";
   if (says("browser")) return "THE BROWSER REFUSED TO STORE IT";
   return "THE SAVE FILE CANNOT BE WRITTEN";
 }

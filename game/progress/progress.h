@@ -42,15 +42,24 @@ class SaveStatus {
   // Returns the id that takes the listener off again.
   int Add(Listener listener);
   void Remove(int id);
-  // After each save: tells the listeners when the problem changed.
+  // After each save: tells the listeners when the problem to show changed.
   void Saved(bool ok, const std::string& problem);
+  // The player has been told of this problem (the page's notice when the browser blocks storage
+  // from the start, or they tapped on past the notice): until a save works again, it is not
+  // shown again.
+  void Told(const std::string& problem);
   // Why saves fail now, in the player's words; empty while they work.
   const std::string& problem() const { return problem_; }
+  // What to show the player now: the problem, unless they were told of it already.
+  std::string shown() const { return problem_ == told_ ? std::string() : problem_; }
 
  private:
+  void Tell(const std::string& before);
+
   std::map<int, Listener> listeners_;
   int next_id_ = 1;
   std::string problem_;
+  std::string told_;
 };
 
 // A store's save error in the player's words: "THE DISK IS FULL", "THE SAVE FILE CANNOT BE

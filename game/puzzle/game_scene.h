@@ -76,6 +76,8 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // pointer event and key on the board calls it first.
   void FollowPickMode();
   bool PickingByTaps() const { return pickByTaps; }
+  // Escape with no panel open: drops the picks, or goes home when there are none.
+  bool GoBack();
   // Keyboard play: the arrows move the cursor, Space picks, Backspace drops, Enter lets go.
   bool OnKeyDown(engine::Key key) override;
 

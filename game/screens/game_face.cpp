@@ -77,8 +77,8 @@ void GameFace::Start() {
   floatHome = txtCoinFloat->object().layout.pos;
   txtCoinFloat->object().SetActive(false);
   CoinUpdate();
-  if (saveStatus != nullptr && !saveStatus->problem().empty())
-    ShowLastingNotice(UnsavedNotice(saveStatus->problem()));
+  if (saveStatus != nullptr && !saveStatus->shown().empty())
+    ShowLastingNotice(UnsavedNotice(saveStatus->shown()));
 }
 
 void GameFace::CoinUpdate() {

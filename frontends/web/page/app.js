@@ -9,7 +9,6 @@
   const testing = params.get("test") === "1";
   const canvas = document.getElementById("game");
   const stage = document.getElementById("stage");
-  const noticeBox = document.getElementById("notice");
   // The build names files by their contents; LexitrailFiles (in index.html) maps each name.
   const files = window.LexitrailFiles || {};
   const fileOf = (name) => files[name] || name;
@@ -98,22 +97,36 @@
     },
   };
 
+  // Why the storage refused, as a letter the game reads (b blocked, f full, o other) and the
+  // browser's own words for the console.
+  function storageRefusal(e) {
+    const name = (e && e.name) || "";
+    const cause = name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" ? "f"
+                : name === "SecurityError" ? "b" : "o";
+    return cause + ((e && e.message) || String(e));
+  }
+  function storage() {
+    const store = window.localStorage;  // throws, or is null, where the browser blocks it
+    if (!store) throw Object.assign(new Error("localStorage is not available"), { name: "SecurityError" });
+    return store;
+  }
+
   const host = {
     storageRead(key) {
       try {
-        const value = window.localStorage.getItem(key);
+        const value = storage().getItem(key);
         return value === null ? "n" : "v" + value;
       } catch (e) {
-        return "e" + (e.message || String(e));
+        return "e" + storageRefusal(e);
       }
     },
     storageWrite(key, text) {
       try {
-        window.localStorage.setItem(key, text);
+        storage().setItem(key, text);
         transfer.afterSave(text);
         return "";
       } catch (e) {
-        return e.message || String(e);
+        return storageRefusal(e);
       }
     },
     play(clip, volume) {
@@ -178,6 +191,8 @@
       ["lt_save_code_given", null, ["string"]],
       ["lt_shared", null, ["string"]],
       ["lt_date", "string", ["string"]],
+      ["lt_back", "number", []],
+      ["lt_stop_saving", null, []],
     ]) {
       call[name.slice(3)] = module.cwrap(name, ret, args);
     }
@@ -204,6 +219,7 @@
 
   // Runs the game's clock up to now; the time the page spent hidden is not counted.
   function advance() {
+    if (!game) return;  // not started (another tab holds the save, say)
     const now = performance.now();
     const dt = Math.max(0, now - lastTime);
     lastTime = now;
@@ -214,8 +230,11 @@
     const text = call.notice();
     if (text === notice) return;
     notice = text;
-    noticeBox.querySelector("p").textContent = text;
-    noticeBox.hidden = text === "";
+    if (text === "") LexitrailNotices.close("notice");
+    else LexitrailNotices.notice("notice", text, () => {
+      call.dismiss_notice();
+      showNotice();
+    });
   }
 
   // The frame the game made, copied out of its memory (frame_buffer.h), or null.
@@ -253,7 +272,7 @@
     clearTimeout(timer);
     cancelAnimationFrame(frameRequest);
     timer = frameRequest = 0;
-    if (document.hidden) return;
+    if (document.hidden || stopped) return;
     const due = call.next_due_ms();
     if (due < 0) return;  // only input can change anything: the page sleeps
     if (due <= 17) frameRequest = requestAnimationFrame(tick);
@@ -279,6 +298,7 @@
   }
 
   function input(kind, e) {
+    if (!game) return;
     advance();
     const [x, y] = e ? point(e) : [0, 0];
     call.pointer(kind, x, y);
@@ -342,7 +362,7 @@
   // Which held keys repeat is the game's rule: it is told of the repeats and drops the others.
   window.addEventListener("keydown", (e) => {
     const name = gameKeys[e.key];
-    if (!name || e.ctrlKey || e.altKey || e.metaKey || !game) return;
+    if (!name || e.ctrlKey || e.altKey || e.metaKey || !game || stopped) return;
     e.preventDefault();  // no page scrolling on Space or the arrows
     sendKey(name, e.repeat);
   });
@@ -369,11 +389,6 @@
   // the page around it still zooms.
   for (const type of ["contextmenu", "dblclick", "gesturestart", "selectstart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
-
-  noticeBox.querySelector("button").addEventListener("click", () => {
-    call.dismiss_notice();
-    showNotice();
-  });
 
   let lastSize = null;
   function resized() {
@@ -413,10 +428,30 @@
   function fail(text) {
     console.error(text);
     document.getElementById("loading").hidden = true;
-    noticeBox.querySelector("p").textContent = text;
-    noticeBox.querySelector("button").hidden = true;
-    noticeBox.hidden = false;
+    LexitrailNotices.prompt("notice", text);
   }
+
+  // One tab at a time (tab_lock.js): this one starts once it holds the save; when another tab
+  // takes it over, this one saves what it has, stops and says so.
+  let stopped = false;
+  const tabs = {
+    waiting(playHere) {
+      LexitrailNotices.prompt(
+        "tabs", "The game is open in another tab. Play here instead, and that tab saves and " +
+                "stops, and this one goes on from your progress.",
+        [{ label: "Play here", act: playHere }], { modal: true });
+    },
+    playing: () => LexitrailNotices.close("tabs"),
+    taken() {
+      stopped = true;
+      if (game) call.stop_saving();
+      schedule();  // clears the timers
+      LexitrailNotices.prompt(
+        "tabs", "The game is now open in another tab, so it has stopped here: this tab saves " +
+                "nothing more. Your progress goes on in the other one.",
+        [{ label: "Play here", act: () => location.reload() }], { modal: true });
+    },
+  };
 
   const fontReady = document.fonts
     ? document.fonts.load(`bold 40px "Lexitrail Sans"`).catch(() => null)
@@ -425,7 +460,9 @@
   Promise.all([
     LexitrailModule({ host, locateFile: (name) => fileOf(name), print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
     fontReady,
+    LexitrailTabs.claim(tabs),
   ]).then(([module]) => {
+    if (stopped) return;  // taken over before it started: it never reads the save
     game = module;
     bind(module);
     painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged(), svgs);
@@ -450,6 +487,17 @@
     paintIfChanged();
     if (status !== 0) return;
     schedule();
+    LexitrailBack.install({
+      closeMessage: () => LexitrailNotices.closeTop(),
+      back() {
+        if (stopped) return false;
+        advance();
+        const taken = call.back() === 1;
+        paintIfChanged();
+        schedule();
+        return taken;
+      },
+    });
     if (testing) {
       window.lexitrail = {
         state: () => JSON.parse(call.state()),
@@ -472,9 +520,21 @@
     }
   }).catch((e) => fail(`The game cannot start: ${e && e.message ? e.message : e}`));
 
+  // New builds (update.js), looked for once the page has what it needs: offered on the title
+  // or home screen with nothing open over it.
+  let played = false;
+  for (const type of ["pointerdown", "keydown"])
+    window.addEventListener(type, () => { played = true; }, true);
   function keepOffline() {
-    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register("sw.js").catch(
-      (e) => console.warn(`offline play is off: ${e.message}`));
+    LexitrailUpdate.watch({
+      played: () => played,
+      settle: () => game && !stopped && call.settle(),
+      calm() {
+        if (!game || stopped) return false;
+        const s = JSON.parse(call.state());
+        return (s.scene === "TitleScene" || s.scene === "HomeScene") && !s.showing &&
+               !Object.values(s.panels || {}).some(Boolean);
+      },
+    });
   }
 })();
