@@ -466,7 +466,7 @@ class FullStore final : public engine::PrefsStore {
   bool* full_;
 };
 
-// The notice that saves fail covers part of the board: it goes at the first tap anywhere, the tap
+// The notice that saves fail covers part of the screen: it goes at the first tap anywhere, the tap
 // plays on, and the same problem is not said again; another one is.
 TEST(GameSessionNotice, ThatSavesFailGoesAtTheFirstTapWhichPlaysOn) {
   bool full = false;

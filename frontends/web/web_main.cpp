@@ -194,7 +194,7 @@ constexpr const char* kOtherTabNotice =
 
 // A cause of failing saves is said once, in the console with the browser's own words. While
 // saves fail for a cause of their own (the browser's storage full, say), the game's notice says
-// so under the board; another tab's save the page says itself.
+// so on the puzzle screen; another tab's save the page says itself.
 void CheckSaves() {
   Page& page = ThePage();
   const web::SaveTrouble trouble = page.prefs->trouble();

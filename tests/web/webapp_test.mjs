@@ -343,7 +343,7 @@ scenarios["back"] = async () => {
 };
 
 // Storage blocked: one notice with its true reason, at the bottom, gone with a tap anywhere;
-// the game plays on, and a solve brings no second notice. A full storage is said under the board.
+// the game plays on, and a solve brings no second notice. A full storage is said by the game's own notice.
 scenarios["storage notices"] = async () => {
   const blocked = () => {
     Object.defineProperty(window, "localStorage", {
@@ -372,7 +372,7 @@ scenarios["storage notices"] = async () => {
   s = await t.until("the level-complete panel", (s) => s.panels.canvasSuccess);
   check(s.prefs.TOTAL_COIN === 5, "the game goes on in memory: 5 coins");
   check(await t.shownText("notice") === "" && s.notice === null,
-        "the solve brings no second notice, on the page or under the board");
+        "the solve brings no second notice, on the page or in the game");
   await context.close();
 
   step = "storage full";
@@ -393,7 +393,7 @@ scenarios["storage notices"] = async () => {
   await t.drag(s.answerPath);
   s = await t.until("the unsaved notice", (s) => s.notice !== null);
   check(/STORAGE FOR THIS SITE IS FULL/.test(s.notice) && !/quota/i.test(s.notice),
-        `the game says under the board: ${s.notice}`);
+        `the game says: ${s.notice}`);
   check(await t.shownText("notice") === "", "and the page adds no notice of its own");
   await t.closeInterstitial();
   await t.shot("web-notice-full.png");
