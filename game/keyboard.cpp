@@ -127,6 +127,7 @@ void GameScene::ShowKeyCursor() {
 // them; with none, the game goes back home. A level solved during the wait before its panel is
 // saved first.
 bool GameScene::GoBack() {
+  tapPress.reset();  // a press held now ends with nothing to do, and the word it joined drops
   if (CancelDrag()) return true;
   Settle();
   engine().LoadScene("HomeScene");

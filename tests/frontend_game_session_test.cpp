@@ -521,7 +521,7 @@ TEST_F(GameSessionTest, BackClosesWhatIsOpenThenGoesBackAScreenAtATime) {
   StartGame();
   session.engine().prefs().SetInt("TOTAL_COIN", 300);
   Tap("btnPlay");
-  session.RunFor(0.1);
+  session.RunFor(0.5);  // a new screen takes presses from 0.3 s on
   Tap("btnAnto");
   session.RunFor(0.5);
   const auto shown = [this](const char* path) {
