@@ -114,10 +114,11 @@ async function tab(context, name = "tab", { expected = [] } = {}) {
       if (!at) throw new Error(`${step}: ${name}: nothing on screen is named ${object}`);
       return at;
     },
+    // A new screen or ad takes no press for its first moment; a player's press comes after it.
+    settled: () => t.until("the new screen to take presses",
+                           (s) => !s.inputBlocked || !s.inputBlocked.includes("appeared")),
     async tap(object) {
-      // A new screen takes no press for its first 0.3 s; a player's tap comes after that.
-      await t.until("the new screen to take presses",
-                    (s) => !s.inputBlocked || !s.inputBlocked.includes("appeared"));
+      await t.settled();
       const at = await t.centre(object);
       await page.touchscreen.tap(at.x, at.y);
     },
@@ -137,6 +138,7 @@ async function tab(context, name = "tab", { expected = [] } = {}) {
         await t.touch("touchMove", { x: a.x + (b.x - a.x) * k / 6, y: a.y + (b.y - a.y) * k / 6 });
     },
     async drag(cells) {
+      await t.settled();
       await t.touch("touchStart", await t.centre(`btn_${cells[0][0]}_${cells[0][1]}`));
       for (let i = 1; i < cells.length; ++i) await t.slide(cells[i - 1], cells[i]);
       await t.touch("touchEnd");
@@ -202,6 +204,7 @@ scenarios["called-off drag"] = async () => {
   ];
   for (const [what, fingerStays, callOff] of cases) {
     step = `called-off drag: ${what}`;
+    await t.settled();
     await t.touch("touchStart", await t.centre(`btn_${path0[0][0]}_${path0[0][1]}`));
     await t.slide(path0[0], path0[1]);
     s = await t.state();
