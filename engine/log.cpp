@@ -42,12 +42,17 @@ void Log::RemoveSink(int id) {
   sinks_.erase(id);
 }
 
-Log::Sink StderrSink() {
-  return [](LogLevel level, const std::string& line) {
-    const char* tag = level == LogLevel::Error     ? "error"
-                      : level == LogLevel::Warning ? "warning"
-                                                   : "info";
-    std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
+std::string FormatLogLine(LogLevel level, const std::string& line) {
+  const char* tag = level == LogLevel::Error     ? "[error] "
+                    : level == LogLevel::Warning ? "[warning] "
+                                                 : "[info] ";
+  return tag + line;
+}
+
+Log::Sink StderrSink(LogLevel least) {
+  return [least](LogLevel level, const std::string& line) {
+    if (level < least) return;
+    std::fprintf(stderr, "%s\n", FormatLogLine(level, line).c_str());
   };
 }
 

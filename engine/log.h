@@ -36,8 +36,11 @@ class Log {
   int next_id_ = 1;
 };
 
-// A sink that writes "[level] line" to standard error.
-Log::Sink StderrSink();
+// "[level] line", as the sinks below write it.
+std::string FormatLogLine(LogLevel level, const std::string& line);
+
+// A sink that writes "[level] line" to standard error, for lines at `least` or above.
+Log::Sink StderrSink(LogLevel least = LogLevel::Info);
 
 // Keeps every line in memory, for tests.
 class MemoryLog {

@@ -123,6 +123,7 @@ class App {
   void SetIcon();
   // Takes the window down (when one is up) and says why the game stops.
   int Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer = {});
+  void StartLog(const std::vector<std::string>& storeFiles);
   int Loop();
   void Handle(const SDL_Event& e);
   // Fits the game's screen to the window's pixels.
@@ -144,6 +145,8 @@ class App {
   DesktopOptions options_;
   InstallPaths paths_;
   Clock::time_point started_;
+  // The log's file beside the store; made before the session so that it outlives the log.
+  std::unique_ptr<frontend::SafeOutputFile> log_file_;
   std::unique_ptr<frontend::GameSession> session_;
   // Owned by the session.
   engine::SqlitePrefs* prefs_ = nullptr;
@@ -204,6 +207,27 @@ int App::OpenStore(std::unique_ptr<engine::SqlitePrefs>& store) {
   store = engine::SqlitePrefs::Open(path, &error, store_options);
   if (!store) return RefuseStore(path, error);
   return 0;
+}
+
+// Every line of the log goes to lexitrail.log beside the store (the last run's kept as
+// lexitrail.log.1); the terminal shows warnings and errors, and the rest with --verbose.
+void App::StartLog(const std::vector<std::string>& storeFiles) {
+  engine::Log& log = engine().log();
+  log.AddSink(
+      engine::StderrSink(options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning));
+  const fs::path path = fs::path(prefs_->path()).parent_path() / kLogFile;
+  std::error_code ec;
+  // A link or anything else found there is moved aside by its own name, never followed.
+  if (fs::exists(fs::symlink_status(path, ec))) fs::rename(path, fs::path(path).concat(".1"), ec);
+  auto made = frontend::SafeOutputFile::Create(path.string(), storeFiles);
+  if (!made) {
+    log.Warning("the log is not kept in a file: " + made.fault().Message());
+    return;
+  }
+  log_file_ = std::move(*made);
+  log.AddSink([file = log_file_.get()](engine::LogLevel level, const std::string& line) {
+    file->stream() << engine::FormatLogLine(level, line) << '\n' << std::flush;
+  });
 }
 
 int App::RefuseStore(const std::string& path, const std::string& error) {
@@ -374,7 +398,7 @@ int App::Setup() {
   services.sharer = std::make_unique<ClipboardSharer>();
   // Sound comes up after the first frame (Loop): opening the device can take a while.
   session_ = std::make_unique<frontend::GameSession>(std::move(services));
-  engine().log().AddSink(engine::StderrSink());
+  StartLog(store_files);
   for (const std::string& warning : prefs_->warnings()) engine().log().Warning(warning);
   try {
     session_->MakeGame(std::move(game_options), seed_);

@@ -57,6 +57,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args,
       ->type_name("KIND");
   app.add_flag("--stats", o.stats,
                "At exit, print how long the frames took to draw, per screen (percentiles)");
+  app.add_flag("--verbose", o.verbose,
+               "Show the log's information lines in the terminal too (warnings and errors are "
+               "always shown; every line goes to lexitrail.log beside the saved progress)");
   std::string import_code;
   app.add_flag("--export", o.exportSave,
                "Print the save code of the saved progress, to carry it to another device, and "

@@ -23,7 +23,8 @@ struct DesktopOptions {
   std::optional<std::string> stateFile;   // the state JSON, rewritten after every change
   std::optional<std::string> recordFile;  // the session's input as a driver script
   RendererKind renderer = RendererKind::Software;
-  bool stats = false;  // print frame-time percentiles per screen at exit
+  bool stats = false;    // print frame-time percentiles per screen at exit
+  bool verbose = false;  // the log's info lines in the terminal too, not only in its file
   // Instead of the game: print the save code, or replace the progress with this code's.
   bool exportSave = false;
   std::optional<std::string> importCode;

@@ -9,6 +9,8 @@ namespace desktop {
 
 // The store's file name inside the folder.
 inline constexpr const char* kStoreFile = "progress.db";
+// The game's log, beside the store.
+inline constexpr const char* kLogFile = "lexitrail.log";
 
 struct SaveFolder {
   std::string folder;       // set when found

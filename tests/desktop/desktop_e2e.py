@@ -386,6 +386,14 @@ def play(args, env, work):
         code = run.quit()
         expect(code == 0, "the game exited with code %s; its log:\n%s" % (code, run.log()))
         first_log = run.log()
+        # The terminal has warnings and errors only (no --verbose); the log's file beside the
+        # store has every line, the level's given word and answer among them.
+        info = [l for l in first_log.splitlines() if l.startswith("[info]")]
+        expect(not info, "without --verbose the terminal showed information lines: %s" % info[:3])
+        with open(os.path.join(data_dir, "lexitrail.log")) as f:
+            kept = f.read()
+        expect(re.search(r"^\[info\] \S.* - \S.*$", kept, re.M),
+               "the log file lacks the level's line:\n" + kept)
         if args.cli:
             check_replay(args, record, words, s)
     finally:

@@ -211,11 +211,20 @@ try {
 
   game.step = "the test hook";
   await game.loaded();
+  const infosWithTest = page.infos ? page.infos.length : 0;
   await page.goto(`${server.origin}/?seed=${opts.seed}`);
   await game.waitInPage("the first frame",
                         () => document.documentElement.dataset.firstFrame === "1");
   check(await page.evaluate(() => window.lexitrail === undefined),
         "without ?test=1 there is no window.lexitrail");
+  if (page.infos) {
+    // The game's information lines (each level's answer among them) reach the console only
+    // with ?test=1 or ?debug=1.
+    await game.loaded();
+    check(infosWithTest > 0 && page.infos.length === infosWithTest,
+          `the console had ${infosWithTest} information lines with ?test=1 and ` +
+          `${page.infos.length - infosWithTest} more without: ${page.infos.slice(infosWithTest, infosWithTest + 3)}`);
+  }
 
   game.step = "6 console";
   check(problems.length === 0, `no console errors or uncaught exceptions${

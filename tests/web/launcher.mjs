@@ -118,7 +118,8 @@ export async function serve(dir) {
 // Each returns a page with: name, input ("touch" or how it stands in for touch), goto(url),
 // evaluate(fn, arg), pointer(kind, at) with kind "down" | "move" | "up", tap(at),
 // screenshot(file), setOffline(bool) (the browser's own switch where it has one; the server's
-// is set as well by GameDriver), problems (console errors and uncaught exceptions, as text) and
+// is set as well by GameDriver), problems (console errors and uncaught exceptions, as text),
+// infos (the console's information lines, in the engines that have a console channel) and
 // close().
 
 async function launchChromium() {
@@ -134,9 +135,10 @@ async function launchChromium() {
     hasTouch: true, isMobile: true,
   });
   const page = await context.newPage();
-  const problems = [];
+  const problems = [], infos = [];
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    if (m.type() === "info") infos.push(m.text());
   });
   page.on("pageerror", (e) => problems.push(`uncaught: ${e.message}`));
   const cdp = await context.newCDPSession(page);
@@ -146,6 +148,7 @@ async function launchChromium() {
     name: "chromium",
     input: "touch",
     problems,
+    infos,
     raw: page,
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -185,9 +188,10 @@ async function launchFirefox() {
   const page = await browser.newPage();
   await page.setViewport({ width: PHONE.width, height: PHONE.height,
                            deviceScaleFactor: PHONE.scale });
-  const problems = [];
+  const problems = [], infos = [];
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console error: ${m.text()}`);
+    if (m.type() === "info") infos.push(m.text());
   });
   page.on("pageerror", (e) => problems.push(`uncaught: ${e.message || e}`));
   let down = false;
@@ -195,6 +199,7 @@ async function launchFirefox() {
     name: "firefox",
     input: "touch pointer actions (WebDriver BiDi)",
     problems,
+    infos,
     goto: (url) => page.goto(url, { waitUntil: "load" }),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     async pointer(kind, at) {

@@ -2,11 +2,14 @@
 // is hidden), pointer input and the canvas size, paints its frames, and gives it the browser's
 // services: localStorage, Web Audio and new tabs. ?seed=N fixes the random source,
 // ?date=YYYY-MM-DD today's date for the daily puzzle; ?test=1 adds the test hook window.lexitrail.
+// The console gets the game's warnings and errors; its information lines (each level's answer
+// among them) only with ?debug=1 or ?test=1.
 "use strict";
 
 (() => {
   const params = new URLSearchParams(location.search);
   const testing = params.get("test") === "1";
+  const chatty = testing || params.get("debug") === "1";
   const canvas = document.getElementById("game");
   const stage = document.getElementById("stage");
   // The build names files by their contents; LexitrailFiles (in index.html) maps each name.
@@ -153,7 +156,7 @@
     log(level, line) {
       if (level >= 2) console.error(line);
       else if (level === 1) console.warn(line);
-      else console.info(line);
+      else if (chatty) console.info(line);
     },
   };
 
