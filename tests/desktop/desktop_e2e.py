@@ -210,6 +210,25 @@ def game_display(tools):
     return server, env
 
 
+def play_on_display(tools, prefix, play, args):
+    """Runs play(args, env, work) against a private X server in a new work folder, which is
+    removed after; returns the test's exit code (SKIP when a tool or the server is missing)."""
+    server, env = game_display(tools)
+    if server is None:
+        return SKIP
+    work = tempfile.mkdtemp(prefix=prefix)
+    try:
+        play(args, env, work)
+        log("PASS")
+        return 0
+    except Failure as e:
+        log("FAIL: %s" % e)
+        return 1
+    finally:
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def ad_takes_presses(state):
     """A full-screen ad is up and has been for long enough to take a press (half a second)."""
     return state["showing"] is not None and "appeared" not in (state["inputBlocked"] or "")

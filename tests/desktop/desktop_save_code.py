@@ -10,14 +10,12 @@ Exit codes: 0 passed, 1 failed, 77 skipped (no Xvfb, xdotool or ImageMagick, or 
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_e2e import SKIP, Failure, GameRun, expect, game_display, log  # noqa: E402
+from desktop_e2e import GameRun, expect, log, play_on_display  # noqa: E402
 
 
 def command(args, env, *options):
@@ -117,20 +115,7 @@ def main():
     parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
     parser.add_argument("--shots", required=True, help="folder for the screenshots")
     args = parser.parse_args()
-    server, env = game_display(("Xvfb", "xdotool", "import", "xwininfo"))
-    if server is None:
-        return SKIP
-    work = tempfile.mkdtemp(prefix="lexitrail-save-code-")
-    try:
-        play(args, env, work)
-        log("PASS")
-        return 0
-    except Failure as e:
-        log("FAIL: %s" % e)
-        return 1
-    finally:
-        server.stop()
-        shutil.rmtree(work, ignore_errors=True)
+    return play_on_display(("Xvfb", "xdotool", "import", "xwininfo"), "lexitrail-save-code-", play, args)
 
 
 if __name__ == "__main__":
