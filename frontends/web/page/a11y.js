@@ -109,8 +109,8 @@ var LexitrailAccess = (() => {
 
   // root: the element to fill; status: the live region; read(): the game's access state;
   // sendKey(name): a key through the game's own key routing; sendTap(path): a tap at a
-  // button's centre. Call changed() after each frame the game made; what the document itself
-  // does is followed at once.
+  // button's centre. Call changed(held) after each frame the game made, held while a finger is
+  // down on the game; what the document itself does is followed at once.
   function create({ root, status, read, key: sendKey, tap: sendTap }) {
     const key = (name) => {
       sendKey(name);
@@ -384,8 +384,23 @@ var LexitrailAccess = (() => {
     }
 
     let refreshing = false, again = false;
-    // The game made a new frame.
-    const changed = () => refresh();
+    // The game made a new frame. While a finger is down a drag makes sixty a second and reading
+    // the game costs about 2 ms, so then it is read at most every 100 ms (the last one always);
+    // any other frame is read at once.
+    let lastRead = -Infinity, pending = 0;
+    const readNow = () => {
+      clearTimeout(pending);
+      pending = 0;
+      lastRead = performance.now();
+      refresh();
+    };
+    const changed = (held = false) => {
+      if (!held) return readNow();
+      if (pending) return;
+      const wait = lastRead + 100 - performance.now();
+      if (wait <= 0) readNow();
+      else pending = setTimeout(readNow, wait);
+    };
 
     // Reads the game again and brings the document and the live region up to it.
     function refresh() {

@@ -250,7 +250,7 @@
     if (call.changed()) {
       if (pendingFrame) painter.skipped();
       pendingFrame = takeFrame();
-      if (access) access.changed();
+      if (access) access.changed(activePointer !== null);
     }
     if (pendingFrame && painter.spritesReady(pendingFrame)) {
       painter.paint(pendingFrame);
