@@ -210,9 +210,10 @@ def game_display(tools):
     return server, env
 
 
-def play_on_display(tools, prefix, play, args):
+def play_on_display(tools, prefix, play, args, keep=False):
     """Runs play(args, env, work) against a private X server in a new work folder, which is
-    removed after; returns the test's exit code (SKIP when a tool or the server is missing)."""
+    removed after unless `keep`; returns the test's exit code (SKIP when a tool or the server is
+    missing)."""
     server, env = game_display(tools)
     if server is None:
         return SKIP
@@ -226,7 +227,10 @@ def play_on_display(tools, prefix, play, args):
         return 1
     finally:
         server.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        if keep:
+            log("work folder kept: " + work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def ad_takes_presses(state):
@@ -637,20 +641,9 @@ def sprite_cache(args, env, work):
                % (os.path.basename(shot), differ))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--game", required=True, help="the lexitrail program")
-    parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
-    parser.add_argument("--shots", required=True, help="folder for the screenshots")
-    parser.add_argument("--cli", help="lexitrail-cli, to replay the recorded session")
-    parser.add_argument("--keep", action="store_true", help="keep the work folder")
-    args = parser.parse_args()
-
-    server, env = game_display(("Xvfb", "xdotool", "import", "xwininfo"))
-    if server is None:
-        return SKIP
-    work = tempfile.mkdtemp(prefix="lexitrail-e2e-")
-    # A machine without a web browser: xdg-open finds none (its exit status 3).
+def play_all(args, env, work):
+    """The three runs and the damaged save's message box, on a machine without a web browser."""
+    # xdg-open finds none (its exit status 3).
     fake_bin = os.path.join(work, "bin")
     os.makedirs(fake_bin)
     # It notes the Compose file it was given: the game keeps the input method's table empty for
@@ -661,20 +654,20 @@ def main():
     env["XCOMPOSEFILE"] = os.path.join(work, "player.XCompose")
     os.chmod(os.path.join(fake_bin, "xdg-open"), 0o755)
     env["PATH"] = fake_bin + os.pathsep + env.get("PATH", "/usr/bin:/bin")
-    try:
-        play(args, env, work)
-        startup_message_box(args, env, work)
-        log("PASS")
-        return 0
-    except Failure as e:
-        log("FAIL: %s" % e)
-        return 1
-    finally:
-        server.stop()
-        if args.keep:
-            log("work folder kept: " + work)
-        else:
-            shutil.rmtree(work, ignore_errors=True)
+    play(args, env, work)
+    startup_message_box(args, env, work)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True, help="the lexitrail program")
+    parser.add_argument("--source", required=True, help="the source tree (for the test word lists)")
+    parser.add_argument("--shots", required=True, help="folder for the screenshots")
+    parser.add_argument("--cli", help="lexitrail-cli, to replay the recorded session")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    return play_on_display(("Xvfb", "xdotool", "import", "xwininfo"), "lexitrail-e2e-", play_all,
+                           args, keep=args.keep)
 
 
 if __name__ == "__main__":
