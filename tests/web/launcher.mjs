@@ -68,10 +68,11 @@ const types = {
   ".data": "application/octet-stream", ".txt": "text/plain", ".json": "application/json",
 };
 
-// Serves `dir`; `served` lists every path asked for, answered or not. While `offline` is set,
-// every request is dropped unanswered, as a phone without a network would see it, in any engine.
+// Serves `dir` (or the folder `root` is later set to: a second build); `served` lists every path
+// asked for, answered or not. While `offline` is set, every request is dropped unanswered, as a
+// phone without a network would see it, in any engine.
 export async function serve(dir) {
-  const root = path.resolve(dir);
+  let root = path.resolve(dir);
   const state = { served: [], offline: false, hook: "" };
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
@@ -107,6 +108,8 @@ export async function serve(dir) {
     // A script put at the start of every page's head (see PROBLEM_HOOK).
     set hook(value) { state.hook = value; },
     get offline() { return state.offline; },
+    get root() { return root; },
+    set root(dir) { root = path.resolve(dir); },
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(resolve);

@@ -12,12 +12,11 @@
 // uncaught exception in a page.
 import crypto from "node:crypto";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { commonOptions, findProgram, PHONE } from "./launcher.mjs";
+import { commonOptions, findProgram, PHONE, serve } from "./launcher.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const opts = commonOptions({ only: { type: "string" } });
@@ -30,36 +29,10 @@ try {
   process.exit(1);
 }
 
-// --- a static server on 127.0.0.1 for one built folder, which a scenario may swap for another
-// (the launcher's serves one folder, and its page is one tab of one context: these scenarios
-// need several tabs, fresh contexts and a second build) ---
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".svg": "image/svg+xml", ".png": "image/png", ".wav": "audio/wav", ".ttf": "font/ttf",
-  ".woff2": "font/woff2", ".webmanifest": "application/manifest+json",
-  ".data": "application/octet-stream", ".txt": "text/plain", ".json": "application/json",
-};
-let root = path.resolve(opts.web);
-const server = http.createServer((req, res) => {
-  let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
-  if (name.endsWith("/")) name += "index.html";
-  const file = path.join(root, path.normalize(name));
-  if (!file.startsWith(root + path.sep)) {
-    res.writeHead(403).end();
-    return;
-  }
-  fs.readFile(file, (err, data) => {
-    if (err) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-cache" });
-    res.end(data);
-  });
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// --- the launcher's static server, whose folder a scenario may swap for a second build (these
+// scenarios need several tabs and fresh contexts, so they drive chromium themselves) ---
+const server = await serve(opts.web);
+const origin = server.origin;
 
 const browser = await chromium.launch({
   executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
@@ -415,7 +388,7 @@ scenarios["storage notices"] = async () => {
 // A second build served: it installs in the background, and the game offers to restart into it
 // on the home screen (not during a puzzle); a build that waits is taken on the next start.
 scenarios["update"] = async () => {
-  const first = root;
+  const first = server.root;
   const second = fs.mkdtempSync(path.join(os.tmpdir(), "lexitrail-second-build-"));
   fs.cpSync(first, second, { recursive: true });
   const index = path.join(second, "index.html");
@@ -437,7 +410,7 @@ scenarios["update"] = async () => {
   try {
     for (const when of ["on the home screen", "on the next start"]) {
       step = `update ${when}`;
-      root = first;
+      server.root = first;
       const context = await phone();
       const t = await tab(context);
       let s = await toPuzzle(t);
@@ -446,7 +419,7 @@ scenarios["update"] = async () => {
       await t.drag(s.answerPath);
       await t.until("the level-complete panel", (s) => s.panels.canvasSuccess);
       await t.closeInterstitial();
-      root = second;
+      server.root = second;
       await lookForUpdate(t);
       await t.page.waitForFunction(() => navigator.serviceWorker.getRegistration().then(
         (r) => r.waiting !== null));
@@ -476,7 +449,7 @@ scenarios["update"] = async () => {
       await context.close();
     }
   } finally {
-    root = first;
+    server.root = first;
     fs.rmSync(second, { recursive: true, force: true });
   }
 };
