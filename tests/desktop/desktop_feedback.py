@@ -18,7 +18,10 @@ from desktop_e2e import Failure, GameRun, ad_takes_presses, drag_points, expect,
 
 
 def drag(run, s, cells):
-    """Presses on the first cell, moves through the others and lets go, all with the real mouse."""
+    """Presses on the first cell, moves through the others and lets go, all with the real mouse,
+    once the board takes presses (a board the closed video uncovered takes none for a moment)."""
+    if s["inputBlocked"] is not None:
+        s = run.wait_for("the board to take presses", lambda s: s["inputBlocked"] is None)
     centres = [s["window"]["cells"]["btn_%d_%d" % (r, c)] for r, c in cells]
     points = drag_points(centres) if len(centres) > 1 else centres
     x, y = run.to_screen(s, *points[0])
