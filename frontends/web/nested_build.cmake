@@ -20,6 +20,12 @@ if(NOT LEXITRAIL_RSVG_CONVERT)
                  "(scripts/install-deps installs librsvg2-bin)")
   return()
 endif()
+find_program(LEXITRAIL_TERSER terser)
+if(NOT LEXITRAIL_TERSER)
+  message(STATUS "Web build skipped: terser, which minifies the page's scripts, was not found "
+                 "(scripts/install-deps installs terser)")
+  return()
+endif()
 
 # The page's font is cut down with fontTools (and packed as WOFF2 with brotli): Debian's Python
 # has them once scripts/install-deps has run. Without them the page ships the whole font.
@@ -76,6 +82,7 @@ ExternalProject_Add(lexitrail_web
                     -B <BINARY_DIR> -DLEXITRAIL_WEB_OUTPUT_DIR=${LEXITRAIL_WEB_DIR}
                     -DLEXITRAIL_HOST_JSON_INCLUDE=${json_include}
                     -DLEXITRAIL_RSVG_CONVERT=${LEXITRAIL_RSVG_CONVERT}
+                    -DLEXITRAIL_TERSER=${LEXITRAIL_TERSER}
                     -DLEXITRAIL_FONT_PYTHON=${LEXITRAIL_FONT_PYTHON}
                     -DLEXITRAIL_FONT_FLAVOR=${LEXITRAIL_FONT_FLAVOR}
   BUILD_COMMAND ${web_env} ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel ${LEXITRAIL_BUILD_JOBS}
