@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -37,7 +38,12 @@ std::string SizeLimitText(std::uintmax_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
+namespace {
+
+// Opens the file and checks it is a regular file within the bound; `too_large` is the fault's
+// words when it is not.
+Result<int> OpenChecked(const std::string& path, std::uintmax_t maxBytes,
+                        const std::string& too_large) {
   const auto fault = [&path](std::string what) { return Fault{path, 0, 0, std::move(what)}; };
   // Opened without waiting (a pipe would wait for a writer), then looked at through the open
   // file itself, so that nothing can be swapped in between the look and the read.
@@ -54,11 +60,31 @@ Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxB
     return fault(std::string("cannot be read: ") + std::strerror(errno));
   if (!S_ISREG(status.st_mode))
     return fault(std::string("is not a regular file (") + KindOf(status.st_mode) + ")");
-  const std::string too_large =
-      "is larger than " + SizeLimitText(maxBytes) + ", more than a file of this kind ever holds";
   if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return fault(too_large);
   const int flags = fcntl(file.fd, F_GETFL);
   if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::exchange(file.fd, -1);
+}
+
+std::string TooLarge(std::uintmax_t maxBytes) {
+  return "is larger than " + SizeLimitText(maxBytes) + ", more than a file of this kind ever holds";
+}
+
+}  // namespace
+
+Result<int> OpenBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
+  return OpenChecked(path, maxBytes, TooLarge(maxBytes));
+}
+
+Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
+  const auto fault = [&path](std::string what) { return Fault{path, 0, 0, std::move(what)}; };
+  const std::string too_large = TooLarge(maxBytes);
+  Result<int> opened = OpenChecked(path, maxBytes, too_large);
+  if (!opened) return opened.fault();
+  Descriptor file{*opened};
+  struct stat status {};
+  if (fstat(file.fd, &status) != 0)
+    return fault(std::string("cannot be read: ") + std::strerror(errno));
   // The file may grow after its size was taken: never read more than the bound and one byte.
   std::string text;
   text.reserve(static_cast<size_t>(status.st_size));

@@ -15,6 +15,11 @@ namespace engine {
 // "cannot be read: No such file or directory").
 Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes);
 
+// The same checks without the read: an open descriptor (blocking, closed on exec) of the regular
+// file at `path` when it holds at most `maxBytes` bytes, for a reader that takes only the parts
+// it needs (a font). The caller closes it. Else the same faults as ReadBoundedFile.
+Result<int> OpenBoundedFile(const std::string& path, std::uintmax_t maxBytes);
+
 // The largest picture, sound and font file read: far above any the game ships, far below what a
 // device or a runaway file named in their place would hold.
 inline constexpr std::uintmax_t kMaxImageFileBytes = 16 * 1024 * 1024;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -24,9 +23,6 @@ class FontSet {
 
  private:
   std::string path_;
-  // The font file, read once through the bounded reader; every size is opened from it, so it
-  // stays while any is open.
-  std::optional<std::string> bytes_;
   std::map<int, TTF_Font*> fonts_;
 };
 
