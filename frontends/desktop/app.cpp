@@ -118,8 +118,8 @@ class App {
   // The window and its renderer, mapped before the store opens; then what draws in it.
   int OpenWindow();
   int PrepareDrawing();
-  // The window's icon, set after the first frame: the PNG is read with SDL_image, which a first
-  // frame drawn from the sprite cache does without.
+  // The window's icon, set after the first frame: its pixels come from the sprite cache, or from
+  // the PNG through SDL_image, which a start served from the cache does without.
   void SetIcon();
   // Takes the window down (when one is up) and says why the game stops.
   int Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer = {});
@@ -286,8 +286,7 @@ int App::PrepareDrawing() {
 }
 
 void App::SetIcon() {
-  const std::string icon = engine().resources().PathOf("sprites/app_icon.png");
-  if (SDL_Surface* surface = images::Load(icon.c_str())) {
+  if (SDL_Surface* surface = sprites_->Picture("app_icon")) {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
@@ -611,6 +610,8 @@ int App::Loop() {
   // Input waits in SDL's queue until the store is ready for saves.
   if (int code = FinishStore()) return code;
   sprites_->ForgetPrefetched();
+  // The sprites rasterised for the first frame go to the cache now, beside what follows.
+  sprites_->SaveRasterized();
   SetIcon();
   // Sound comes up after the first frame: opening the device can take a while.
   session_->SetAudio(std::make_unique<SdlAudio>(engine().resources(), engine().log()));

@@ -53,8 +53,7 @@ Library& Loaded() {
 }  // namespace
 
 SDL_Surface* Load(const char* path) {
-  const Library& library = Loaded();
-  if (library.load == nullptr) return nullptr;
+  if (Loaded().load == nullptr) return nullptr;
   // Through the bounded reader: a device or a huge file named as a picture is refused, not read
   // until memory runs out.
   const engine::Result<std::string> bytes =
@@ -63,7 +62,13 @@ SDL_Surface* Load(const char* path) {
     SDL_SetError("%s", bytes.fault().Message().c_str());
     return nullptr;
   }
-  return library.load(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+  return Decode(*bytes);
+}
+
+SDL_Surface* Decode(const std::string& bytes) {
+  const Library& library = Loaded();
+  if (library.load == nullptr) return nullptr;
+  return library.load(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
 SDL_Surface* LoadSvg(SDL_RWops* source) {

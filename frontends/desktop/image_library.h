@@ -5,6 +5,8 @@
 // SDL_GetError() saying why.
 #pragma once
 
+#include <string>
+
 struct SDL_Surface;
 struct SDL_RWops;
 
@@ -12,6 +14,8 @@ namespace desktop::images {
 
 // IMG_Load: the picture in the file (PNG here), read through the bounded reader, or null.
 SDL_Surface* Load(const char* path);
+// IMG_Load_RW: the picture (PNG here) in these bytes, or null.
+SDL_Surface* Decode(const std::string& bytes);
 // IMG_LoadSVG_RW: the SVG document rasterised at the size it asks for, or null.
 SDL_Surface* LoadSvg(SDL_RWops* source);
 // IMG_Quit, when the library was loaded.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/files/bounded_read.h"
 #include "frontends/common/draw_list.h"
 #include "frontends/common/svg_sizing.h"
 #include "frontends/desktop/image_library.h"
@@ -35,6 +36,22 @@ SDL_Surface* SurfaceOf(const Raster& raster) {
     std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                 raster.pixels.data() + static_cast<size_t>(y) * row, row);
   return s;
+}
+
+// The width and height a PNG file's header gives, when it is one.
+std::optional<frontend::Size> PngSize(const std::string& bytes) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return std::nullopt;
+  const auto word = [&bytes](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  const uint32_t w = word(16), h = word(20);
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return std::nullopt;
+  return frontend::Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
 Raster RasterOf(const SDL_Surface* s) {
@@ -90,8 +107,8 @@ frontend::Size SpriteSource::RasterSize(const frontend::DrawCommand& c, frontend
 
 SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string& svg,
                                      const std::string& pngPath, int w, int h, bool stretch) {
-  if (svg.empty()) return images::Load(pngPath.c_str());  // drawn scaled to the rectangle
-  const SpriteKey key{name, svg, w, h, stretch, RasterizerVersion()};
+  if (svg.empty()) return LoadPng(name, pngPath);  // drawn scaled to the rectangle
+  SpriteKey key{name, svg, w, h, stretch, RasterizerVersion()};
   if (cache_)
     if (std::optional<Raster> kept = cache_->Find(key))
       if (SDL_Surface* surface = SurfaceOf(*kept)) return surface;
@@ -100,12 +117,74 @@ SDL_Surface* SpriteSource::Rasterize(const std::string& name, const std::string&
   SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
   SDL_Surface* surface = images::LoadSvg(rw);
   SDL_RWclose(rw);
-  if (surface != nullptr && cache_) cache_->Store(key, RasterOf(surface));
+  if (surface != nullptr) Keep(std::move(key), surface);
   return surface;
+}
+
+SDL_Surface* SpriteSource::LoadPng(const std::string& name, const std::string& path) {
+  const engine::Result<std::string> bytes =
+      engine::ReadBoundedFile(path, engine::kMaxImageFileBytes);
+  if (!bytes) {
+    SDL_SetError("%s", bytes.fault().Message().c_str());
+    return nullptr;
+  }
+  const std::optional<frontend::Size> size = PngSize(*bytes);
+  // Keyed by the file's bytes and its own size: a changed file is decoded anew.
+  SpriteKey key{
+      name, *bytes, size ? size->w : 0, size ? size->h : 0, false, "PNG, " + RasterizerVersion()};
+  if (cache_ && size)
+    if (std::optional<Raster> kept = cache_->Find(key))
+      if (SDL_Surface* surface = SurfaceOf(*kept)) return surface;
+  SDL_Surface* surface = images::Decode(*bytes);
+  if (surface != nullptr && size && surface->w == size->w && surface->h == size->h)
+    Keep(std::move(key), surface);
+  return surface;
+}
+
+SDL_Surface* SpriteSource::Picture(const std::string& name) {
+  return LoadPng(name, resources_.PathOf("sprites/" + name + ".png"));
+}
+
+void SpriteSource::Keep(SpriteKey key, const SDL_Surface* surface) {
+  if (!cache_ || surface->format->BytesPerPixel != 4) return;
+  Raster raster = RasterOf(surface);
+  {
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    if (hold_unsaved_) {
+      unsaved_.emplace_back(std::move(key), std::move(raster));
+      return;
+    }
+  }
+  cache_->Store(key, raster);
+}
+
+void SpriteSource::SaveRasterized() {
+  FinishPrefetch();
+  std::vector<std::pair<SpriteKey, Raster>> unsaved;
+  {
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    hold_unsaved_ = false;
+    unsaved.swap(unsaved_);
+  }
+  if (unsaved.empty() || !cache_) return;
+  prefetching_ = true;
+  worker_ = base::BackgroundTask([this, unsaved = std::move(unsaved)] {
+    for (const auto& [key, raster] : unsaved) cache_->Store(key, raster);
+  });
+}
+
+void SpriteSource::RunJobs() {
+  for (size_t i = next_job_++; i < jobs_.size(); i = next_job_++) {
+    Job& job = jobs_[i];
+    job.surface = Rasterize(std::get<0>(job.key), job.svg, job.pngPath, std::get<1>(job.key),
+                            std::get<2>(job.key), std::get<3>(job.key));
+  }
 }
 
 void SpriteSource::FinishPrefetch() {
   if (!prefetching_) return;
+  // Rather than wait for the worker, take the jobs it has not begun.
+  RunJobs();
   worker_.Finish();
   prefetching_ = false;
 }
@@ -134,6 +213,10 @@ void SpriteSource::ForgetPrefetched() {
 
 void SpriteSource::Prefetch(engine::Engine& engine) {
   ForgetPrefetched();
+  {
+    std::lock_guard<std::mutex> lock(unsaved_mutex_);
+    hold_unsaved_ = true;
+  }
   // Build the frame here, on the main thread; the worker only reads files and rasterises.
   const frontend::Frame frame = frontend::BuildFrame(
       engine, {}, [this](const std::string& name) { return files_.Aspect(name); });
@@ -148,12 +231,15 @@ void SpriteSource::Prefetch(engine::Engine& engine) {
                      resources_.PathOf("sprites/" + c.name + ".png"), nullptr});
   }
   if (jobs_.empty()) return;
-  prefetching_ = true;
-  worker_ = base::BackgroundTask([this] {
-    for (Job& job : jobs_)
-      job.surface = Rasterize(std::get<0>(job.key), job.svg, job.pngPath, std::get<1>(job.key),
-                              std::get<2>(job.key), std::get<3>(job.key));
+  // The largest first: the worker starts on it, and the thread that comes to wait for it takes
+  // the smaller ones left.
+  std::stable_sort(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+    return static_cast<int64_t>(std::get<1>(a.key)) * std::get<2>(a.key) >
+           static_cast<int64_t>(std::get<1>(b.key)) * std::get<2>(b.key);
   });
+  next_job_ = 0;
+  prefetching_ = true;
+  worker_ = base::BackgroundTask([this] { RunJobs(); });
 }
 
 }  // namespace desktop
