@@ -615,6 +615,7 @@ int App::Loop() {
   SetIcon();
   // Sound comes up after the first frame: opening the device can take a while.
   session_->SetAudio(std::make_unique<SdlAudio>(engine().resources(), engine().log()));
+  ReleaseStartupMemory();
   while (running_) {
     // Sleeps until a routine or the ads need a frame, or until input.
     const int wait = frontend::WaitMillis(session_->NextFrameDue(), RealMicros());

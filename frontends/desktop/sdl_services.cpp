@@ -62,6 +62,12 @@ void PrepareProcess() {
 #endif
 }
 
+void ReleaseStartupMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 std::vector<std::string> ChildEnvironment() {
   const UserCompose& user = UserComposeSetting();
   const std::string prefix = std::string(kComposeVariable) + "=";

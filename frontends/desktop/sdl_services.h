@@ -29,6 +29,10 @@ namespace desktop {
 //   leave 20 MB behind them.
 void PrepareProcess();
 
+// Gives back to the system the memory the start-up freed (the first frame's pictures, the
+// workers' heaps, the word lists' parse), once the start is over.
+void ReleaseStartupMemory();
+
 // The environment for a program the game starts: this process's, with what PrepareProcess()
 // changed put back as the user had it.
 std::vector<std::string> ChildEnvironment();
