@@ -21,6 +21,7 @@ std::string Resources::PathOf(const std::string& name) const {
 
 Result<std::string> Resources::Text(const std::string& name, std::uintmax_t maxBytes) const {
   if (auto it = texts_.find(name); it != texts_.end()) return it->second;
+  if (Awaited(name)) return Fault{name, 0, 0, "is still on its way"};
   const std::string path = PathOf(name);
   Result<std::string> text = ReadBoundedFile(path, maxBytes);
   if (!text) return text.fault();

@@ -240,4 +240,35 @@ TEST(BoundedRead, EveryFileReaderRefusesADevice) {
   EXPECT_EQ(zero.fault().Message(), "/dev/zero: is not a regular file (a character device)");
 }
 
+// A text the frontend brings later is not read from its file while it is on its way; once given
+// it is the given text, and once given up the file is read as before.
+TEST(Resources, AwaitedTextIsOnItsWayUntilGivenOrGivenUp) {
+  TempDir dir;
+  dir.Write("list.meanings.txt", "from the file");
+  const std::string name = "words/list.meanings.txt";
+  struct Case {
+    const char* caption;
+    std::function<void(engine::Resources&)> then;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"given", [&](engine::Resources& r) { r.SetText(name, "from the page"); }, "from the page"},
+      {"given up", [&](engine::Resources& r) { r.StopAwaiting(name); }, "from the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    engine::Resources resources;
+    resources.Mount("words/", dir.path().string());
+    resources.Await(name);
+    const auto waiting = resources.Text(name);
+    ASSERT_FALSE(waiting);
+    EXPECT_EQ(waiting.fault().Message(), "words/list.meanings.txt: is still on its way");
+    c.then(resources);
+    EXPECT_FALSE(resources.Awaited(name));
+    const auto text = resources.Text(name);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, c.read);
+  }
+}
+
 }  // namespace

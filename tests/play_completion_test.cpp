@@ -17,6 +17,8 @@
 #include "game/puzzle/board_builder.h"
 #include "game/puzzle/game_scene.h"
 #include "game/puzzle/letter_case.h"
+#include "game/screens/game_face.h"
+#include "game/screens/success.h"
 #include "support/durable_prefs.h"
 #include "support/game_harness.h"
 #include "support/word_lists.h"
@@ -417,6 +419,59 @@ TEST(PlayCompletion, WrongDragDuringTheWaitIsClearedAndTheLevelStillCompletesOnc
   EXPECT_EQ(h.log.Count("Done."), 1);
   EXPECT_EQ(p.prefs.GetInt("CURRENT_LEVEL_0"), 2);
   EXPECT_EQ(p.prefs.GetInt("TOTAL_COIN"), 5);
+}
+
+// The web page brings the meanings after the title: a level that starts before they have come
+// reads them when it ends, from what the page gave, or from the file when the page gave up; a
+// level that ends before they come shows none and says so as a warning, not an error.
+TEST(PlayCompletion, MeaningsOnTheirWayAreReadWhenTheLevelEnds) {
+  const std::string name = "words/antonyms.meanings.txt";
+  struct Case {
+    const char* caption;
+    std::function<void(engine::Resources&)> meanwhile;
+    std::vector<std::string> shown;
+    int warnings;
+  };
+  const Case cases[] = {
+      {"given by the page",
+       [&](engine::Resources& r) {
+         r.SetText(name, "bad-good\ta\tb\nhot-cold\tvery warm\tnot warm\n");
+       },
+       {"HOT: very warm", "COLD: not warm"},
+       0},
+      {"the page gave up",
+       [&](engine::Resources& r) { r.StopAwaiting(name); },
+       {"HOT: used of physical heat", "COLD: having a low or inadequate temperature or feeling"},
+       0},
+      {"not come by the end", [](engine::Resources&) {}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    GameHarness h;
+    std::vector<std::string> errors, warnings;
+    const int sink = h.engine.log().AddSink([&](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Error) errors.push_back(line);
+      if (level == engine::LogLevel::Warning) warnings.push_back(line);
+    });
+    h.engine.resources().Await(name);
+    h.prefs.SetInt("GAME_TYPE", 0);
+    h.prefs.SetInt("CURRENT_LEVEL_0", 1);
+    h.Load("GameScene");
+    c.meanwhile(h.engine.resources());
+    Spell(h, GameScene::Inst->AnswerPath());
+    h.headless.RunFor(2.5);
+    ASSERT_TRUE(h.Shown("canvasSuccess"));
+    const auto* panel = game::GameFace::Inst->canvasSuccess->GetComponent<game::Success>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Meanings(), c.shown);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(warnings.size(), static_cast<size_t>(c.warnings));
+    if (c.warnings > 0) {
+      EXPECT_EQ(warnings[0],
+                name + ": still on its way; the level-complete panel shows no meanings");
+    }
+    h.engine.log().RemoveSink(sink);
+  }
 }
 
 }  // namespace

@@ -157,9 +157,10 @@ struct Page {
   std::unique_ptr<web::Session> session;
   std::string notice;  // what the page shows the player over the game, when not empty
   std::string out;     // the last string handed to the page
-  const std::vector<uint8_t>* frame = nullptr;     // the last frame handed to the page
+  const std::vector<uint8_t>* frame = nullptr;      // the last frame handed to the page
   web::SaveTrouble saves = web::SaveTrouble::None;  // why saves fail, as last looked at
   bool broken = false;
+  std::vector<std::string> awaited;  // texts the page brings once the game is up (lt_await_text)
 };
 
 Page& ThePage() {
@@ -246,6 +247,7 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   services.sharer = std::move(sharer);
   page.session = std::make_unique<web::Session>(std::move(services));
   engine::Engine& engine = page.session->engine();
+  for (const std::string& name : page.awaited) engine.resources().Await(name);
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
     HostLog(static_cast<int>(level), line.c_str());
   });
@@ -459,6 +461,27 @@ EMSCRIPTEN_KEEPALIVE const char* lt_date(const char* text) {
 EMSCRIPTEN_KEEPALIVE void lt_shared(const char* note) {
   Guarded([&](web::Session&) {
     if (ThePage().sharer != nullptr) ThePage().sharer->Shared(note != nullptr ? note : "");
+  });
+}
+
+// A text resource ("words/antonyms.meanings.txt") the page fetches after the title instead of
+// packing it with the game's data; called before lt_start.
+EMSCRIPTEN_KEEPALIVE void lt_await_text(const char* name) {
+  Page& page = ThePage();
+  if (page.session)
+    page.session->engine().resources().Await(name);
+  else
+    page.awaited.emplace_back(name);
+}
+
+// The awaited text has come (`text` UTF-8), or, with `text` null, will not come: the game reads
+// its file as any other, which says what is missing.
+EMSCRIPTEN_KEEPALIVE void lt_text(const char* name, const char* text) {
+  Guarded([&](web::Session& s) {
+    if (text != nullptr)
+      s.engine().resources().SetText(name, text);
+    else
+      s.engine().resources().StopAwaiting(name);
   });
 }
 

@@ -123,7 +123,7 @@ engine::Routine GameScene::CompleteLevelAfter(float seconds) {
             }
             if (GameFace::Inst)
               if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>()) {
-                panel->ShowCanvas(title, text, meaningLines);
+                panel->ShowCanvas(title, text, MeaningsForPanel());
                 if (daily) panel->OfferShare(DailyShareText());
               }
             StartRoutine(ShowAdsAfter(0.1f));

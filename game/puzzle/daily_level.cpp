@@ -58,7 +58,7 @@ void GameScene::ShowDailySolvedBefore() {
   if (!GameFace::Inst) return;
   if (auto* panel = GameFace::Inst->canvasSuccess->GetComponent<Success>()) {
     panel->ShowCanvas("DAILY #" + std::to_string(daily->pick().day), DailyResultText(),
-                      meaningLines);
+                      MeaningsForPanel());
     panel->OfferShare(DailyShareText());
   }
 }

@@ -95,7 +95,12 @@ bool GameScene::LoadLevelLine(int32_t type, int32_t level, std::string& given,
 
 void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& answer) {
   meaningLines.clear();
+  meaningsAwaited.reset();
   const std::string path = MeaningsPathOf(texAssets[static_cast<size_t>(type)]);
+  if (engine().resources().Awaited(path)) {
+    meaningsAwaited = AwaitedMeanings{type, level, answer};
+    return;
+  }
   auto text = engine().resources().Text(path);
   std::string error;
   if (!text) {
@@ -107,6 +112,19 @@ void GameScene::LoadMeanings(int32_t type, int32_t level, const std::string& ans
   }
   // The level still plays; only its panel goes without the meanings.
   engine().log().Error(error + "; the level-complete panel shows no meanings");
+}
+
+const std::vector<std::string>& GameScene::MeaningsForPanel() {
+  if (meaningsAwaited) {
+    const AwaitedMeanings awaited = *meaningsAwaited;
+    const std::string path = MeaningsPathOf(texAssets[static_cast<size_t>(awaited.type)]);
+    if (engine().resources().Awaited(path))
+      engine().log().Warning(path +
+                             ": still on its way; the level-complete panel shows no meanings");
+    else
+      LoadMeanings(awaited.type, awaited.level, awaited.answer);
+  }
+  return meaningLines;
 }
 
 void GameScene::Start() {

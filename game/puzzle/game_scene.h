@@ -152,8 +152,11 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // Opens the panel on a date solved before: the result stands and nothing is paid.
   void ShowDailySolvedBefore();
   bool LoadLevelLine(int32_t type, int32_t level, std::string& given, std::string& answer);
-  // Fills meaningLines for the level just loaded (type already checked).
+  // Fills meaningLines for the level just loaded (type already checked). When the frontend
+  // brings the meanings later (engine::Resources::Await), they are read when the level ends.
   void LoadMeanings(int32_t type, int32_t level, const std::string& answer);
+  // The level's meanings for its level-complete panel, read now if they were on their way.
+  const std::vector<std::string>& MeaningsForPanel();
 
   // Drag selection.
   std::string SelectionText(const std::vector<GridPos>& cells) const;
@@ -217,6 +220,13 @@ class GameScene : public engine::ComponentOf<GameScene>, public engine::KeyHandl
   // What the two words mean, one line each, for the level-complete panel; empty when the meanings
   // file cannot give them (the fault is logged).
   std::vector<std::string> meaningLines;
+  // The level whose meanings were still on their way when it started.
+  struct AwaitedMeanings {
+    int32_t type = 0;
+    int32_t level = 0;
+    std::string answer;
+  };
+  std::optional<AwaitedMeanings> meaningsAwaited;
   bool bannerFits = false;
   std::optional<DailyPlay> daily;
   double solvedAt = 0;  // the game clock at the right release

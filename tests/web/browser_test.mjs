@@ -67,6 +67,9 @@ try {
     },
   });
   s = await until("the level-complete panel", (s) => s.panels.canvasSuccess);
+  // The meanings come after the title, in meanings.json: the panel has the level's two.
+  check(s.success.meanings.length === 2 && s.success.meanings.every((m) => m.length > 0),
+        `the panel says what the two words mean (${JSON.stringify(s.success.meanings)})`);
   let store = await saved();
   // WebKitGTK's MiniBrowser has no Storage API (navigator.storage) to ask with.
   const keep = await page.evaluate(() => window.lexitrail.storageKeep());

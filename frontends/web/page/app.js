@@ -196,6 +196,8 @@
       ["lt_date", "string", ["string"]],
       ["lt_back", "number", []],
       ["lt_stop_saving", null, []],
+      ["lt_await_text", null, ["string"]],
+      ["lt_text", null, ["string", "number"]],
     ]) {
       call[name.slice(3)] = module.cwrap(name, ret, args);
     }
@@ -261,14 +263,47 @@
   }
 
   // The title is up: the loading screen goes, then what the next screens and the first touch
-  // need is loaded (every sprite, decoded, then the sounds), and only then the offline copy.
+  // need is loaded (the meanings for the game, every sprite, decoded, then the sounds), and only
+  // then the offline copy.
   function firstFrame() {
     performance.mark("lexitrail-first-frame");
     document.documentElement.dataset.firstFrame = "1";
     document.getElementById("loading").hidden = true;
+    const texts = bringLaterTexts();
     svgs.then((all) => painter.preload(Object.keys(all)), () => null)
-      .then(() => sounds.prefetch()).then(keepOffline)
+      .then(() => sounds.prefetch()).then(() => texts).then(keepOffline)
       .finally(() => { document.documentElement.dataset.loaded = "1"; });
+  }
+
+  // The texts the game reads later than the title (the level-complete panel's meanings) come in
+  // meanings.json once the title is up; the game waits for them (lt_await_text) instead of
+  // reading its data. Each is handed over as UTF-8 in the module's memory.
+  const laterTexts = window.LexitrailLaterTexts || [];
+  function bringLaterTexts() {
+    if (laterTexts.length === 0) return Promise.resolve();
+    const file = fileOf("meanings.json");
+    return fetch(file).then((r) => {
+      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+      return r.json();
+    }).then((all) => {
+      for (const name of laterTexts) {
+        if (typeof all[name] !== "string") throw new Error(`it has no ${name}`);
+      }
+      for (const name of laterTexts) giveText(name, all[name]);
+    }).catch((e) => {
+      console.warn(`cannot load ${file} (${e.message}); the level-complete panels show no meanings`);
+      for (const name of laterTexts) call.text(name, 0);
+    });
+  }
+  function giveText(name, text) {
+    const size = game.lengthBytesUTF8(text) + 1;
+    const at = game._malloc(size);
+    game.stringToUTF8(text, at, size);
+    try {
+      call.text(name, at);
+    } finally {
+      game._free(at);
+    }
   }
 
   function schedule() {
@@ -456,6 +491,11 @@
     },
   };
 
+  // The painter decodes every sprite as soon as sprites.json is here, while the game's code is
+  // still on its way, so the title's first frame waits for none of them.
+  painter = new LexitrailPainter.Painter(canvas, () => { if (game) paintIfChanged(); }, svgs);
+  svgs.then((all) => painter.preload(Object.keys(all)), () => null);
+
   const fontReady = document.fonts
     ? document.fonts.load(`bold 40px "Lexitrail Sans"`).catch(() => null)
     : Promise.resolve();
@@ -465,14 +505,16 @@
     fontReady,
     LexitrailTabs.claim(tabs),
   ]).then(([module]) => {
+    performance.mark("lexitrail-module-ready");
     if (stopped) return;  // taken over before it started: it never reads the save
     game = module;
     bind(module);
-    painter = new LexitrailPainter.Painter(canvas, () => paintIfChanged(), svgs);
     const size = fitCanvas();
     lastSize = size;
     lastTime = performance.now();
+    for (const name of laterTexts) call.await_text(name);
     const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
+    performance.mark("lexitrail-started");
     // ?date=YYYY-MM-DD plays the daily of that date instead of the clock's (tests and replays).
     if (status === 0 && params.get("date")) {
       const why = call.date(params.get("date"));
