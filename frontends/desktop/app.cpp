@@ -28,6 +28,7 @@
 #include "frontends/desktop/clipboard_share.h"
 #include "frontends/desktop/clipboard_transfer.h"
 #include "frontends/desktop/data_dir.h"
+#include "frontends/desktop/frame_presenter.h"
 #include "frontends/desktop/frame_stats.h"
 #include "frontends/desktop/image_library.h"
 #include "frontends/desktop/recorder.h"
@@ -131,8 +132,6 @@ class App {
   // Grows the window back to the smallest size the game draws in, when it was made smaller.
   void KeepMinimumSize();
   void Redraw();
-  // Shows what the drawer painted.
-  void Present(const std::vector<frontend::PixelRect>& painted);
   void WriteState();
   WindowInfo Info();
   int64_t RealMicros() const {
@@ -158,15 +157,12 @@ class App {
 
   bool sdl_ = false, ttf_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FramePresenter> presenter_;
   std::string renderer_warning_;  // said once the log is there
   std::unique_ptr<SpriteSource> sprites_;
   std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
-  // The software renderer draws into the window's own surface, which keeps its pixels between
-  // frames: a frame then repaints and presents only what changed.
-  bool window_surface_ = false;
   bool repaint_all_ = true;  // the window's pixels were lost, or its size changed
   uint64_t frames_ = 0;
 
@@ -183,7 +179,7 @@ App::~App() {
   // The game, the engine and then the services they use (the sound device among them) go
   // before SDL does.
   session_.reset();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (ttf_) TTF_Quit();
   if (sdl_) {
@@ -256,20 +252,9 @@ int App::OpenWindow() {
     return Fail(frontend::Stop::CannotRun, std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, kMinimumWindow.w, kMinimumWindow.h);
   KeepMinimumSize();
-  if (options_.renderer == RendererKind::Accelerated) {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr)
-      renderer_warning_ =
-          std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software";
-  }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr)
-    return Fail(frontend::Stop::CannotRun,
-                std::string("cannot draw in the window: ") + SDL_GetError());
-  SDL_RendererInfo info;
-  window_surface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
-                    std::string(info.name) == "software";
+  std::string error;
+  presenter_ = FramePresenter::Open(window_, options_.renderer, &renderer_warning_, &error);
+  if (!presenter_) return Fail(frontend::Stop::CannotRun, error);
   return 0;
 }
 
@@ -279,7 +264,9 @@ int App::PrepareDrawing() {
     return Refuse(frontend::Stop::CannotRun,
                   std::string("cannot start SDL_ttf: ") + TTF_GetError());
   ttf_ = true;
-  drawer_ = std::make_unique<SceneDrawer>(renderer_, *sprites_, engine().log(), paths_.fontPath);
+  engine().log().Info("drawing: " + presenter_->name());
+  drawer_ = std::make_unique<SceneDrawer>(presenter_->renderer(), presenter_->target(), *sprites_,
+                                          engine().log(), paths_.fontPath);
   if (auto why = drawer_->Check())
     return Refuse(frontend::Stop::CannotRun, *why + " (install fonts-dejavu-core)");
   return 0;
@@ -294,9 +281,9 @@ void App::SetIcon() {
 
 int App::Refuse(frontend::Stop stop, const std::string& message, const std::string& forPlayer) {
   // The message box comes up alone, as when the game stops before its window.
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  drawer_.reset();
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
   window_ = nullptr;
   return Fail(stop, message, forPlayer);
 }
@@ -465,8 +452,12 @@ void App::KeepMinimumSize() {
 }
 
 void App::UpdateScreen() {
-  int pw = 0, ph = 0;
-  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  if (presenter_->Resize() && drawer_)
+    drawer_->SetRenderer(presenter_->renderer(), presenter_->target());
+  else if (drawer_)
+    drawer_->SetTarget(presenter_->target());
+  const frontend::Size pixels = presenter_->OutputSize();
+  const int pw = pixels.w, ph = pixels.h;
   const frontend::Size window = WindowSize();
   float ddpi = 0;
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -574,24 +565,10 @@ void App::WriteState() {
   }
 }
 
-void App::Present(const std::vector<frontend::PixelRect>& painted) {
-  if (painted.empty()) return;  // the frame looks like the one on screen
-  if (window_surface_ && !repaint_all_) {
-    // Only the painted rectangles go to the screen (SDL_RenderPresent would send it all).
-    std::vector<SDL_Rect> rects;
-    for (const frontend::PixelRect& r : painted) rects.push_back({r.x, r.y, r.w, r.h});
-    SDL_RenderFlush(renderer_);
-    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
-      return;
-  }
-  SDL_RenderPresent(renderer_);
-}
-
 void App::Redraw() {
   const Clock::time_point begin = Clock::now();
-  const std::vector<frontend::PixelRect> painted =
-      drawer_->Paint(session_->TakeFrame(), mapping().viewport, window_surface_ && !repaint_all_);
-  Present(painted);
+  const frontend::Frame frame = session_->TakeFrame();
+  presenter_->Show(*drawer_, frame, mapping().viewport, !repaint_all_);
   repaint_all_ = false;
   if (options_.stats)
     stats_.Add(engine().activeSceneName(),
