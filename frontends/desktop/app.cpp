@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "adsdk/config.h"
+#include "base/background_task.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store_sqlite/sqlite_prefs.h"
@@ -35,6 +36,7 @@
 #include "frontends/desktop/save_folder.h"
 #include "frontends/desktop/scene_drawer.h"
 #include "frontends/desktop/sdl_services.h"
+#include "frontends/desktop/sprite_cache.h"
 #include "frontends/desktop/sprite_source.h"
 #include "frontends/desktop/startup_messages.h"
 #include "frontends/desktop/state_file.h"
@@ -160,6 +162,9 @@ class App {
   std::unique_ptr<FramePresenter> presenter_;
   std::string renderer_warning_;  // said once the log is there
   std::unique_ptr<SpriteSource> sprites_;
+  // SDL_image loading beside the window, the store and the scene, on a start that will
+  // rasterise its sprites (an empty sprite cache).
+  base::BackgroundTask image_library_;
   std::unique_ptr<SceneDrawer> drawer_;
 
   bool running_ = true;
@@ -173,6 +178,7 @@ class App {
 };
 
 App::~App() {
+  image_library_.Finish();
   drawer_.reset();
   sprites_.reset();
   if (session_) session_->SetObserver(nullptr);
@@ -349,6 +355,9 @@ int App::Setup() {
   // with no display the store's, the options' and the configuration's refusals are still the
   // ones said.
   if (int code = StartSdl()) return code;
+  if (const auto folder = SpriteCacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+      !folder || SpriteCacheIsEmpty(*folder))
+    image_library_ = base::BackgroundTask([] { images::Preload(); });
   // With no display SDL falls back to drawing nowhere; a game nobody can see is no use unless
   // that was asked for (SDL_VIDEODRIVER=offscreen).
   const std::string driver =
@@ -587,6 +596,7 @@ int App::Loop() {
   // Input waits in SDL's queue until the store is ready for saves.
   if (int code = FinishStore()) return code;
   sprites_->ForgetPrefetched();
+  image_library_.Finish();
   // The sprites rasterised for the first frame go to the cache now, beside what follows.
   sprites_->SaveRasterized();
   SetIcon();

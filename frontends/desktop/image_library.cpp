@@ -76,6 +76,10 @@ SDL_Surface* LoadSvg(SDL_RWops* source) {
   return library.loadSvg != nullptr ? library.loadSvg(source) : nullptr;
 }
 
+void Preload() {
+  Loaded();
+}
+
 void Quit() {
   // A run that never needed the library does not load it to shut it down.
   if (tried && library.quit != nullptr) library.quit();

@@ -18,6 +18,9 @@ SDL_Surface* Load(const char* path);
 SDL_Surface* Decode(const std::string& bytes);
 // IMG_LoadSVG_RW: the SVG document rasterised at the size it asks for, or null.
 SDL_Surface* LoadSvg(SDL_RWops* source);
+// Loads the library now (on the calling thread), for a start that is sure to need it; the
+// calls above wait for a load under way rather than start another.
+void Preload();
 // IMG_Quit, when the library was loaded.
 void Quit();
 

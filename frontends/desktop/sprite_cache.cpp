@@ -125,6 +125,27 @@ std::optional<std::string> SpriteCacheFolder(const char* xdgCacheHome, const cha
   return std::nullopt;
 }
 
+bool SpriteCacheIsEmpty(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return true;
+  DIR* d = fdopendir(dir);
+  if (d == nullptr) {
+    close(dir);
+    return true;
+  }
+  bool empty = true;
+  while (const dirent* e = readdir(d)) {
+    struct stat st {};
+    if (e->d_name[0] != '.' && EndsWith(e->d_name, kEntrySuffix) &&
+        fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      empty = false;
+      break;
+    }
+  }
+  closedir(d);
+  return empty;
+}
+
 std::string SpriteCache::EntryName(const SpriteKey& key) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(KeyHash(key)));

@@ -40,6 +40,10 @@ struct Raster {
 // XDG_CACHE_HOME when it is an absolute path, else under HOME/.cache; nothing without either.
 std::optional<std::string> SpriteCacheFolder(const char* xdgCacheHome, const char* home);
 
+// Whether the folder holds no cache entry at all (or is not there): a start that will rasterise
+// every sprite it draws. Only looks; never makes the folder.
+bool SpriteCacheIsEmpty(const std::string& folder);
+
 class SpriteCache {
  public:
   // Entries past this many bytes in all are removed, those used longest ago first.

@@ -80,6 +80,18 @@ TEST_F(SpriteCacheTest, KeptPixelsAreFoundInTheFolderItMadeForTheUserAlone) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A start with nothing cached loads the rasteriser early; anything but an entry is not one.
+TEST_F(SpriteCacheTest, OnlyAnEntryMakesTheFolderNotEmpty) {
+  EXPECT_TRUE(SpriteCacheIsEmpty(folder_.string()));  // not there
+  EXPECT_FALSE(fs::exists(folder_)) << "looking made the folder";
+  fs::create_directories(folder_ / "sub.sprite");
+  WriteFile(folder_ / ".new-1-0", "half written");
+  WriteFile(folder_ / "notes.txt", "");
+  EXPECT_TRUE(SpriteCacheIsEmpty(folder_.string()));
+  ASSERT_TRUE(SpriteCache(folder_.string()).Store(Key(), Pixels(Key())));
+  EXPECT_FALSE(SpriteCacheIsEmpty(folder_.string()));
+}
+
 TEST_F(SpriteCacheTest, AnythingTheEntryWasMadeFromChangedIsAMiss) {
   const std::vector<std::pair<const char*, std::function<void(SpriteKey&)>>> changes = {
       {"the sprite file", [](SpriteKey& k) { k.source += " "; }},
