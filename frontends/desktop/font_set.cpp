@@ -91,13 +91,19 @@ SDL_RWops* FileSource(int fd) {
 }  // namespace
 
 FontSet::~FontSet() {
-  for (auto& [px, font] : fonts_) TTF_CloseFont(font);
+  if (font_ != nullptr) TTF_CloseFont(font_);
 }
 
 TTF_Font* FontSet::At(int px) {
   px = std::max(px, frontend::kSmallestFontPx);
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
+  if (font_ != nullptr) {
+    if (px == px_) return font_;
+    // One face for every size: each font opened holds its own tables and shaping data (about
+    // 250 KB), and the texts are drawn once each into textures, so a size change is rare.
+    if (TTF_SetFontSize(font_, px) != 0) return nullptr;
+    px_ = px;
+    return font_;
+  }
   // Read from the file as FreeType needs its tables and glyphs, rather than copied whole into
   // memory (700 KB of the game's own for DejaVu Sans Bold); the bounded open refuses a device or
   // a huge file named as the font.
@@ -116,7 +122,8 @@ TTF_Font* FontSet::At(int px) {
   if (font == nullptr) return nullptr;
   // The layout measures with these glyph positions (unhinted advances on the 1/64 pixel).
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[px] = font;
+  font_ = font;
+  px_ = px;
   return font;
 }
 

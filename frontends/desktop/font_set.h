@@ -3,14 +3,15 @@
 // renders the lines at the size it is given.
 #pragma once
 
-#include <map>
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace desktop {
 
-// The game's font at every size asked for, opened once each (TTF_Init must have run).
+// The game's font at every size asked for: one font, opened once, set to each size as it is asked
+// for (TTF_Init must have run). The pointer is the same for every size and draws at the size
+// last asked for: use it before asking for another.
 class FontSet {
  public:
   explicit FontSet(std::string path) : path_(std::move(path)) {}
@@ -23,7 +24,8 @@ class FontSet {
 
  private:
   std::string path_;
-  std::map<int, TTF_Font*> fonts_;
+  TTF_Font* font_ = nullptr;
+  int px_ = 0;  // the size font_ is set to
 };
 
 }  // namespace desktop
