@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/widgets.h"
 
@@ -177,7 +178,8 @@ void Engine::DestroyNow(Object& object) {
   Touch();
 }
 
-void Engine::Flush() {
+bool Engine::Flush() {
+  bool any = false;
   for (int round = 0; round < 1000; ++round) {
     bool did = false;
     auto starts = std::move(pending_starts_);
@@ -208,9 +210,11 @@ void Engine::Flush() {
       }
       did = true;
     }
-    if (!did) return;
+    if (!did) return any;
+    any = true;
   }
   log_.Error("engine: start steps, destroys or scene loads keep asking for more; stopped");
+  return true;
 }
 
 std::vector<Object*> Engine::Find(std::string_view path, bool activeOnly) const {
@@ -289,25 +293,54 @@ void Engine::RemoveFrameHook(int id) {
   frame_hooks_.erase(id);
 }
 
-Object* Engine::PointerTargetAt(Vec2 p) const {
-  Object* top = nullptr;
-  ForEachObject([&](Object& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+std::vector<Engine::PlacedTarget> Engine::PlaceTargets() const {
+  // One walk down the tree in ForEachObject's order, passing over hidden subtrees whole and
+  // working out each rectangle on the way to a target once.
+  struct Placed {
+    const Object& object;
+    const Placed* parent;
+    mutable std::optional<Rect> rect;
+    Rect Get() const {
+      if (!rect)
+        rect = parent != nullptr ? object.ScreenRectIn(parent->Get()) : object.ScreenRect();
+      return *rect;
+    }
+  };
+  std::vector<PlacedTarget> targets;
+  auto visit = [&](auto& self, Object& o, const Placed* parent) -> void {
+    if (!o.activeSelf()) return;  // its children are hidden with it
+    const Placed here{o, parent, std::nullopt};
     bool target = false;
     for (const auto& c : o.components())
-      if (c->IsRaycastTarget() || dynamic_cast<PointerHandler*>(c.get()) != nullptr) target = true;
-    if (!target) return;
-    const Rect r = o.ScreenRect();
+      if (c->IsRaycastTarget() || c->HandlesPointer()) target = true;
+    if (target && !o.pendingDestroy())
+      targets.push_back({&o, here.Get(), o.layout.hit == Layout::Hit::Circle});
+    for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i], &here);
+  };
+  for (const auto& root : persistent_.roots) visit(visit, *root, nullptr);
+  if (active_)
+    for (const auto& root : active_->roots) visit(visit, *root, nullptr);
+  return targets;
+}
+
+Object* Engine::TopAt(const std::vector<PlacedTarget>& targets, Vec2 p) {
+  Object* top = nullptr;
+  for (const PlacedTarget& t : targets) {
+    const Rect& r = t.rect;
     bool hit = r.Contains(p);
-    if (hit && o.layout.hit == Layout::Hit::Circle) {
+    if (hit && t.circle) {
       const Vec2 c = r.center();
       const float radius = std::min(r.w, r.h) * 0.5f;
       const float dx = p.x - c.x, dy = p.y - c.y;
       hit = dx * dx + dy * dy <= radius * radius;
     }
-    if (hit) top = &o;
-  });
+    if (hit) top = t.object;
+  }
   return top;
+}
+
+Object* Engine::PointerTargetAt(Vec2 p) const {
+  return TopAt(PlaceTargets(), p);
 }
 
 void Engine::SendEnter(Object* target) {
@@ -340,12 +373,20 @@ void Engine::PointerDrop() {
 }
 
 void Engine::PointerMove(Vec2 p) {
-  Object* target = PointerTargetAt(p);
+  Object* target = nullptr;
+  if (pointer_steps_ > 0) {
+    // An enter touches the revision: the next step places the targets again.
+    if (!placed_ || placed_->revision != revision_)
+      placed_ = PlacedTargets{revision_, PlaceTargets()};
+    target = TopAt(placed_->targets, p);
+  } else {
+    target = PointerTargetAt(p);
+  }
   if (target != hover_target_.get()) {
     Touch();
     SendEnter(target);
   }
-  Flush();
+  if (Flush()) placed_.reset();
 }
 
 void Engine::PointerUp(Vec2 p) {

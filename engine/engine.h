@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -156,14 +157,30 @@ class Engine {
   void PointerDrop();
   // The topmost pointer target under the point, or nullptr.
   Object* PointerTargetAt(Vec2 p) const;
+  // Held while a drag's small steps are sent one after another with nothing else run between
+  // them: the moves keep the targets' places from one step to the next until something
+  // changes (an enter, a start step, a destroy), instead of working them out for each step.
+  class PointerSteps {
+   public:
+    explicit PointerSteps(Engine& engine) : engine_(engine) { ++engine_.pointer_steps_; }
+    ~PointerSteps() {
+      if (--engine_.pointer_steps_ == 0) engine_.placed_.reset();
+    }
+    PointerSteps(const PointerSteps&) = delete;
+    PointerSteps& operator=(const PointerSteps&) = delete;
+
+   private:
+    Engine& engine_;
+  };
   bool pointerPressed() const { return press_target_.alive(); }
 
   // Keys. A key goes to the active key handlers from the topmost object down, until one takes
   // it. True when one took it.
   bool KeyDown(Key key);
 
-  // Applies what handlers asked for: start steps, destroys and scene loads.
-  void Flush();
+  // Applies what handlers asked for: start steps, destroys and scene loads. True when there
+  // was any.
+  bool Flush();
   // Grows whenever an event, frame hook or routine may have changed what is on screen.
   uint64_t revision() const { return revision_; }
   void Touch() { ++revision_; }
@@ -176,6 +193,15 @@ class Engine {
   void SwapInScene(std::unique_ptr<Scene> scene);
   void DestroyNow(Object& object);
   void SendEnter(Object* target);
+  // The shown pointer targets in the order presses look for them (the last one hit is on top),
+  // with their places on screen.
+  struct PlacedTarget {
+    Object* object;
+    Rect rect;
+    bool circle;
+  };
+  std::vector<PlacedTarget> PlaceTargets() const;
+  static Object* TopAt(const std::vector<PlacedTarget>& targets, Vec2 p);
 
   Log log_;
   Random random_;
@@ -220,6 +246,12 @@ class Engine {
   Handle<Object> press_target_;
   Handle<Object> hover_target_;
   uint64_t revision_ = 0;
+  int pointer_steps_ = 0;  // PointerSteps held
+  struct PlacedTargets {
+    uint64_t revision;
+    std::vector<PlacedTarget> targets;
+  };
+  std::optional<PlacedTargets> placed_;  // kept while PointerSteps are held
 };
 
 }  // namespace engine

@@ -16,6 +16,11 @@ Engine& Component::engine() const {
   return *engine_;
 }
 
+bool Component::HandlesPointer() const {
+  if (handles_pointer_ < 0) handles_pointer_ = dynamic_cast<const PointerHandler*>(this) != nullptr;
+  return handles_pointer_ > 0;
+}
+
 void Component::StartRoutine(Routine routine) {
   Engine::Current().StartRoutine(*this, std::move(routine));
 }
@@ -100,7 +105,12 @@ Rect Object::ScreenRect() const {
     float w = layout.size.x * scale, h = layout.size.y * scale;
     return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   }
-  const Rect parent = parent_->ScreenRect();
+  return ScreenRectIn(parent_->ScreenRect());
+}
+
+Rect Object::ScreenRectIn(const Rect& parent) const {
+  if (parent_ == nullptr) return ScreenRect();
+  const float scale = Engine::Current().screen().scale();
   if (const auto* grid = parent_->GetComponent<GridLayout>()) {
     int index = 0, count = 0;
     for (const auto& sibling : parent_->children_) {

@@ -46,6 +46,8 @@ class Component {
   virtual std::shared_ptr<Component> Clone() const = 0;
   // Whether a pointer press on the object stops here.
   virtual bool IsRaycastTarget() const { return false; }
+  // Whether the component is a PointerHandler (looked up once: a type never changes).
+  bool HandlesPointer() const;
 
   Object& object() const { return *owner_; }
   // The engine whose scene holds the component (shown or hidden): its clock, services and
@@ -74,6 +76,7 @@ class Component {
   std::string type_name_;
   bool awoken_ = false;
   bool started_ = false;
+  mutable signed char handles_pointer_ = -1;  // not looked up yet
 };
 
 // Implements Clone for a component type.
@@ -170,6 +173,8 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // The object's rectangle on screen, in pixels from the bottom-left corner.
   Rect ScreenRect() const;
+  // The same, given its parent's ScreenRect (a walk down the tree has it already).
+  Rect ScreenRectIn(const Rect& parent) const;
   // The centre of ScreenRect: the object's position on screen.
   Vec2 ScreenPosition() const { return ScreenRect().center(); }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/engine_fixtures.h"
@@ -102,6 +104,50 @@ TEST_F(EnginePointer, MovingIntoATargetSendsOneEnterPressedOrNot) {
   engine.PointerMove(kLowOnly);
   engine.PointerUp(kLowOnly);
   EXPECT_THAT(Events(), ElementsAre("low.Down", "high.Enter", "low.Enter", "low.Up"));
+}
+
+// A drag's steps in a row keep the targets' places from step to step; what an enter changes
+// (a cover shown, a target moved or destroyed) is seen by the very next step.
+TEST_F(EnginePointer, DragStepsInARowSeeWhatAnEnterChanged) {
+  struct Case {
+    const char* name;
+    const char* on;  // the event that changes the scene
+    std::function<void()> change;
+    std::vector<std::string> enters;
+  };
+  const std::vector<Case> cases = {
+      {"a cover shown",
+       "low.Enter",
+       [this] { Hidden("modal").SetActive(true); },
+       {"back.Enter", "low.Enter"}},
+      {"the target above moved away",
+       "low.Enter",
+       [this] {
+         Obj("high").layout.pos = {-300, 500};
+       },
+       {"back.Enter", "low.Enter"}},
+      {"the target below destroyed",
+       "back.Enter",
+       [this] { engine.Destroy(Obj("low")); },
+       {"back.Enter", "high.Enter", "back.Enter"}},
+      {"nothing changed", "", nullptr, {"back.Enter", "low.Enter", "high.Enter", "low.Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.LoadSceneNow("pointer");
+    Probe::Reactions().clear();
+    bool changed = false;  // once: the reaction may be copied before each call
+    if (c.change)
+      Probe::Reactions()[c.on] = [&](Probe&) {
+        if (!std::exchange(changed, true)) c.change();
+      };
+    Events().clear();
+    {
+      const engine::Engine::PointerSteps in_a_row(engine);
+      for (Vec2 p : {kBackOnly, kLowOnly, kHighOverLow, kLowOnly}) engine.PointerMove(p);
+    }
+    EXPECT_EQ(Enters(), c.enters);
+  }
 }
 
 TEST_F(EnginePointer, PressFromNowhereSendsTheEnterFirst) {

@@ -70,6 +70,7 @@ void PointerInput::Down(engine::Vec2 p) {
 void PointerInput::DragTo(engine::Vec2 p) {
   const float dx = p.x - last_.x, dy = p.y - last_.y;
   const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / drag_step_)));
+  const engine::Engine::PointerSteps in_a_row(engine_);
   for (int i = 1; i <= steps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps);
     sink_.Move({last_.x + dx * t, last_.y + dy * t});
