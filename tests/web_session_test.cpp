@@ -113,6 +113,31 @@ TEST_F(SessionFixture, ADragRepaintsOnlyTheCellsItChanges) {
   session.PointerUp(b->x, b->y);
 }
 
+TEST_F(SessionFixture, ThePickedCellsAreReadAloneAsTheStateHasThem) {
+  StartOnPhone();
+  EXPECT_EQ(session.Selection(), "null");  // the title: no puzzle
+  Tap("btnPlay");
+  Tap("btnAnto");
+  Tap("canvasRequests/panel/btnOK");
+  for (int i = 0; i < 200 && session.NextFrameDue() >= 0; ++i) session.Advance(50'000);
+  EXPECT_EQ(session.Selection(), "[]");
+  const nlohmann::json path = State()["answerPath"];
+  auto centre = [&](const nlohmann::json& cell) {
+    return *session.CentreOf("btn_" + std::to_string(cell[0].get<int>()) + "_" +
+                             std::to_string(cell[1].get<int>()));
+  };
+  const engine::Vec2 a = centre(path[0]), b = centre(path[1]), c = centre(path[2]);
+  session.PointerDown(a.x, a.y);
+  session.PointerMove(b.x, b.y);
+  session.PointerMove(c.x, c.y);
+  EXPECT_EQ(nlohmann::json::parse(session.Selection()), State()["selection"]);
+  EXPECT_EQ(nlohmann::json::parse(session.Selection()),
+            nlohmann::json::array({path[0], path[1], path[2]}));
+  session.PointerMove(b.x, b.y);  // back: the last one drops
+  EXPECT_EQ(nlohmann::json::parse(session.Selection()), nlohmann::json::array({path[0], path[1]}));
+  session.PointerUp(b.x, b.y);
+}
+
 TEST_F(SessionFixture, ATurnedPhoneKeepsThePortraitScreenBetweenBars) {
   StartOnPhone();
   session.Resize({2532, 1170}, 3.0f);

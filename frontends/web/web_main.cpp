@@ -409,6 +409,13 @@ EMSCRIPTEN_KEEPALIVE const char* lt_access() {
   return Hand(std::move(state));
 }
 
+// The picked cells as "[[row,col],...]", or "null" off the puzzle (web_session.h).
+EMSCRIPTEN_KEEPALIVE const char* lt_selection() {
+  std::string out = "null";
+  Guarded([&](web::Session& s) { out = s.Selection(); });
+  return Hand(std::move(out));
+}
+
 // The centre of the named object in canvas pixels as "[x,y]", or "null" (the test hook).
 // "ad close" names the full-screen ad's close button.
 EMSCRIPTEN_KEEPALIVE const char* lt_centre(const char* path) {

@@ -8,6 +8,7 @@
 #include "engine/keys.h"
 #include "game/common.h"
 #include "game/config.h"
+#include "game/puzzle/game_scene.h"
 #include "game/screens/audio_play.h"
 #include "game/state/access_json.h"
 #include "game/state/state_json.h"
@@ -113,6 +114,16 @@ const std::vector<uint8_t>& Session::Frame() {
   const std::optional<std::vector<frontend::PixelRect>> damage =
       damage_.Next(frame, extents, viewport());
   return writer_.Write(frame, extents, viewport(), damage);
+}
+
+std::string Session::Selection() const {
+  if (!session_.hasGame() || !game::GameScene::Inst) return "null";
+  std::string out = "[";
+  for (const game::GridPos& p : game::GameScene::Inst->Selection()) {
+    if (out.size() > 1) out += ',';
+    out += '[' + std::to_string(p.row) + ',' + std::to_string(p.col) + ']';
+  }
+  return out + ']';
 }
 
 std::vector<std::string> Session::SoundClips() const {

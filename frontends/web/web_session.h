@@ -72,6 +72,10 @@ class Session {
   std::string State();
   // The state with what the page's document for screen readers needs (access_json.h).
   std::string Access();
+  // The picked cells of the puzzle on screen as JSON, [[row, col], ...] in the order picked,
+  // or null off the puzzle: all a drag changes, for the document to follow while a finger is
+  // down without reading the whole state.
+  std::string Selection() const;
   // The sound clips the game plays (its sound player's), for the page to load ahead.
   std::vector<std::string> SoundClips() const;
 

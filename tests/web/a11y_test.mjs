@@ -3,7 +3,7 @@
 // live region's words after each step, the accessibility tree (the DevTools protocol's
 // Accessibility.getFullAXTree) on every screen, and axe-core on every screen.
 //
-//   node a11y_test.mjs --web build/web --shots DIR [--part keyboard|taps|motion|tree|axe]
+//   node a11y_test.mjs --web build/web --shots DIR [--part keyboard|taps|drag|motion|tree|axe]
 //
 // Prints "axe SCREEN: N violations" for each screen it checks.
 import fs from "node:fs";
@@ -19,7 +19,7 @@ const { values: opts } = parseArgs({
 });
 for (const name of ["web", "shots"])
   if (!opts[name]) throw new Error(`--${name} is required`);
-const PARTS = ["keyboard", "taps", "motion", "tree", "axe"];
+const PARTS = ["keyboard", "taps", "drag", "motion", "tree", "axe"];
 const parts = opts.part === "all" ? PARTS : [opts.part];
 for (const p of parts)
   if (!PARTS.includes(p)) throw new Error(`--part ${p}: expected ${PARTS.join(", ")} or all`);
@@ -338,6 +338,50 @@ try {
     await tapOn("btnNext");
     await until("level 2", (s) => s.caption === "ANTONYMS-LEVEL 2/344");
     check(true, "taps alone played the level");
+  }
+
+  if (parts.includes("drag")) {
+    game.step = "drag: the board";
+    await open("");
+    await tapOn("btnPlay");
+    await until("the home screen", (s) => s.scene === "HomeScene");
+    await tapOn("btnAnto");
+    await until("the definition", (s) => s.panels && s.panels.canvasRequests);
+    await tapOn("canvasRequests/panel/btnOK");
+    const s = await until("the dialog to close", (s) => !s.panels.canvasRequests);
+    await ready();
+    await page.waitForTimeout(100);
+    await said(200);
+    // A finger held down on the board: each letter it picks is said and shown on its cell while
+    // the finger stays down; the word is judged when it lifts.
+    const path = s.answerPath;
+    const letters = path.map(([r, c]) => s.board[r][c]);
+    const cellLabel = ([r, c]) => page.evaluate(([r, c]) => document.querySelector(
+      `#access [role=gridcell][data-row="${r}"][data-col="${c}"]`).getAttribute("aria-label"), [r, c]);
+    const centres = [];
+    for (const [r, c] of path) centres.push(await game.centre(`btn_${r}_${c}`));
+    await browser.pointer("down", centres[0]);
+    let words = await said();
+    check(words.includes(`${letters[0]}. ${letters[0]} so far.`), `the press: "${words}"`);
+    for (let i = 1; i < path.length; ++i) {
+      const a = centres[i - 1], b = centres[i];
+      for (let k = 1; k <= 6; ++k)
+        await browser.pointer("move", { x: a.x + (b.x - a.x) * k / 6, y: a.y + (b.y - a.y) * k / 6 });
+      const sofar = letters.slice(0, i + 1).join("");
+      words = await said();
+      check(words.includes(`${letters[i]}. ${sofar} so far.`), `held on ${letters[i]}: "${words}"`);
+      const label = await cellLabel(path[i]);
+      check(label === `${letters[i]}, picked, ${i + 1} of ${i + 1}`, `its cell reads "${label}"`);
+    }
+    // Back onto the letter before drops the last one, the finger still down.
+    await browser.pointer("move", centres[path.length - 2]);
+    words = await said();
+    check(words.includes(`${letters.slice(0, -1).join("")} so far.`), `dragged back: "${words}"`);
+    await browser.pointer("move", centres[path.length - 1]);
+    await said();
+    await browser.pointer("up");
+    words = await said();
+    check(words.includes(`${letters.join("")} is right!`), `the lift: "${words}"`);
   }
 
   if (parts.includes("motion")) {

@@ -108,10 +108,11 @@ var LexitrailAccess = (() => {
   }
 
   // root: the element to fill; status: the live region; read(): the game's access state;
+  // readPicked(): the puzzle's picked cells alone ([[row, col], ...], or null off the puzzle);
   // sendKey(name): a key through the game's own key routing; sendTap(path): a tap at a
   // button's centre. Call changed(held) after each frame the game made, held while a finger is
   // down on the game; what the document itself does is followed at once.
-  function create({ root, status, read, key: sendKey, tap: sendTap }) {
+  function create({ root, status, read, readPicked, key: sendKey, tap: sendTap }) {
     const key = (name) => {
       sendKey(name);
       refresh();
@@ -385,25 +386,44 @@ var LexitrailAccess = (() => {
 
     let refreshing = false, again = false;
     // The game made a new frame. While a finger is down a drag makes sixty a second and reading
-    // the game costs about 2 ms, so then it is read at most every 100 ms (the last one always);
-    // any other frame is read at once.
-    let lastRead = -Infinity, pending = 0;
+    // the whole game costs about 2 ms (four to six times that on a slow phone), so then it is
+    // read at most every 100 ms (the last one always), and on the puzzle only its picked cells,
+    // all a drag changes, with the whole game at most once a second; the frame after the finger
+    // lifts, and any other frame, is read whole at once.
+    let lastRead = -Infinity, lastWhole = -Infinity, pending = 0, held = false;
     const readNow = () => {
       clearTimeout(pending);
       pending = 0;
-      lastRead = performance.now();
+      const now = performance.now();
+      lastRead = now;
+      if (held && now - lastWhole < 1000 && followPicked()) return;
+      lastWhole = now;
       refresh();
     };
-    const changed = (held = false) => {
-      if (!held) return readNow();
+    const changed = (down = false) => {
+      held = down;
+      if (!down) return readNow();
       if (pending) return;
       const wait = lastRead + 100 - performance.now();
       if (wait <= 0) readNow();
       else pending = setTimeout(readNow, wait);
     };
+    // Brings the document up to the puzzle's picked cells; false when the whole game is to be
+    // read instead (no puzzle shown).
+    function followPicked() {
+      if (!readPicked || !state || state.scene !== "GameScene" || !Array.isArray(state.board))
+        return false;
+      const picked = readPicked();
+      if (!Array.isArray(picked)) return false;
+      const was = state.selection || [];
+      if (picked.length !== was.length || picked.some((p, i) => !same(p, was[i])))
+        refresh({ ...state, selection: picked });
+      return true;
+    }
 
-    // Reads the game again and brings the document and the live region up to it.
-    function refresh() {
+    // Reads the game again (or takes the state given) and brings the document and the live
+    // region up to it.
+    function refresh(given) {
       // A focus change below may make the game act (the board's first key): once more after.
       if (refreshing) {
         again = true;
@@ -411,17 +431,19 @@ var LexitrailAccess = (() => {
       }
       refreshing = true;
       try {
+        let next = given;
         do {
           again = false;
-          update();
+          update(next);
+          next = undefined;
         } while (again);
       } finally {
         refreshing = false;
       }
     }
 
-    function update() {
-      const s = read();
+    function update(given) {
+      const s = given || read();
       if (!s || !s.scene) return;
       const before = state;
       state = s;

@@ -186,6 +186,7 @@
       ["lt_frame_bytes", "number", []],
       ["lt_state", "string", []],
       ["lt_access", "string", []],
+      ["lt_selection", "string", []],
       ["lt_set_reduce_motion", null, ["number"]],
       ["lt_centre", "string", ["string"]],
       ["lt_sound_clips", "string", []],
@@ -522,7 +523,8 @@
     }
     access = LexitrailAccess.create({
       root: document.getElementById("access"), status: document.getElementById("said"),
-      read: () => JSON.parse(call.access()), key: sendKey, tap: tapButton,
+      read: () => JSON.parse(call.access()), readPicked: () => JSON.parse(call.selection()),
+      key: sendKey, tap: tapButton,
     });
     LexitrailAccess.followReducedMotion((on) => {
       call.set_reduce_motion(on ? 1 : 0);
