@@ -70,10 +70,12 @@ const types = {
 
 // Serves `dir` (or the folder `root` is later set to: a second build); `served` lists every path
 // asked for, answered or not. While `offline` is set, every request is dropped unanswered, as a
-// phone without a network would see it, in any engine.
+// phone without a network would see it, in any engine. `host(name)`, when set, stands in for a
+// host of another kind: it returns nothing to serve `name` as usual, { status } to answer with
+// that status alone, or { type } to send the file as that type.
 export async function serve(dir) {
   let root = path.resolve(dir);
-  const state = { served: [], offline: false, hook: "" };
+  const state = { served: [], offline: false, hook: "", host: null };
   const server = http.createServer((req, res) => {
     let name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     if (name.endsWith("/")) name += "index.html";
@@ -87,12 +89,18 @@ export async function serve(dir) {
       res.writeHead(403).end();
       return;
     }
+    const other = state.host ? state.host(name) || {} : {};
+    if (other.status) {
+      res.writeHead(other.status).end();
+      return;
+    }
     fs.readFile(file, (err, data) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      res.writeHead(200, { "Content-Type": other.type || types[path.extname(file)] ||
+                                             "application/octet-stream",
                            "Cache-Control": "no-cache" });
       // An engine without a console channel has its hook put first into the page's head.
       if (state.hook && path.extname(file) === ".html")
@@ -107,6 +115,7 @@ export async function serve(dir) {
     set offline(value) { state.offline = value; },
     // A script put at the start of every page's head (see PROBLEM_HOOK).
     set hook(value) { state.hook = value; },
+    set host(value) { state.host = value; },
     get offline() { return state.offline; },
     get root() { return root; },
     set root(dir) { root = path.resolve(dir); },

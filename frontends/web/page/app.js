@@ -501,8 +501,28 @@
     ? document.fonts.load(`bold 40px "Lexitrail Sans"`).catch(() => null)
     : Promise.resolve();
 
+  // The module from the code index.html began compiling (LexitrailCode), or, where the browser
+  // could not compile it as it came (an old browser, a host that does not say application/wasm),
+  // from its bytes.
+  function instantiateWasm(imports, receive) {
+    const file = fileOf("lexitrail.wasm");
+    const fromBytes = () => fetch(file).then((r) => {
+      if (!r.ok) throw new Error(`HTTP ${r.status}`);
+      return r.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    const code = window.LexitrailCode ? window.LexitrailCode.catch((e) => {
+      console.warn(`${file} could not compile as it came (${e.message}); compiling it whole`);
+      return fromBytes();
+    }) : fromBytes();
+    code.then((module) => WebAssembly.instantiate(module, imports)
+      .then((instance) => receive(instance, module)))
+      .catch((e) => fail(`The game cannot start: cannot load ${file} (${e && e.message ? e.message : e})`));
+    return {};  // the exports come through receive
+  }
+
   Promise.all([
-    LexitrailModule({ host, locateFile: (name) => fileOf(name), print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
+    LexitrailModule({ host, locateFile: (name) => fileOf(name), instantiateWasm,
+                      print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
     fontReady,
     LexitrailTabs.claim(tabs),
   ]).then(([module]) => {
