@@ -108,10 +108,6 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, SDL_Surface* target, SpriteSour
       log_(log),
       fonts_(std::move(fontPath)) {}
 
-SceneDrawer::~SceneDrawer() {
-  DropTextures();
-}
-
 std::optional<std::string> SceneDrawer::Check() {
   if (fonts_.At(40) == nullptr)
     return "cannot open the font " + fonts_.path() + ": " + TTF_GetError();
@@ -122,6 +118,10 @@ void SceneDrawer::SetRenderer(SDL_Renderer* renderer, SDL_Surface* target) {
   DropTextures();
   renderer_ = renderer;
   target_ = target;
+}
+
+SceneDrawer::~SceneDrawer() {
+  DropTextures();
 }
 
 void SceneDrawer::DropTextures() {
@@ -179,6 +179,13 @@ SceneDrawer::Cached* SceneDrawer::SpriteTexture(const std::string& name, int w, 
   if (backdrop && target_ != nullptr && Opaque(surface))
     if (SDL_Surface* opaque = SDL_ConvertSurface(surface, target_->format, 0)) {
       SDL_FreeSurface(surface);
+      // The byte a format leaves unused set, as the renderer's own blits leave it.
+      const Uint32 f = opaque->format->Rmask | opaque->format->Gmask | opaque->format->Bmask;
+      for (int y = 0; y < opaque->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(opaque->pixels) +
+                                              static_cast<ptrdiff_t>(y) * opaque->pitch);
+        for (int x = 0; x < opaque->w; ++x) row[x] |= ~f;
+      }
       Cached made;
       made.opaque = opaque;
       made.w = w;

@@ -96,6 +96,14 @@ Frame Dragged() {
   return f;
 }
 
+// Then on to a third cell, down and across: a second line, which goes again in Dragged().
+Frame DraggedOn() {
+  Frame f = Dragged();
+  f.commands[6] = Sprite("cell_selected", {50, 270, 90, 90});
+  f.commands.insert(f.commands.begin() + 8, Line({195, 215}, {95, 315}));
+  return f;
+}
+
 class SceneDrawerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
@@ -133,17 +141,19 @@ class SceneDrawerTest : public ::testing::Test {
       return out;
     }
   };
-  std::unique_ptr<Target> MakeTarget(int w, int h) {
+  // `direct`: the drawer may write into the target's pixels itself (else only the renderer
+  // does, as with a renderer of a window it cannot reach into).
+  std::unique_ptr<Target> MakeTarget(int w, int h, bool direct = true) {
     auto t = std::make_unique<Target>();
     t->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     t->renderer = SDL_CreateSoftwareRenderer(t->surface);
-    t->drawer =
-        std::make_unique<SceneDrawer>(t->renderer, t->surface, *sprites_, log_, LEXITRAIL_FONT);
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, direct ? t->surface : nullptr, *sprites_,
+                                              log_, LEXITRAIL_FONT);
     return t;
   }
 
-  std::vector<uint8_t> Whole(const Frame& frame, bool skipHidden = true) {
-    auto t = MakeTarget(kOutput.w, kOutput.h);
+  std::vector<uint8_t> Whole(const Frame& frame, bool skipHidden = true, bool direct = true) {
+    auto t = MakeTarget(kOutput.w, kOutput.h, direct);
     t->drawer->SetSkipHidden(skipHidden);
     t->drawer->Paint(frame, kViewport);
     return t->Pixels();
@@ -177,12 +187,24 @@ TEST_F(SceneDrawerTest, WhatASolidPictureHidesIsLeftUnpaintedWithoutChangingAPix
   }
 }
 
+TEST_F(SceneDrawerTest, WritingIntoTheTargetItselfGivesTheRenderersOwnPixels) {
+  // The backdrop at its picture's size, copied straight into the pixels, against the renderer
+  // drawing it.
+  for (const Frame& frame : {Board(), Dragged(), DraggedOn()})
+    EXPECT_TRUE(Whole(frame, false, true) == Whole(frame, false, false));
+}
+
 TEST_F(SceneDrawerTest, RepaintingOnlyWhatChangedLeavesWhatAWholeRepaintGives) {
   auto t = MakeTarget(kOutput.w, kOutput.h);
   t->drawer->Paint(Board(), kViewport);
   const std::vector<PixelRect> there = t->drawer->Paint(Dragged(), kViewport, true);
   ASSERT_FALSE(there.empty());
   EXPECT_LT(Area(there), static_cast<size_t>(kOutput.w * kOutput.h) / 2);
+  EXPECT_TRUE(t->Pixels() == Whole(Dragged()));
+  // On, and back: the second line comes and goes.
+  t->drawer->Paint(DraggedOn(), kViewport, true);
+  EXPECT_TRUE(t->Pixels() == Whole(DraggedOn()));
+  t->drawer->Paint(Dragged(), kViewport, true);
   EXPECT_TRUE(t->Pixels() == Whole(Dragged()));
   // And back: the cell unpicked, the line gone.
   t->drawer->Paint(Board(), kViewport, true);
@@ -213,6 +235,10 @@ TEST_F(SceneDrawerTest, PaintingInBandsLeavesWhatOnePaintGives) {
     };
     show(Board(), false);
     EXPECT_TRUE(window == Whole(Board()));
+    show(Dragged(), true);
+    EXPECT_TRUE(window == Whole(Dragged()));
+    show(DraggedOn(), true);
+    EXPECT_TRUE(window == Whole(DraggedOn()));
     show(Dragged(), true);
     EXPECT_TRUE(window == Whole(Dragged()));
   }
