@@ -106,4 +106,34 @@ TEST(FrameBuffer, ASpriteNameTravelsOnceAndTheDamageWithTheFrame) {
             3u);
 }
 
+// The writer keeps its buffers from frame to frame: a smaller frame after a larger one (a drag's
+// frames, a panel closed) carries nothing of it, byte for byte as a writer of its own writes it.
+TEST(FrameBuffer, AFrameAfterALargerOneHoldsOnlyItself) {
+  frontend::Frame large;
+  large.size = {300, 300};
+  for (int k = 0; k < 20; ++k) {
+    frontend::DrawCommand text;
+    text.kind = frontend::DrawKind::Text;
+    text.rect = {k, k, 100, 20};
+    text.fontPx = 14;
+    text.lines = {{"A LONG LINE OF TEXT " + std::to_string(k), {k, k, 90, 14}, k, k + 12}};
+    large.commands.push_back(text);
+  }
+  large.commands.push_back(Sprite("cell_normal", {0, 0, 9, 9}));
+  frontend::Frame small;
+  small.size = {300, 300};
+  small.commands = {Sprite("cell_normal", {1, 1, 9, 9})};
+  const std::vector<frontend::PixelRect> damage{{1, 1, 9, 9}};
+
+  web::FrameWriter reused, fresh;
+  reused.Write(large, Extents(large), {}, std::nullopt);
+  fresh.Write(small, Extents(small), {}, std::nullopt);  // names cell_normal, as reused did
+  const std::vector<uint8_t> after = reused.Write(small, Extents(small), {}, damage);
+  EXPECT_EQ(after, fresh.Write(small, Extents(small), {}, damage));
+  std::vector<std::string> names{"cell_normal"};
+  const ReadFrame f = ReadFrameBuffer(after, names);
+  ASSERT_EQ(f.commands.size(), 1u);
+  EXPECT_EQ(f.commands[0].sprite, "cell_normal");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontends/web/frame_buffer.h"
 
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -28,8 +29,15 @@ const std::vector<uint8_t>& FrameWriter::Write(
     const frontend::Frame& frame, const std::vector<frontend::PixelRect>& extents,
     const frontend::PixelRect& viewport,
     const std::optional<std::vector<frontend::PixelRect>>& damage) {
-  std::vector<uint32_t> words(kHeaderWords, 0);
-  std::string strings;
+  // Made for every frame of a drag: the buffers keep their room from one frame to the next.
+  std::vector<uint32_t>& words = words_;
+  std::string& strings = strings_;
+  std::vector<uint32_t>& lines = lines_;
+  std::vector<uint32_t>& sprite_ids = sprite_ids_;
+  words.assign(kHeaderWords, 0);
+  strings.clear();
+  lines.clear();
+  sprite_ids.clear();
   auto add_string = [&](const std::string& s) {
     const uint32_t at = static_cast<uint32_t>(strings.size());
     strings += s;
@@ -41,14 +49,16 @@ const std::vector<uint8_t>& FrameWriter::Write(
   // Names first seen in this frame, then the commands that use them.
   uint32_t named = 0;
   for (const frontend::DrawCommand& c : frame.commands) {
-    if (c.kind != frontend::DrawKind::Sprite || ids_.contains(c.name)) continue;
-    const uint32_t id = static_cast<uint32_t>(ids_.size());
-    ids_.emplace(c.name, id);
+    if (c.kind != frontend::DrawKind::Sprite) continue;
+    const auto [it, fresh] = ids_.try_emplace(c.name, static_cast<uint32_t>(ids_.size()));
+    sprite_ids.push_back(it->second);
+    if (!fresh) continue;
     const auto [at, size] = add_string(c.name);
-    words.insert(words.end(), {id, at, size});
+    words.insert(words.end(), {it->second, at, size});
     ++named;
   }
-  std::vector<uint32_t> lines;
+  words.reserve(words.size() + frame.commands.size() * kCommandWords);
+  size_t sprites = 0;
   for (size_t k = 0; k < frame.commands.size(); ++k) {
     const frontend::DrawCommand& c = frame.commands[k];
     const frontend::PixelRect& e = k < extents.size() ? extents[k] : c.rect;
@@ -71,7 +81,7 @@ const std::vector<uint8_t>& FrameWriter::Write(
       case frontend::DrawKind::Fill:
         break;
       case frontend::DrawKind::Sprite:
-        cmd[10] = ids_.at(c.name);
+        cmd[10] = sprite_ids[sprites++];
         cmd[11] = c.stretch ? 1 : 0;
         break;
       case frontend::DrawKind::Text: {
@@ -110,9 +120,13 @@ const std::vector<uint8_t>& FrameWriter::Write(
   words[9] = damage ? static_cast<uint32_t>(damage->size()) : kRepaintAll;
   words[10] = named;
   // Little-endian words, as WebAssembly's memory and the page's typed arrays hold them.
-  out_.assign(words.size() * 4 + strings.size(), 0);
-  for (size_t i = 0; i < words.size(); ++i)
-    for (int b = 0; b < 4; ++b) out_[i * 4 + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+  out_.resize(words.size() * 4 + strings.size());
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out_.data(), words.data(), words.size() * 4);
+  } else {
+    for (size_t i = 0; i < words.size(); ++i)
+      for (int b = 0; b < 4; ++b) out_[i * 4 + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+  }
   std::memcpy(out_.data() + words.size() * 4, strings.data(), strings.size());
   return out_;
 }

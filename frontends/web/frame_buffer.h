@@ -49,6 +49,9 @@ class FrameWriter {
  private:
   std::unordered_map<std::string, uint32_t> ids_;
   std::vector<uint8_t> out_;
+  // The frame's parts as it is made, kept to be reused.
+  std::vector<uint32_t> words_, lines_, sprite_ids_;
+  std::string strings_;
 };
 
 }  // namespace web
