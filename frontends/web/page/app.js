@@ -308,11 +308,12 @@
   }
 
   function schedule() {
+    const due = document.hidden || stopped ? -1 : call.next_due_ms();
+    // A drag asks again on every move: the frame already asked for stays.
+    if (due >= 0 && due <= 17 && frameRequest && !timer) return;
     clearTimeout(timer);
     cancelAnimationFrame(frameRequest);
     timer = frameRequest = 0;
-    if (document.hidden || stopped) return;
-    const due = call.next_due_ms();
     if (due < 0) return;  // only input can change anything: the page sleeps
     if (due <= 17) frameRequest = requestAnimationFrame(tick);
     else timer = setTimeout(tick, due);
@@ -330,8 +331,7 @@
 
   let activePointer = null;  // the one pointer that plays; others are ignored while it is down
 
-  function point(e) {
-    const box = canvas.getBoundingClientRect();
+  function point(e, box = canvas.getBoundingClientRect()) {
     return [(e.clientX - box.left) * (canvas.width / box.width),
             (e.clientY - box.top) * (canvas.height / box.height)];
   }
@@ -367,8 +367,9 @@
       return;
     }
     advance();
+    const box = canvas.getBoundingClientRect();
     for (const step of steps) {
-      const [x, y] = point(step);
+      const [x, y] = point(step, box);
       call.pointer(1, x, y);
     }
     paintIfChanged();

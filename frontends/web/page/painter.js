@@ -90,6 +90,7 @@ const LexitrailPainter = (() => {
       this.bitmapPixels = 0;
       this.painted = 0;
       this.whole = true;         // the canvas does not hold the frame before the next one
+      this.textPx = -1;          // the font size the context has now (-1: none set)
     }
 
     // The frame in these bytes (kept as they are: pass a copy).
@@ -195,6 +196,7 @@ const LexitrailPainter = (() => {
         ctx.fillStyle = css(frame.bg);
         ctx.fillRect(x, y, w, h);
       }
+      this.textPx = -1;  // the text settings are set again after each save
       const whole = !clear;
       for (let k = 0; k < frame.count; ++k) {
         if (!whole && !frame.reaches(k, x, y, w, h)) continue;
@@ -273,12 +275,17 @@ const LexitrailPainter = (() => {
     text(frame, k) {
       const u = frame.u32, i = frame.i32, a = frame.at(k);
       const ctx = this.ctx;
-      ctx.font = this.font(u[a + 10]);
-      ctx.fontKerning = "none";
-      ctx.textRendering = "optimizeSpeed";
+      // Setting a font parses it: only when the size changes. It also puts the kerning back to
+      // the browser's, so the text settings follow it.
+      if (this.textPx !== u[a + 10]) {
+        this.textPx = u[a + 10];
+        ctx.font = this.font(this.textPx);
+        ctx.fontKerning = "none";
+        ctx.textRendering = "optimizeSpeed";
+        ctx.textBaseline = "alphabetic";
+        ctx.textAlign = "left";
+      }
       ctx.fillStyle = css(u[a + 1]);
-      ctx.textBaseline = "alphabetic";
-      ctx.textAlign = "left";
       for (let n = 0; n < u[a + 12]; ++n) {
         const l = frame.linesAt + (u[a + 11] + n) * LINE;
         ctx.fillText(frame.string(u[l], u[l + 1]), i[l + 2], i[l + 3]);
