@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
@@ -161,6 +162,7 @@ struct Page {
   web::SaveTrouble saves = web::SaveTrouble::None;  // why saves fail, as last looked at
   bool broken = false;
   std::vector<std::string> awaited;  // texts the page brings once the game is up (lt_await_text)
+  std::vector<std::pair<std::string, std::string>> given;  // texts given before lt_start
 };
 
 Page& ThePage() {
@@ -248,6 +250,8 @@ EMSCRIPTEN_KEEPALIVE int lt_start(const char* seed, int w, int h, float ratio) {
   page.session = std::make_unique<web::Session>(std::move(services));
   engine::Engine& engine = page.session->engine();
   for (const std::string& name : page.awaited) engine.resources().Await(name);
+  for (auto& [name, text] : page.given) engine.resources().SetText(name, std::move(text));
+  page.given.clear();
   engine.log().AddSink([](engine::LogLevel level, const std::string& line) {
     HostLog(static_cast<int>(level), line.c_str());
   });
@@ -481,9 +485,16 @@ EMSCRIPTEN_KEEPALIVE void lt_await_text(const char* name) {
     page.awaited.emplace_back(name);
 }
 
-// The awaited text has come (`text` UTF-8), or, with `text` null, will not come: the game reads
-// its file as any other, which says what is missing.
+// A text resource the page holds (`text` UTF-8: an awaited one that has come, or, before
+// lt_start, one the game's data leaves out, as the sprites' SVG), or, with `text` null, an
+// awaited one that will not come: the game reads its file as any other, which says what is
+// missing.
 EMSCRIPTEN_KEEPALIVE void lt_text(const char* name, const char* text) {
+  Page& page = ThePage();
+  if (!page.session) {
+    if (text != nullptr) page.given.emplace_back(name, text);
+    return;
+  }
   Guarded([&](web::Session& s) {
     if (text != nullptr)
       s.engine().resources().SetText(name, text);

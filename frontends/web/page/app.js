@@ -526,7 +526,8 @@
                       print: (t) => console.info(t), printErr: (t) => console.warn(t) }),
     fontReady,
     LexitrailTabs.claim(tabs),
-  ]).then(([module]) => {
+    svgs.catch(() => null),
+  ]).then(([module, , , sprites]) => {
     performance.mark("lexitrail-module-ready");
     if (stopped) return;  // taken over before it started: it never reads the save
     game = module;
@@ -535,6 +536,11 @@
     lastSize = size;
     lastTime = performance.now();
     for (const name of laterTexts) call.await_text(name);
+    // The game reads the sprites' shapes from their SVG, which comes in sprites.json rather than
+    // in its data.
+    if (sprites) {
+      for (const [name, svg] of Object.entries(sprites)) giveText(`sprites/${name}.svg`, svg);
+    }
     const status = call.start(params.get("seed") || "", size.w, size.h, size.ratio);
     performance.mark("lexitrail-started");
     // ?date=YYYY-MM-DD plays the daily of that date instead of the clock's (tests and replays).
