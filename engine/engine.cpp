@@ -28,7 +28,7 @@ void VisitTree(Object& object, const std::function<void(Object&)>& visit) {
 std::vector<std::shared_ptr<PointerHandler>> PointerHandlersOf(const Object& object) {
   std::vector<std::shared_ptr<PointerHandler>> handlers;
   for (const auto& c : object.components())
-    if (auto h = std::dynamic_pointer_cast<PointerHandler>(c)) handlers.push_back(std::move(h));
+    if (PointerHandler* h = c->pointerHandler()) handlers.emplace_back(c, h);
   return handlers;
 }
 
@@ -416,10 +416,10 @@ bool Engine::KeyDown(Key key) {
     ForEachObject([&](Object& o) {
       if (!o.activeInHierarchy() || o.pendingDestroy()) return;
       for (const auto& c : o.components())
-        if (dynamic_cast<KeyHandler*>(c.get()) != nullptr) handlers.push_back(c);
+        if (c->keyHandler() != nullptr) handlers.push_back(c);
     });
     for (auto it = handlers.rbegin(); it != handlers.rend() && !taken; ++it)
-      taken = dynamic_cast<KeyHandler*>(it->get())->OnKeyDown(key);
+      taken = (*it)->keyHandler()->OnKeyDown(key);
   }
   Flush();
   return taken;

@@ -12,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/keys.h"
@@ -90,14 +88,14 @@ class Engine {
   template <class T>
   void Provide(T* service) {
     if (service != nullptr)
-      provided_[std::type_index(typeid(T))] = service;
+      provided_[ServiceKey<T>()] = service;
     else
-      provided_.erase(std::type_index(typeid(T)));
+      provided_.erase(ServiceKey<T>());
   }
   // The object provided for type T, or nullptr.
   template <class T>
   T* Provided() const {
-    const auto it = provided_.find(std::type_index(typeid(T)));
+    const auto it = provided_.find(ServiceKey<T>());
     return it != provided_.end() ? static_cast<T*>(it->second) : nullptr;
   }
 
@@ -217,7 +215,13 @@ class Engine {
   UrlOpener* urls_ = &default_urls_;
   RecordingSharer default_sharer_;
   TextSharer* sharer_ = &default_sharer_;
-  std::map<std::type_index, void*> provided_;
+  // One key per provided type (its address), without run-time type information.
+  template <class T>
+  static const void* ServiceKey() {
+    static char key = 0;
+    return &key;
+  }
+  std::map<const void*, void*> provided_;
 
   std::string scene_dir_ = "scenes";
   // Scene files parsed once and instantiated from the parsed tree while they stay unchanged.

@@ -16,11 +16,6 @@ Engine& Component::engine() const {
   return *engine_;
 }
 
-bool Component::HandlesPointer() const {
-  if (handles_pointer_ < 0) handles_pointer_ = dynamic_cast<const PointerHandler*>(this) != nullptr;
-  return handles_pointer_ > 0;
-}
-
 void Component::StartRoutine(Routine routine) {
   Engine::Current().StartRoutine(*this, std::move(routine));
 }

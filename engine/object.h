@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/handle.h"
+#include "engine/keys.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -20,6 +22,15 @@ class Object;
 struct Routine {
   float seconds = 0;
   std::function<void()> work;
+};
+
+// Receives pointer events routed to its object (see Engine's pointer routing).
+class PointerHandler {
+ public:
+  virtual ~PointerHandler() = default;
+  virtual void OnPointerDown() {}
+  virtual void OnPointerEnter() {}
+  virtual void OnPointerUp() {}
 };
 
 // Behaviour attached to an object. The engine calls Awake when the object first becomes active
@@ -46,8 +57,15 @@ class Component {
   virtual std::shared_ptr<Component> Clone() const = 0;
   // Whether a pointer press on the object stops here.
   virtual bool IsRaycastTarget() const { return false; }
-  // Whether the component is a PointerHandler (looked up once: a type never changes).
-  bool HandlesPointer() const;
+  // What the component is, for ComponentAs: its type's key (ComponentOf gives each type one),
+  // and itself as a pointer or key handler when it is one. (The web build is made without the
+  // compiler's run-time type information, whose type names and tables are a good part of the
+  // module.)
+  virtual const void* typeKey() const = 0;
+  virtual PointerHandler* pointerHandler() { return nullptr; }
+  virtual KeyHandler* keyHandler() { return nullptr; }
+  // Whether the component is a PointerHandler (known from its type alone).
+  virtual bool HandlesPointer() const { return false; }
 
   Object& object() const { return *owner_; }
   // The engine whose scene holds the component (shown or hidden): its clock, services and
@@ -76,26 +94,56 @@ class Component {
   std::string type_name_;
   bool awoken_ = false;
   bool started_ = false;
-  mutable signed char handles_pointer_ = -1;  // not looked up yet
 };
 
-// Implements Clone for a component type.
+// Implements Clone and the type queries for a component type T (class T : public
+// ComponentOf<T>, and perhaps PointerHandler or KeyHandler; nothing derives from T itself).
 template <class T>
 class ComponentOf : public Component {
  public:
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<T>(static_cast<const T&>(*this));
   }
+  static const void* TypeKey() { return &type_key_; }
+  const void* typeKey() const override { return TypeKey(); }
+  bool HandlesPointer() const override { return std::is_base_of_v<PointerHandler, T>; }
+  PointerHandler* pointerHandler() override {
+    if constexpr (std::is_base_of_v<PointerHandler, T>)
+      return static_cast<T*>(this);
+    else
+      return nullptr;
+  }
+  KeyHandler* keyHandler() override {
+    if constexpr (std::is_base_of_v<KeyHandler, T>)
+      return static_cast<T*>(this);
+    else
+      return nullptr;
+  }
+
+ private:
+  // One per component type; only its address is used.
+  inline static char type_key_ = 0;
 };
 
-// Receives pointer events routed to its object (see Engine's pointer routing).
-class PointerHandler {
- public:
-  virtual ~PointerHandler() = default;
-  virtual void OnPointerDown() {}
-  virtual void OnPointerEnter() {}
-  virtual void OnPointerUp() {}
-};
+// The component as a T (a component type, PointerHandler or KeyHandler), or nullptr when it is
+// not one.
+template <class T>
+T* ComponentAs(Component* c) {
+  if (c == nullptr) return nullptr;
+  if constexpr (std::is_same_v<T, PointerHandler>) {
+    return c->pointerHandler();
+  } else if constexpr (std::is_same_v<T, KeyHandler>) {
+    return c->keyHandler();
+  } else {
+    static_assert(std::is_base_of_v<ComponentOf<T>, T>,
+                  "a component type is class T : public ComponentOf<T>");
+    return c->typeKey() == T::TypeKey() ? static_cast<T*>(c) : nullptr;
+  }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 // Where an object sits inside its parent, in reference pixels of a 750 x 1334 screen.
 struct Layout {
@@ -138,7 +186,7 @@ class Object : public std::enable_shared_from_this<Object> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   // The first component of type T on this object or below it, depth first, hidden ones included.

@@ -117,6 +117,37 @@ TEST_F(EngineLifecycle, ProvidedServicesAreFoundByTypeUntilTakenBack) {
   EXPECT_EQ(engine.Provided<Settings>(), nullptr);
 }
 
+// A component is found by its own type only, and as a key or pointer handler only when it is
+// one, whatever comes before it on the object.
+TEST(EngineComponents, EachIsFoundByItsOwnTypeAndTheHandlersItImplements) {
+  struct Keys : engine::ComponentOf<Keys>, engine::KeyHandler {
+    bool OnKeyDown(engine::Key) override { return true; }
+  };
+  struct Touch : engine::ComponentOf<Touch>, engine::PointerHandler {};
+  struct Plain : engine::ComponentOf<Plain> {};
+  Object o("o");
+  Button& button = o.AddComponent<Button>();
+  Keys& keys = o.AddComponent<Keys>();
+  EXPECT_EQ(o.GetComponent<Keys>(), &keys);
+  EXPECT_EQ(o.GetComponent<Button>(), &button);
+  EXPECT_EQ(o.GetComponent<Plain>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Text>(), nullptr);
+  EXPECT_EQ(engine::ComponentAs<engine::KeyHandler>(&keys), &keys);
+  EXPECT_EQ(engine::ComponentAs<engine::KeyHandler>(&button), nullptr);
+  EXPECT_EQ(engine::ComponentAs<engine::PointerHandler>(&keys), nullptr);
+  Touch& touch = o.AddComponent<Touch>();
+  EXPECT_EQ(engine::ComponentAs<engine::PointerHandler>(&touch), &touch);
+  EXPECT_EQ(engine::ComponentAs<engine::KeyHandler>(&touch), nullptr);
+  EXPECT_EQ(o.GetComponent<Touch>(), &touch);
+  const engine::Component* constant = &keys;
+  EXPECT_EQ(engine::ComponentAs<Keys>(constant), &keys);
+  EXPECT_EQ(engine::ComponentAs<Button>(constant), nullptr);
+  EXPECT_EQ(engine::ComponentAs<Keys>(static_cast<engine::Component*>(nullptr)), nullptr);
+  // A clone is of its original's type.
+  const std::shared_ptr<engine::Component> copy = keys.Clone();
+  EXPECT_NE(engine::ComponentAs<Keys>(copy.get()), nullptr);
+}
+
 TEST_F(EngineLifecycle, ChildActivatedUnderHiddenParentWaitsForTheParent) {
   engine.LoadSceneNow("lifecycle");
   Events().clear();

@@ -100,12 +100,12 @@ void FrameBuilder::Object(const engine::Object& o) {
   const bool in_grid = UnderGrid(o);
   for (const auto& component : o.components()) {
     const engine::Component* c = component.get();
-    if (const auto* line = dynamic_cast<const engine::LineRenderer*>(c)) {
+    if (const auto* line = engine::ComponentAs<engine::LineRenderer>(c)) {
       Line(*line);
       continue;
     }
-    const auto* image = dynamic_cast<const engine::Image*>(c);
-    const auto* text = dynamic_cast<const engine::Text*>(c);
+    const auto* image = engine::ComponentAs<engine::Image>(c);
+    const auto* text = engine::ComponentAs<engine::Text>(c);
     // The board's letters wait until the selection lines that follow the board are drawn.
     if (!in_grid && (image != nullptr || text != nullptr)) FlushDeferred();
     if (image != nullptr) {
