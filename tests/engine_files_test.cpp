@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/files/bounded_read.h"
 #include "engine/files/json_read.h"
+#include "engine/files/packed_files.h"
 #include "game/config.h"
 #include "support/engine_fixtures.h"
 
@@ -60,6 +61,52 @@ TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
   }
   EXPECT_EQ(engine::SizeLimitText(1024 * 1024), "1 MB");
   EXPECT_EQ(engine::SizeLimitText(64 * 1024), "64 KB");
+}
+
+// Files handed over in memory (the web page's data) are read with the same bounds and faults,
+// and once there are any the disk is never read: a file there but not handed over is missing.
+TEST(BoundedRead, PackedFilesAreReadInsteadOfTheDisk) {
+  struct Forget {
+    ~Forget() { engine::ClearPackedFiles(); }
+  } forget;
+  TempDir dir;
+  dir.Write("on_disk", "disk");
+  const std::string on_disk = (dir.path() / "on_disk").string();
+  engine::AddPackedFile("/data/assets/config.json", "{}");
+  engine::AddPackedFile("/data/assets/words/a.txt", "0123456789");
+  engine::AddPackedFile("/data/assets/words/a.txt", "abc");  // the later hand-over stands
+  struct Case {
+    std::string path;
+    std::uintmax_t limit;
+    const char* text;   // what is read, or nullptr
+    const char* error;  // part of the error otherwise
+  };
+  const std::vector<Case> cases = {
+      {"/data/assets/config.json", 10, "{}", nullptr},
+      {"/data/assets//words/./a.txt", 10, "abc", nullptr},
+      {"/data/scenes/../assets/words/a.txt", 10, "abc", nullptr},
+      {"/data/assets/words/a.txt", 2, nullptr, "is larger than 2 bytes"},
+      {"/data/assets/words", 10, nullptr, "is not a regular file (a folder)"},
+      {"/data/assets/words/", 10, nullptr, "is not a regular file (a folder)"},
+      {"/data/assets/word", 10, nullptr, "cannot be read: No such file"},
+      {on_disk, 10, nullptr, "cannot be read: No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto text = ReadBoundedFile(c.path, c.limit);
+    if (c.text != nullptr) {
+      ASSERT_TRUE(text) << text.fault().Message();
+      EXPECT_EQ(*text, c.text);
+    } else {
+      ASSERT_FALSE(text);
+      EXPECT_EQ(text.fault().file, c.path);
+      EXPECT_THAT(text.fault().what, HasSubstr(c.error));
+    }
+  }
+  engine::ClearPackedFiles();
+  const auto back = ReadBoundedFile(on_disk, 10);
+  ASSERT_TRUE(back) << back.fault().Message();
+  EXPECT_EQ(*back, "disk");
 }
 
 TEST(JsonRead, EveryFaultNamesTheSourceLineAndColumn) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/files/packed_files.h"
+
 namespace engine {
 
 namespace {
@@ -79,6 +81,21 @@ Result<int> OpenBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
 Result<std::string> ReadBoundedFile(const std::string& path, std::uintmax_t maxBytes) {
   const auto fault = [&path](std::string what) { return Fault{path, 0, 0, std::move(what)}; };
   const std::string too_large = TooLarge(maxBytes);
+  // Handed over in memory (the web page's data): the disk is not looked at. The browser build
+  // has no disk to look at.
+#ifdef __EMSCRIPTEN__
+  constexpr bool kDisk = false;
+#else
+  constexpr bool kDisk = true;
+#endif
+  if (!kDisk || HasPackedFiles()) {
+    if (const std::string* packed = PackedFile(path)) {
+      if (packed->size() > maxBytes) return fault(too_large);
+      return *packed;
+    }
+    if (IsPackedFolder(path)) return fault("is not a regular file (a folder)");
+    return fault(std::string("cannot be read: ") + std::strerror(ENOENT));
+  }
   Result<int> opened = OpenChecked(path, maxBytes, too_large);
   if (!opened) return opened.fault();
   Descriptor file{*opened};

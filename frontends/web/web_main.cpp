@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/files/packed_files.h"
 #include "engine/random.h"
 #include "frontends/web/web_prefs.h"
 #include "frontends/web/web_session.h"
@@ -229,6 +230,12 @@ void Guarded(F&& f) {
 }  // namespace
 
 extern "C" {
+
+// One file of the game's data (lexitrail.data, cut up by its table of contents), `size` bytes at
+// `bytes`, kept as the file at `path` ("/data/assets/config.json"); called before lt_start.
+EMSCRIPTEN_KEEPALIVE void lt_packed_file(const char* path, const char* bytes, int size) {
+  engine::AddPackedFile(path, std::string(bytes, static_cast<size_t>(size)));
+}
 
 // Starts the game on a canvas of w x h pixels. `seed` is the address's ?seed= text ("" when
 // absent). Returns 0, or 1 when the game cannot start (lt_notice says why).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/keys.h"
 #include "game/common.h"
@@ -16,8 +15,6 @@
 namespace web {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Pixels per inch the page assumes: a CSS pixel is about a density-independent pixel on phones.
 float DpiFor(float pixelRatio) {
@@ -38,8 +35,8 @@ std::optional<uint64_t> ParseSeed(std::string_view text) {
 std::optional<std::string> Session::Start(const SessionOptions& options, frontend::Size canvas,
                                           float pixelRatio) {
   game::GameOptions game_options;
-  game_options.assetsDir = (fs::path(options.dataDir) / "assets").string();
-  game_options.scenesDir = (fs::path(options.dataDir) / "scenes").string();
+  game_options.assetsDir = options.dataDir + "/assets";
+  game_options.scenesDir = options.dataDir + "/scenes";
   try {
     session_.MakeGame(std::move(game_options), options.seed);
     Resize(canvas, pixelRatio);

@@ -21,6 +21,25 @@
     return r.json();
   });
   svgs.catch(() => {});  // each sprite says so when it is drawn
+  // The game's data files (scenes, configuration, word lists): one package, lexitrail.data
+  // (index.html preloads it), and its table of contents, handed to the game file by file before
+  // it starts.
+  const fetched = (name, read) => fetch(fileOf(name)).then((r) => {
+    if (!r.ok) throw new Error(`cannot load ${fileOf(name)} (HTTP ${r.status})`);
+    return read(r);
+  });
+  const gameData = Promise.all([fetched("lexitrail.data", (r) => r.arrayBuffer()),
+                                fetched("lexitrail.data.json", (r) => r.json())]);
+  function handOver(module, [bytes, contents]) {
+    const all = new Uint8Array(bytes);
+    const packed = module.cwrap("lt_packed_file", null, ["string", "number", "number"]);
+    for (const { filename, start, end } of contents.files) {
+      const at = module._malloc(Math.max(1, end - start));
+      module.HEAPU8.set(all.subarray(start, end), at);
+      packed(filename, at, end - start);
+      module._free(at);
+    }
+  }
   // The save code's dialog (save_transfer.js): a code the player gives goes to the game, which
   // says what it holds and asks before it replaces the save.
   // A phone held sideways is asked to turn upright (upright_note.js).
@@ -527,9 +546,11 @@
     fontReady,
     LexitrailTabs.claim(tabs),
     svgs.catch(() => null),
-  ]).then(([module, , , sprites]) => {
+    gameData,
+  ]).then(([module, , , sprites, data]) => {
     performance.mark("lexitrail-module-ready");
     if (stopped) return;  // taken over before it started: it never reads the save
+    handOver(module, data);
     game = module;
     bind(module);
     const size = fitCanvas();
