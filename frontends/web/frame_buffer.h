@@ -19,9 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "frontends/common/draw_list.h"
@@ -47,7 +47,8 @@ class FrameWriter {
   void Reset() { ids_.clear(); }
 
  private:
-  std::unordered_map<std::string, uint32_t> ids_;
+  // A few dozen names: a sorted map, whose code the module has already, rather than a hash table.
+  std::map<std::string, uint32_t, std::less<>> ids_;
   std::vector<uint8_t> out_;
   // The frame's parts as it is made, kept to be reused.
   std::vector<uint32_t> words_, lines_, sprite_ids_;
