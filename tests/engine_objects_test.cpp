@@ -138,6 +138,9 @@ TEST(EngineComponents, EachIsFoundByItsOwnTypeAndTheHandlersItImplements) {
   Touch& touch = o.AddComponent<Touch>();
   EXPECT_EQ(engine::ComponentAs<engine::PointerHandler>(&touch), &touch);
   EXPECT_EQ(engine::ComponentAs<engine::KeyHandler>(&touch), nullptr);
+  EXPECT_TRUE(touch.HandlesPointer());
+  EXPECT_FALSE(keys.HandlesPointer());
+  EXPECT_FALSE(button.HandlesPointer());
   EXPECT_EQ(o.GetComponent<Touch>(), &touch);
   const engine::Component* constant = &keys;
   EXPECT_EQ(engine::ComponentAs<Keys>(constant), &keys);
