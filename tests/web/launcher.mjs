@@ -134,14 +134,20 @@ export async function serve(dir) {
 // infos (the console's information lines, in the engines that have a console channel) and
 // close().
 
-async function launchChromium() {
+// Debian's chromium through playwright-core, headless, for the tests that drive it themselves
+// (several tabs, fresh contexts, their own hosts) as well as for the shared scenario below.
+export async function launchChromiumBrowser() {
   const { chromium } = await importPackage("playwright-core", "index.mjs");
-  const browser = await chromium.launch({
+  return chromium.launch({
     executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
     chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
     args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
            "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
+}
+
+async function launchChromium() {
+  const browser = await launchChromiumBrowser();
   const context = await browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale,
     hasTouch: true, isMobile: true,

@@ -2,19 +2,11 @@
 // asked for ahead; the meanings come after the title; a host that sends the code under another
 // type still gets the game started, with a warning naming the file; a host without the code gets
 // the page saying the game cannot start and why, not a loading screen forever.
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { commonOptions, findProgram, serve } from "./launcher.mjs";
+import { commonOptions, launchChromiumBrowser, serve } from "./launcher.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const opts = commonOptions();
-const { chromium } = await import(path.join(here, "node_modules", "playwright-core", "index.mjs"));
 const server = await serve(opts.web);
-const browser = await chromium.launch({
-  executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
-  chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
-  args: ["--headless", "--disable-gpu", "--no-first-run"],
-});
+const browser = await launchChromiumBrowser();
 let failed = false;
 const check = (ok, text) => {
   console.log(`${ok ? "ok" : "FAIL"}: ${text}`);

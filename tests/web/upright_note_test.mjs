@@ -2,18 +2,11 @@
 // column would be narrower than 280 CSS pixels on a page wider than tall, over the bars beside
 // the game, which keeps running and taking taps behind it.
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { commonOptions, findProgram, serve, sleep } from "./launcher.mjs";
+import { commonOptions, launchChromiumBrowser, serve, sleep } from "./launcher.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const opts = commonOptions();
-const { chromium } = await import(path.join(here, "node_modules", "playwright-core", "index.mjs"));
 const server = await serve(opts.web);
-const browser = await chromium.launch({
-  executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
-  chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
-  args: ["--headless", "--disable-gpu", "--no-first-run"],
-});
+const browser = await launchChromiumBrowser();
 let failed = false;
 const check = (ok, text) => {
   console.log(`${ok ? "ok" : "FAIL"}: ${text}`);

@@ -14,32 +14,17 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { commonOptions, findProgram, PHONE, serve } from "./launcher.mjs";
+import { commonOptions, launchChromiumBrowser, PHONE, serve } from "./launcher.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const opts = commonOptions({ only: { type: "string" } });
-
-let chromium;
-try {
-  ({ chromium } = await import(path.join(here, "node_modules/playwright-core/index.mjs")));
-} catch (e) {
-  console.error("playwright-core is not installed: run tests/web/install (scripts/install-deps does)");
-  process.exit(1);
-}
 
 // --- the launcher's static server, whose folder a scenario may swap for a second build (these
 // scenarios need several tabs and fresh contexts, so they drive chromium themselves) ---
 const server = await serve(opts.web);
 const origin = server.origin;
 
-const browser = await chromium.launch({
-  executablePath: findProgram(["chromium"], "LEXITRAIL_CHROMIUM"),
-  chromiumSandbox: typeof process.getuid === "function" && process.getuid() !== 0,
-  args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
+const browser = await launchChromiumBrowser();
 
 let step = "";
 function log(text) {
