@@ -23,31 +23,16 @@ using engine::ReadBoundedFile;
 using engine_test::TempDir;
 using ::testing::HasSubstr;
 
-TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
-  TempDir dir;
-  dir.Write("ten", "0123456789");
-  dir.Write("empty", "");
-  const std::string fifo = (dir.path() / "fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::create_symlink("ten", dir.path() / "link");
-  struct Case {
-    std::string path;
-    std::uintmax_t limit;
-    const char* text;   // what is read, or nullptr
-    const char* error;  // part of the error otherwise
-  };
-  const std::vector<Case> cases = {
-      {(dir.path() / "ten").string(), 10, "0123456789", nullptr},
-      {(dir.path() / "empty").string(), 10, "", nullptr},
-      {(dir.path() / "link").string(), 10, "0123456789", nullptr},
-      {(dir.path() / "ten").string(), 9, nullptr, "is larger than 9 bytes"},
-      {(dir.path() / "missing").string(), 10, nullptr, "cannot be read: No such file"},
-      {dir.path().string(), 10, nullptr, "is not a regular file (a folder)"},
-      // A pipe would wait for a writer, a device would never end.
-      {fifo, 10, nullptr, "is not a regular file (a pipe)"},
-      {"/dev/zero", 1024 * 1024, nullptr, "is not a regular file (a character device)"},
-  };
-  for (const Case& c : cases) {
+// A file read with a limit, and what comes of it: its text, or a fault naming the file.
+struct ReadCase {
+  std::string path;
+  std::uintmax_t limit;
+  const char* text;   // what is read, or nullptr
+  const char* error;  // part of the error otherwise
+};
+
+void ExpectReads(const std::vector<ReadCase>& cases) {
+  for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.path);
     const auto text = ReadBoundedFile(c.path, c.limit);
     if (c.text != nullptr) {
@@ -59,6 +44,27 @@ TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
       EXPECT_THAT(text.fault().what, HasSubstr(c.error));
     }
   }
+}
+
+TEST(BoundedRead, ReadsRegularFilesUpToTheLimitAndRefusesEverythingElse) {
+  TempDir dir;
+  dir.Write("ten", "0123456789");
+  dir.Write("empty", "");
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("ten", dir.path() / "link");
+  const std::vector<ReadCase> cases = {
+      {(dir.path() / "ten").string(), 10, "0123456789", nullptr},
+      {(dir.path() / "empty").string(), 10, "", nullptr},
+      {(dir.path() / "link").string(), 10, "0123456789", nullptr},
+      {(dir.path() / "ten").string(), 9, nullptr, "is larger than 9 bytes"},
+      {(dir.path() / "missing").string(), 10, nullptr, "cannot be read: No such file"},
+      {dir.path().string(), 10, nullptr, "is not a regular file (a folder)"},
+      // A pipe would wait for a writer, a device would never end.
+      {fifo, 10, nullptr, "is not a regular file (a pipe)"},
+      {"/dev/zero", 1024 * 1024, nullptr, "is not a regular file (a character device)"},
+  };
+  ExpectReads(cases);
   EXPECT_EQ(engine::SizeLimitText(1024 * 1024), "1 MB");
   EXPECT_EQ(engine::SizeLimitText(64 * 1024), "64 KB");
 }
@@ -75,13 +81,7 @@ TEST(BoundedRead, PackedFilesAreReadInsteadOfTheDisk) {
   engine::AddPackedFile("/data/assets/config.json", "{}");
   engine::AddPackedFile("/data/assets/words/a.txt", "0123456789");
   engine::AddPackedFile("/data/assets/words/a.txt", "abc");  // the later hand-over stands
-  struct Case {
-    std::string path;
-    std::uintmax_t limit;
-    const char* text;   // what is read, or nullptr
-    const char* error;  // part of the error otherwise
-  };
-  const std::vector<Case> cases = {
+  const std::vector<ReadCase> cases = {
       {"/data/assets/config.json", 10, "{}", nullptr},
       {"/data/assets//words/./a.txt", 10, "abc", nullptr},
       {"/data/scenes/../assets/words/a.txt", 10, "abc", nullptr},
@@ -91,18 +91,7 @@ TEST(BoundedRead, PackedFilesAreReadInsteadOfTheDisk) {
       {"/data/assets/word", 10, nullptr, "cannot be read: No such file"},
       {on_disk, 10, nullptr, "cannot be read: No such file"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const auto text = ReadBoundedFile(c.path, c.limit);
-    if (c.text != nullptr) {
-      ASSERT_TRUE(text) << text.fault().Message();
-      EXPECT_EQ(*text, c.text);
-    } else {
-      ASSERT_FALSE(text);
-      EXPECT_EQ(text.fault().file, c.path);
-      EXPECT_THAT(text.fault().what, HasSubstr(c.error));
-    }
-  }
+  ExpectReads(cases);
   engine::ClearPackedFiles();
   const auto back = ReadBoundedFile(on_disk, 10);
   ASSERT_TRUE(back) << back.fault().Message();
